@@ -1,0 +1,120 @@
+#include "data/Connection.h"
+
+#include "data/DatabaseError.h"
+
+#include <QFileInfo>
+#include <QSettings>
+#include <QSqlQuery>
+
+QStringList DatabaseSettings::tracedParams() const
+{
+    const QString server = isPostgres()
+        ? QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(databaseName)
+        : sqliteFile;
+    return {
+        QStringLiteral("SERVER NAME=") + server,
+        QStringLiteral("USER NAME=") + user,
+        QStringLiteral("PASSWORD="),
+        QStringLiteral("OPEN MODE=READ/WRITE"),
+        QStringLiteral("SCHEMA CACHE SIZE=8"),
+        QStringLiteral("LANGDRIVER="),
+        QStringLiteral("SQLQRYMODE="),
+        QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT"),
+        QStringLiteral("SCHEMA CACHE TIME=-1"),
+    };
+}
+
+DatabaseSettings DatabaseSettings::fromIni(const QString &iniFile, const QString &dataPath)
+{
+    DatabaseSettings s;
+    s.sqliteFile = dataPath + QStringLiteral("pelidor.gdb");
+    QSettings ini(iniFile, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Database"));
+    s.driver = ini.value(QStringLiteral("Driver"), s.driver).toString();
+    s.host = ini.value(QStringLiteral("Host"), s.host).toString();
+    s.port = ini.value(QStringLiteral("Port"), s.port).toInt();
+    s.databaseName = ini.value(QStringLiteral("Name"), s.databaseName).toString();
+    s.user = ini.value(QStringLiteral("User"), s.user).toString();
+    s.password = ini.value(QStringLiteral("Password"), s.password).toString();
+    return s;
+}
+
+void ExecSql(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
+}
+
+namespace {
+
+void prepareSqlite(QSqlDatabase db)
+{
+    // foreign_keys is ignored inside a transaction, so set it first and read it back.
+    ExecSql(db, QStringLiteral("PRAGMA foreign_keys=ON"));
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA foreign_keys")) || !check.next() || check.value(0).toInt() != 1)
+        throw EDatabaseError(QStringLiteral("The database refused to enforce its references."), 0, false);
+    ExecSql(db, QStringLiteral("PRAGMA journal_mode=WAL"));
+    ExecSql(db, QStringLiteral("PRAGMA synchronous=FULL"));
+}
+
+QSqlDatabase openSqlite(const QString &file, const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(file);
+    // Another workstation process may hold the write lock for a moment.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    if (!db.open())
+        throw EDatabaseError::fromSqlError(db.lastError(), db.driverName(), file);
+    prepareSqlite(db);
+    return db;
+}
+
+} // namespace
+
+QSqlDatabase OpenNewSqliteDatabase(const QString &file, const QString &connectionName)
+{
+    return openSqlite(file, connectionName);
+}
+
+QSqlDatabase OpenDatabase(const DatabaseSettings &settings, const QString &connectionName)
+{
+    CloseDatabase(connectionName);
+    if (!settings.isPostgres()) {
+        if (!QFileInfo::exists(settings.sqliteFile))
+            throw EDatabaseError(QStringLiteral("Database file not found: ") + settings.sqliteFile, 0, false);
+        return openSqlite(settings.sqliteFile, connectionName);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(settings.host);
+    db.setPort(settings.port);
+    db.setDatabaseName(settings.databaseName);
+    db.setUserName(settings.user);
+    db.setPassword(settings.password);
+    db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+    if (!db.open())
+        throw EDatabaseError::fromSqlError(db.lastError(), db.driverName(), settings.host);
+    return db;
+}
+
+void CloseDatabase(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+QSqlDatabase PldDatabase()
+{
+    return QSqlDatabase::database(PLD_Data_Database, false);
+}
+
+bool PldDatabaseConnected()
+{
+    return QSqlDatabase::contains(PLD_Data_Database) && PldDatabase().isOpen();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "data/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+// Records every box the program shows and answers from a plan, so no test blocks on a
+// modal box. Installed for its lifetime; unplanned questions get the default answer.
+class ScriptedDialogs : public DialogService
+{
+public:
+    struct Shown
+    {
+        Kind kind;
+        QString title;
+        QString text;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void planAnswer(Answer answer) { m_answers.enqueue(answer); }
+    void planPath(const QString &path) { m_paths.enqueue(path); }
+    void setDefaultAnswer(Answer answer) { m_default = answer; }
+
+    const QList<Shown> &shown() const { return m_shown; }
+    QStringList texts() const;
+    QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    void clear() { m_shown.clear(); }
+
+    Answer message(Kind kind, const QString &title, const QString &text, Buttons buttons) override;
+    QString openFile(const QString &title, const QString &startFolder, const QString &filter) override;
+    QString saveFile(const QString &title, const QString &startFile, const QString &filter) override;
+    QString chooseFolder(const QString &title, const QString &startFolder) override;
+
+private:
+    QString nextPath(const QString &title);
+
+    QList<Shown> m_shown;
+    QQueue<Answer> m_answers;
+    QQueue<QString> m_paths;
+    Answer m_default = Answer::Ok;
+    DialogService *m_previous;
+};
