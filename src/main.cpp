@@ -1,1 +1,85 @@
-int main() { return 0; }
+#include "app/HandleExcepts.h"
+#include "app/LocaleValues.h"
+#include "app/MainWindow.h"
+#include "app/ProgramHome.h"
+#include "app/SingleInstance.h"
+#include "app/SplashDlg.h"
+#include "platform/WidgetDialogs.h"
+#include "trace/DebugModule.h"
+#include "trace/Exceptions.h"
+#include "trace/ProgramValues.h"
+#include "trace/widgets/DebugBoxWindow.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <cstdio>
+
+namespace {
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+int initialiseOnly(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication app(argc, argv);
+    SetProgramPaths(ResolveProgramHome(options.home));
+    try {
+        std::printf("%s\n", qPrintable(InitialiseHome()));
+        return 0;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(exceptionMessage(e)));
+        return 1;
+    }
+}
+
+int runProgram(int argc, char **argv, const StartOptions &options)
+{
+    PelidorApplication app(argc, argv);
+    SetProgramPaths(ResolveProgramHome(options.home));
+    SingleInstance instance(ProgramPath);
+    if (instance.forwardToRunningCopy() || !instance.listen())
+        return 0;
+    WidgetDialogs widgetDialogs;
+    SetDialogs(&widgetDialogs);
+    ShowSplash();
+    QCoreApplication::setApplicationName(QStringLiteral("Pelidor"));
+    TDataModule_Debug debugModule(app.arguments());
+    DataModule_Debug = &debugModule;
+    AttachDebugBoxWindow();
+    ApplyLocale(QLocale());
+    try {
+        InitialiseHome();
+    } catch (const std::exception &e) {
+        HandleExcepts(e); // the main window still opens; its log-on will fail
+    }
+    TPLDMainForm mainForm;
+    instance.setWindow(&mainForm);
+    mainForm.show();
+    const int result = app.exec();
+    SetDialogs(nullptr);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const StartOptions options = StartOptions::parse(argumentsOf(argc, argv));
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(options.error));
+        return 2;
+    }
+    if (options.version) {
+        std::printf("Pelidor %s\n", PELIDOR_VERSION);
+        return 0;
+    }
+    if (options.init)
+        return initialiseOnly(argc, argv, options);
+    return runProgram(argc, argv, options);
+}

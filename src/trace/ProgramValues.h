@@ -21,3 +21,12 @@ inline QString DepositRequestAmountSymbol = QStringLiteral("$");
 inline QStringList BusinessAddressLines;
 inline QStringList CustomerAddressLines;
 inline int CurrentScreenCode = 0;
+
+// The settings file in the program home.
+inline QString PelidorIniFile()
+{
+    return ProgramPath + QStringLiteral("Pelidor.INI");
+}
+
+// 1 while a species-to-measure screen edits the template tables, 0 for the plain ones.
+inline int TemplateMode = 0;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The program home: --home DIR, else $PELIDOR_HOME, else the user's data location.
+// Sets ProgramPath, ProgramDataPath, ProgramTempPath and the help file.
+struct StartOptions
+{
+    QString home;
+    bool debug = false;       // first argument "/DEBUG" in any letter case
+    bool version = false;     // --version
+    bool init = false;        // --init
+    QString error;            // a usage error to report, if any
+
+    static StartOptions parse(const QStringList &arguments);
+};
+
+QString ResolveProgramHome(const QString &requested);
+void SetProgramPaths(const QString &home);
+
+// First start: a home without DATA/ gets it and a new SQLite database laid out from the
+// schema. A DATA/ folder without its database is left alone (the log-on then fails).
+// Returns the database location; throws EPelidor when the home cannot be made.
+QString InitialiseHome();
