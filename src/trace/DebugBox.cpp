@@ -40,7 +40,9 @@ void TqivDebugBox::SaveLines(const QString &fileName) const
 
 void TqivDebugBox::SetVisible(bool visible)
 {
-    if (m_visible == visible)
+    // Showing again re-applies the geometry even when already shown, so a window the
+    // window system moved or hid comes back where the properties say.
+    if (m_visible == visible && !visible)
         return;
     m_visible = visible;
     Q_EMIT visibilityChanged(visible);
