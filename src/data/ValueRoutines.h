@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+// Small text and number routines shared by the rules of many tables.
+
+// At most 255 characters are looked at; leading blanks, tabs and NULs are skipped (but
+// no further than width characters), the rest is cut to width, then trailing blanks,
+// tabs and NULs are dropped. Keys are stored this way with their column's width.
+QString TrimToWidth(const QString &text, int width);
+
+// Exactly width characters: cut when longer, filled on the right when shorter.
+QString PadToWidth(const QString &text, int width, QChar fill = QLatin1Char(' '));
+
+// Only a to z become capitals; every other character stays as it is.
+QString UpperCaseText(const QString &text);
+
+QString ReplaceChar(const QString &text, QChar from, QChar to);
+
+// Every occurrence of searched, left to right; text that a replacement brings in is not
+// searched again, so a replacement may contain the searched text. An empty searched text
+// changes nothing.
+QString ReplaceText(const QString &text, const QString &searched, const QString &replacement);
+
+// Money to cents: written with four decimals (rounded half away from zero at the fourth),
+// then everything after the second decimal dropped. 12.349999 -> 12.35, -1.239 -> -1.23.
+// A value that is not a finite number gives 0.
+double TruncateToCents(double value);
+
+// Rounded half away from zero to as many decimals as the pattern has after its '.'
+// ("0.00": two). Works on the value's decimal digits, so 2.675 gives 2.68.
+double RoundByFormat(const QString &format, double value);
+
+// Copies source to destination, replacing it unless failIfExists is set (then an
+// existing destination gives false). The destination is replaced only once complete.
+bool CopyFileTo(const QString &source, const QString &destination, bool failIfExists);

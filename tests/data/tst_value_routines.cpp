@@ -1,0 +1,265 @@
+#include "data/ValueRoutines.h"
+
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Doubles compared bit for bit through their shortest exact text, so 12.34 and
+// 12.340000000000002 differ.
+QString exactly(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+QString withNuls(const char *text)
+{
+    QString s = QString::fromLatin1(text);
+    s.replace(QLatin1Char('~'), QChar(0));
+    return s;
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestValueRoutines : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void trimToWidth_data();
+    void trimToWidth();
+    void padToWidth_data();
+    void padToWidth();
+    void upperCaseTouchesOnlyAToZ();
+    void replaceChar();
+    void replaceText_data();
+    void replaceText();
+    void truncateToCents_data();
+    void truncateToCents();
+    void roundByFormat_data();
+    void roundByFormat();
+    void numbersIgnoreTheLocale();
+    void copyFileTo();
+    void copyFileToRefusesAndKeepsTheDestination();
+};
+
+void TestValueRoutines::trimToWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("blanks around") << "  Smith  " << 30 << "Smith";
+    QTest::newRow("cut to width") << "Whitetail Deer" << 9 << "Whitetail";
+    QTest::newRow("exact width") << "Moose" << 5 << "Moose";
+    QTest::newRow("inner blanks kept") << "Big  Horn" << 20 << "Big  Horn";
+    QTest::newRow("blank after cut dropped") << "ab  cd" << 4 << "ab";
+    QTest::newRow("tabs and NULs at both ends") << withNuls("\t~ Elk\t~~") << 10 << "Elk";
+    QTest::newRow("NUL inside kept") << withNuls("El~k") << 10 << withNuls("El~k");
+    // Leading blanks are skipped only up to the width; the rest then counts.
+    QTest::newRow("skip stops at width") << "   abc" << 2 << " a";
+    QTest::newRow("only blanks") << " \t " << 10 << "";
+    QTest::newRow("empty") << "" << 10 << "";
+    QTest::newRow("width 0") << "abc" << 0 << "";
+    QTest::newRow("negative width") << "abc" << -1 << "";
+    QTest::newRow("255 characters looked at") << QString(300, 'x') << 300 << QString(255, 'x');
+    QTest::newRow("blanks use up the 255") << QString(250, ' ') + "abcdefghij" << 300 << "abcde";
+}
+
+void TestValueRoutines::trimToWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, trimmed);
+    QCOMPARE(TrimToWidth(text, width), trimmed);
+}
+
+void TestValueRoutines::padToWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QChar>("fill");
+    QTest::addColumn<QString>("padded");
+    QTest::newRow("shorter") << "123" << 8 << QChar(' ') << "123     ";
+    QTest::newRow("longer") << "ProjectOutstanding" << 10 << QChar(' ') << "ProjectOut";
+    QTest::newRow("exact") << "00000.00" << 8 << QChar(' ') << "00000.00";
+    QTest::newRow("other fill") << "7" << 3 << QChar('0') << "700";
+    QTest::newRow("empty") << "" << 3 << QChar(' ') << "   ";
+    QTest::newRow("width 0") << "abc" << 0 << QChar(' ') << "";
+    QTest::newRow("negative width") << "abc" << -2 << QChar(' ') << "";
+}
+
+void TestValueRoutines::padToWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QChar, fill);
+    QFETCH(QString, padded);
+    QCOMPARE(PadToWidth(text, width, fill), padded);
+}
+
+void TestValueRoutines::upperCaseTouchesOnlyAToZ()
+{
+    QCOMPARE(UpperCaseText(QStringLiteral("moose `az{ 1.5")), QStringLiteral("MOOSE `AZ{ 1.5"));
+    QCOMPARE(UpperCaseText(QStringLiteral("élan straße")), QStringLiteral("éLAN STRAßE"));
+}
+
+void TestValueRoutines::replaceChar()
+{
+    QCOMPARE(ReplaceChar(QStringLiteral("Smith, John, Jr."), ',', ' '),
+             QStringLiteral("Smith  John  Jr."));
+    QCOMPARE(ReplaceChar(QStringLiteral("none"), ',', ' '), QStringLiteral("none"));
+}
+
+void TestValueRoutines::replaceText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("searched");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("replaced");
+    QTest::newRow("every occurrence") << "a,b,,c" << "," << ";" << "a;b;;c";
+    QTest::newRow("longer searched") << "INVBIL-20240305-140709" << "-" << "" << "INVBIL20240305140709";
+    QTest::newRow("case sensitive") << "Date DATE date" << "date" << "X" << "Date DATE X";
+    QTest::newRow("not found") << "Moose" << "Elk" << "Deer" << "Moose";
+    QTest::newRow("empty searched") << "Moose" << "" << "x" << "Moose";
+    // A replacement holding the searched text is not searched again.
+    QTest::newRow("replacement contains searched") << "a-b" << "-" << "--" << "a--b";
+    QTest::newRow("no re-scan across the join") << "aab" << "ab" << "b" << "ab";
+}
+
+void TestValueRoutines::replaceText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, searched);
+    QFETCH(QString, replacement);
+    QFETCH(QString, replaced);
+    QCOMPARE(ReplaceText(text, searched, replacement), replaced);
+}
+
+void TestValueRoutines::truncateToCents_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("cents");
+    QTest::newRow("third decimal dropped") << 12.3456 << 12.34;
+    QTest::newRow("fourth decimal rounds up first") << 12.349999 << 12.35;
+    QTest::newRow("negative towards zero") << -1.239 << -1.23;
+    QTest::newRow("2.999") << 2.999 << 2.99;
+    QTest::newRow("2.99996 carries") << 2.99996 << 3.0;
+    QTest::newRow("half cent cut") << 35.525 << 35.52;
+    QTest::newRow("tax 7.25% of 490") << 7.25 / 100 * 490.0 << 35.52;
+    QTest::newRow("tax on 540 at 7.25%") << (40.0 + 500.0) * (7.25 / 100) << 39.15;
+    QTest::newRow("tax 6% of 90") << 6.0 / 100 * 90.0 << 5.40;
+    QTest::newRow("half of 100.05") << 100.05 / 2 << 50.02;
+    QTest::newRow("binary sum") << 0.1 + 0.2 << 0.30;
+    QTest::newRow("largest amount") << 9999999.99 << 9999999.99;
+    QTest::newRow("zero") << 0.0 << 0.0;
+    QTest::newRow("tiny negative is plain zero") << -0.004 << 0.0;
+    QTest::newRow("negative carry") << -0.99996 << -1.0;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 0.0;
+    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << 0.0;
+}
+
+void TestValueRoutines::truncateToCents()
+{
+    QFETCH(double, value);
+    QFETCH(double, cents);
+    const double result = TruncateToCents(value);
+    QCOMPARE(exactly(result), exactly(cents));
+    QVERIFY(!(result == 0.0 && std::signbit(result)));
+}
+
+void TestValueRoutines::roundByFormat_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("2.675 is a half") << "0.00" << 2.675 << 2.68;
+    QTest::newRow("-2.675 away from zero") << "0.00" << -2.675 << -2.68;
+    QTest::newRow("1.005 is a half") << "0.00" << 1.005 << 1.01;
+    QTest::newRow("below half") << "0.00" << 2.674999 << 2.67;
+    QTest::newRow("rate times measure") << "0.00" << 12.5 * 28.5 << 356.25;
+    QTest::newRow("no decimals half") << "0" << 2.5 << 3.0;
+    QTest::newRow("no decimals negative half") << "0" << -2.5 << -3.0;
+    QTest::newRow("three decimals") << "0.000" << 1.0005 << 1.001;
+    QTest::newRow("grouped pattern") << "#,##0.00" << 1234.565 << 1234.57;
+    QTest::newRow("hash decimals") << "0.##" << 0.125 << 0.13;
+    QTest::newRow("carry into integer") << "0.00" << 9.995 << 10.0;
+    QTest::newRow("small negative to zero") << "0.00" << -0.004 << 0.0;
+    QTest::newRow("huge unchanged") << "0.00" << 1e20 << 1e20;
+}
+
+void TestValueRoutines::roundByFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(double, value);
+    QFETCH(double, rounded);
+    const double result = RoundByFormat(format, value);
+    QCOMPARE(exactly(result), exactly(rounded));
+    QVERIFY(!(result == 0.0 && std::signbit(result)));
+}
+
+void TestValueRoutines::numbersIgnoreTheLocale()
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const double cents = TruncateToCents(12.349999);
+    const double rounded = RoundByFormat(QStringLiteral("0.00"), 2.675);
+    QLocale::setDefault(previous);
+    QCOMPARE(exactly(cents), exactly(12.35));
+    QCOMPARE(exactly(rounded), exactly(2.68));
+    QVERIFY(std::isnan(RoundByFormat(QStringLiteral("0.00"), std::nan(""))));
+}
+
+void TestValueRoutines::copyFileTo()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("CUSTUSERTABLE.TXT"));
+    const QString copy = dir.filePath(QStringLiteral("CUSTUSERROLLBACKTABLE.TXT"));
+    writeFile(source, "Hunting Licence     12345\r\n");
+
+    QVERIFY(CopyFileTo(source, copy, true));
+    QCOMPARE(readFile(copy), QByteArray("Hunting Licence     12345\r\n"));
+
+    writeFile(source, "Tag                 A-17\r\n");
+    QVERIFY(CopyFileTo(source, copy, false));
+    QCOMPARE(readFile(copy), QByteArray("Tag                 A-17\r\n"));
+}
+
+void TestValueRoutines::copyFileToRefusesAndKeepsTheDestination()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("new.TXT"));
+    const QString existing = dir.filePath(QStringLiteral("old.TXT"));
+    writeFile(source, "new");
+    writeFile(existing, "old");
+
+    QVERIFY(!CopyFileTo(source, existing, true));
+    QCOMPARE(readFile(existing), QByteArray("old"));
+
+    QVERIFY(!CopyFileTo(dir.filePath(QStringLiteral("missing.TXT")), existing, false));
+    QCOMPARE(readFile(existing), QByteArray("old"));
+    QVERIFY(!CopyFileTo(dir.filePath(QStringLiteral("missing.TXT")),
+                        dir.filePath(QStringLiteral("never.TXT")), false));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("never.TXT"))));
+
+    QVERIFY(!CopyFileTo(source, dir.filePath(QStringLiteral("no folder/x.TXT")), false));
+    QVERIFY(!CopyFileTo(dir.path(), existing, false)); // a folder is not a file
+    QCOMPARE(readFile(existing), QByteArray("old"));
+}
+
+QTEST_GUILESS_MAIN(TestValueRoutines)
+#include "tst_value_routines.moc"
