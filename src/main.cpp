@@ -30,7 +30,13 @@ int initialiseOnly(int argc, char **argv, const StartOptions &options)
     QCoreApplication app(argc, argv);
     SetProgramPaths(ResolveProgramHome(options.home));
     try {
-        std::printf("%s\n", qPrintable(InitialiseHome()));
+        const HomeDatabase database = InitialiseHome();
+        if (!database.present) {
+            std::fprintf(stderr, "The data folder %s exists but holds no database; it is not recreated. Restore a backup into it.\n",
+                         qPrintable(ProgramDataPath));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(database.location));
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", qPrintable(exceptionMessage(e)));

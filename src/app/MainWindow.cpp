@@ -117,7 +117,7 @@ static void initResources()
     Q_INIT_RESOURCE(help);
 }
 
-void RunScreenCommand(const MainCommand &command, QWidget *parent)
+void RunScreenCommand(const MainCommand &command, const ScreenFactory &create, QWidget *parent)
 {
     {
         const TraceScope trace(QStringLiteral("TPLDMainForm.") + command.component + QStringLiteral("Click"));
@@ -125,7 +125,6 @@ void RunScreenCommand(const MainCommand &command, QWidget *parent)
             DataModule_Debug->qivDebugBox1()->ClearLines();
         if (command.templateMode >= 0)
             TemplateMode = command.templateMode;
-        const ScreenFactory create = ScreenFactoryFor(command.component);
         if (create) {
             std::unique_ptr<QDialog> screen(create(parent));
             screen->exec();
@@ -391,7 +390,7 @@ void TPLDMainForm::RunCommand(const QString &component)
         bool wanted;
         ~StatusRefresh() { if (wanted) form->RefreshLogonStatus(); }
     } refresh{this, command->refreshesStatus};
-    RunScreenCommand(*command, this);
+    RunScreenCommand(*command, ScreenFactoryFor(component), this);
 }
 
 void TPLDMainForm::showEvent(QShowEvent *event)

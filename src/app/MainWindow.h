@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Screens.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPixmap>
@@ -80,4 +82,4 @@ inline TPLDMainForm *PLDMainForm = nullptr;
 
 // Runs a screen command: trace entry, clear the trace, create the screen, show it
 // modally, destroy it (also when showing fails), trace exit, save the trace file.
-void RunScreenCommand(const MainCommand &command, QWidget *parent);
+void RunScreenCommand(const MainCommand &command, const ScreenFactory &create, QWidget *parent);

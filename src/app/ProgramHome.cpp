@@ -48,13 +48,13 @@ void SetProgramPaths(const QString &home)
     ProgramHelpFile = QStringLiteral("qrc:/help/index.html");
 }
 
-QString InitialiseHome()
+HomeDatabase InitialiseHome()
 {
     const DatabaseSettings settings = DatabaseSettings::fromIni(PelidorIniFile(), ProgramDataPath);
     if (settings.isPostgres())
-        return settings.tracedParams().first().mid(12);
+        return {settings.serverName(), true};
     if (QFileInfo::exists(ProgramDataPath))
-        return settings.sqliteFile;
+        return {settings.sqliteFile, QFileInfo::exists(settings.sqliteFile)};
     if (!QDir().mkpath(ProgramDataPath))
         throw EPelidor(QStringLiteral("Cannot create the data folder ") + ProgramDataPath);
     const QString connection = QStringLiteral("pelidor_first_start");
@@ -67,5 +67,5 @@ QString InitialiseHome()
         throw;
     }
     CloseDatabase(connection);
-    return settings.sqliteFile;
+    return {settings.sqliteFile, true};
 }

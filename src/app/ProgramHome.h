@@ -21,5 +21,10 @@ void SetProgramPaths(const QString &home);
 
 // First start: a home without DATA/ gets it and a new SQLite database laid out from the
 // schema. A DATA/ folder without its database is left alone (the log-on then fails).
-// Returns the database location; throws EPelidor when the home cannot be made.
-QString InitialiseHome();
+// Throws EPelidor when the home cannot be made.
+struct HomeDatabase
+{
+    QString location;  // the SQLite file, or host:port/name on PostgreSQL
+    bool present;      // false for a DATA/ folder that lost its database file
+};
+HomeDatabase InitialiseHome();

@@ -6,13 +6,15 @@
 #include <QSettings>
 #include <QSqlQuery>
 
+QString DatabaseSettings::serverName() const
+{
+    return isPostgres() ? QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(databaseName) : sqliteFile;
+}
+
 QStringList DatabaseSettings::tracedParams() const
 {
-    const QString server = isPostgres()
-        ? QStringLiteral("%1:%2/%3").arg(host).arg(port).arg(databaseName)
-        : sqliteFile;
     return {
-        QStringLiteral("SERVER NAME=") + server,
+        QStringLiteral("SERVER NAME=") + serverName(),
         QStringLiteral("USER NAME=") + user,
         QStringLiteral("PASSWORD="),
         QStringLiteral("OPEN MODE=READ/WRITE"),

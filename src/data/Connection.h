@@ -17,6 +17,8 @@ struct DatabaseSettings
     QString password = QStringLiteral("plumtrove");
 
     bool isPostgres() const { return driver == QLatin1String("QPSQL"); }
+    // The database file, or host:port/name of the server.
+    QString serverName() const;
     // The connection parameter lines, in order; the password's value is left out.
     QStringList tracedParams() const;
 
