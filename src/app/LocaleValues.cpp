@@ -41,6 +41,10 @@ void ApplyLocale(const QLocale &locale)
         ShortDateFormat = QStringLiteral("yyyy/mm/dd");
     DecimalCharacter = locale.decimalPoint();
     CurrencyCharacter = locale.currencySymbol(QLocale::CurrencySymbol);
+    // The plain "C" locale has no currency; an empty symbol would make a fixed-amount
+    // discount indistinguishable from no choice at all.
+    if (CurrencyCharacter.isEmpty())
+        CurrencyCharacter = QStringLiteral("$");
     PictureMask7x2 = BuildPictureMask(7, 2, DecimalCharacter);
     PictureMask7x4 = BuildPictureMask(7, 4, DecimalCharacter);
     PictureMask3x2 = BuildPictureMask(3, 2, DecimalCharacter);

@@ -32,6 +32,9 @@ int OutlookBar::addGroup(const QString &caption, const QStringList &items)
                 item->setFlags(Qt::NoItemFlags);
         }
         list->setFrameShape(QFrame::NoFrame);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setTextElideMode(Qt::ElideRight);
+        list->setFont(QFont(QStringLiteral("Arial"), 8));
         list->setVisible(false);
         connect(list, &QListWidget::itemClicked, this, [this, index](QListWidgetItem *item) { onItemActivated(index, item); });
         connect(list, &QListWidget::itemActivated, this, [this, index](QListWidgetItem *item) { onItemActivated(index, item); });

@@ -53,6 +53,8 @@ private Q_SLOTS:
         QCOMPARE(DepositRequestAmountSymbol, CurrencyCharacter);
         ApplyLocale(QLocale(QStringLiteral("en_US")));
         QCOMPARE(CurrencyCharacter, QStringLiteral("$"));
+        ApplyLocale(QLocale::c());
+        QCOMPARE(DiscountAmountSymbol, QStringLiteral("$"));
     }
 };
 
