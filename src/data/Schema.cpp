@@ -221,6 +221,11 @@ QString DialectName(Dialect dialect)
     return dialect == Dialect::PostgreSQL ? QStringLiteral("PostgreSQL") : QStringLiteral("SQLite");
 }
 
+QString CatalogName(const QString &name, Dialect dialect)
+{
+    return dialect == Dialect::PostgreSQL ? name.toLower() : name;
+}
+
 QString SqlType(const ColumnDef &column, Dialect dialect)
 {
     const bool pg = dialect == Dialect::PostgreSQL;

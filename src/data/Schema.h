@@ -105,6 +105,11 @@ int ColumnWidth(const QString &table, const QString &column);
 
 Dialect DialectOf(const QSqlDatabase &db);
 QString DialectName(Dialect dialect);
+// The name under which the database's own catalogue knows a table or view: folded to
+// lower case on PostgreSQL, unchanged on SQLite. Pass it to QSqlDatabase::record() and
+// compare it with QSqlDatabase::tables(): Qt's PostgreSQL driver looks names up there
+// case-sensitively, so db.record("CUSTOMER") is empty while db.record("customer") is not.
+QString CatalogName(const QString &name, Dialect dialect);
 
 // The column type of a column in a dialect ("VARCHAR(22)", "DOUBLE PRECISION", ...).
 QString SqlType(const ColumnDef &column, Dialect dialect);
