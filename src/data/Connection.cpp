@@ -1,6 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DatabaseError.h"
+#include "data/ReadConnections.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -102,6 +103,7 @@ QSqlDatabase OpenDatabase(const DatabaseSettings &settings, const QString &conne
 
 void CloseDatabase(const QString &connectionName)
 {
+    CloseReadConnections(connectionName);
     if (!QSqlDatabase::contains(connectionName))
         return;
     {

@@ -1,0 +1,252 @@
+#pragma once
+
+#include "data/Field.h"
+#include "data/RowStore.h"
+
+#include <QFlags>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDataSource;
+
+enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+QString DataSetStateName(TDataSetState state);  // "dsBrowse", ...
+
+enum TLocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
+Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
+
+// What a dataset tells its data sources.
+enum class TDataEvent {
+    FieldChange,    // one field of the current row changed
+    RecordChange,   // the current row's values changed (edit began, edit cancelled)
+    DataSetChange,  // anything may have changed: opened, closed, re-read, caught up
+    DataSetScroll,  // another row is current, or the current row was written
+    LayoutChange,   // fields shown, moved, relabelled or resized
+    UpdateState,    // the state changed
+    UpdateRecord,   // controls: write what the user typed into the fields
+    RowsInserted,   // rows first..last are new (fetched, or a row being inserted)
+    RowsRemoved,    // rows first..last are gone (deleted, or an insert cancelled)
+};
+
+// Returns a dataset to a row while the dataset stays open; opaque to callers.
+class TBookmark
+{
+public:
+    bool isNull() const { return m_id == 0; }
+    bool operator==(const TBookmark &) const = default;
+
+private:
+    friend class TDataSet;
+    quint64 m_id = 0;
+};
+
+using TDataSetNotifyEvent = std::function<void(TDataSet &)>;
+
+// A dataset: rows read from some source, a current row, a state, fields, events.
+// Rows are fetched on demand in chunks as navigation, Locate or a grid needs them.
+// Subclasses supply the rows (OpenCursor / FetchRow / CloseCursor) and the writes.
+//
+// Events run in the order of the classic dataset: BeforeInsert, OnNewRecord,
+// AfterInsert, AfterScroll; BeforeEdit, AfterEdit; BeforePost, AfterPost; BeforeCancel,
+// AfterCancel; BeforeDelete, AfterDelete, AfterScroll; BeforeOpen, AfterOpen,
+// AfterScroll (when not empty); BeforeClose, AfterClose. A Before… handler that throws
+// stops the operation with state and values as they were; so does a failing write.
+// An After… handler may close and reopen the dataset (the data module re-reads after
+// every post); nothing of the operation runs after it.
+class TDataSet : public QObject
+{
+    Q_OBJECT
+public:
+    using Values = TRowStore::Values;
+
+    explicit TDataSet(const QString &name, QObject *parent = nullptr);
+    ~TDataSet() override;
+
+    QString Name() const { return objectName(); }
+    TDataSetState State() const { return m_state; }
+    bool Active() const { return m_state != dsInactive; }
+
+    void Open();
+    // Closing drops a pending insert or edit without the cancel events.
+    void Close();
+    void SetActive(bool active) { active ? Open() : Close(); }
+
+    // Navigation. Each posts (or, when nothing was typed, cancels) a pending change first.
+    void First();
+    void Last();  // fetches every row
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    int MoveBy(int distance);  // returns how far it moved
+    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_eof; }
+    bool IsEmpty() const;
+    int RecNo() const { return m_recNo + 1; }  // 1-based; 0 when there is no row
+    void SetRecNo(int recNo) { MoveBy(recNo - RecNo()); }
+    int RecordCount();  // fetches every row
+
+    // Moves to the first row whose fields (names separated by ';') hold the values (one
+    // value, or a QVariantList with one per field). Fetches as far as it must; when no
+    // row matches it returns false and the cursor stays where it was.
+    bool Locate(const QString &keyFields, const QVariant &keyValues, TLocateOptions options = {});
+    // The value of resultField in the first row matching exactly; NULL when none. The
+    // cursor does not move.
+    QVariant Lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultField);
+
+    TBookmark GetBookmark() const;
+    bool BookmarkValid(const TBookmark &bookmark) const;
+    void GotoBookmark(const TBookmark &bookmark);
+
+    // Editing.
+    void Edit();    // on an empty dataset: Insert
+    void Insert();  // a new row before the current one
+    void Append();  // a new row after the last one
+    void Post();
+    void Cancel();
+    void Delete();  // in insert state: Cancel
+    void CheckBrowseMode();
+    void UpdateRecord();
+    bool Modified() const { return m_modified; }
+    virtual bool CanModify() const { return false; }
+
+    // Fields, in Index order.
+    int FieldCount() const { return int(m_fields.size()); }
+    TField *Fields(int index) const { return m_fields.at(size_t(index)); }
+    TField *FindField(const QString &fieldName) const;  // case-insensitive; null when none
+    TField &FieldByName(const QString &fieldName) const;  // throws when none
+    QList<TField *> VisibleFields() const;
+    TField &AddCalculatedField(const QString &fieldName, TFieldKind kind);
+    TField &AddLookupField(const QString &fieldName, TFieldKind kind, const QString &keyFields,
+                           TDataSet *lookupDataSet, const QString &lookupKeyFields,
+                           const QString &lookupResultField);
+
+    // The data source whose current row this dataset follows: it is re-read whenever the
+    // master moves to another row, is re-read or closes (then it holds no rows).
+    TDataSource *MasterSource() const;
+    void SetMasterSource(TDataSource *source);
+
+    // Nesting; while disabled the data sources hear nothing and details do not follow.
+    // The last EnableControls tells them once that everything may have changed.
+    void DisableControls() { ++m_disableCount; }
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    // Rows as a grid reads them: those fetched so far, and more on request.
+    int fetchedRowCount() const { return m_rows.size(); }
+    bool canFetchMore() const { return m_cursorOpen; }
+    void fetchMore();
+    int currentRow() const { return m_recNo; }  // 0-based; -1 when none
+    // A field's value in any fetched row; the current row shows what is being typed.
+    QVariant valueAt(int row, const TField &field);
+    QString displayTextAt(int row, const TField &field) { return field.DisplayTextOf(valueAt(row, field)); }
+
+    // Rows fetched per chunk.
+    static constexpr int FetchChunk = 200;
+
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, AfterScroll;
+    TDataSetNotifyEvent OnCalcFields, OnNewRecord;
+
+protected:
+    struct TFieldDef
+    {
+        QString name;  // upper case
+        TFieldKind kind = TFieldKind::Text;
+        int size = 0;
+    };
+
+    // Starts reading rows; returns the columns. Throws on failure.
+    virtual std::vector<TFieldDef> OpenCursor() = 0;
+    // Reads the next row's raw values into values (one per column); false at the end.
+    virtual bool FetchRow(Values &values) = 0;
+    virtual void CloseCursor() = 0;
+    // True when this open must read every row at once.
+    virtual bool FetchAllOnOpen() const { return false; }
+    // Writes; values are those of the data fields by DataFieldIndex. Throw on failure.
+    virtual void WriteInsert(const Values &values);
+    virtual void WriteUpdate(const Values &original, const Values &values);
+    virtual void WriteDelete(const Values &original);
+    // Called when the master moved; the default re-reads the dataset.
+    virtual void MasterChanged();
+
+    int DataFieldCount() const { return m_dataFieldCount; }
+    TField &DataField(int index) const { return *m_owned.at(size_t(index)); }
+    [[noreturn]] void Fail(const QString &message) const;
+
+private:
+    friend class TField;
+    friend class TDataSource;
+
+    class CalcScope;
+
+    // Field values: read from the active record buffer, written with all checks.
+    QVariant fieldValue(const TField &field) const;
+    void setFieldValue(TField &field, const QVariant &value);
+    int fieldIndex(const TField &field) const;
+    void moveField(TField &field, int index);
+
+    void openCursorAndFields();
+    void bindFields(const std::vector<TFieldDef> &defs);
+    bool sameDataFields(const std::vector<TFieldDef> &defs) const;
+    void renumberSlots();
+    TField &addPersistentField(std::unique_ptr<TField> field);
+
+    int fetchRows(int count);
+    void fetchAll();
+    void ensureFetched(int row);
+    void closeCursor();
+
+    void loadCurrent();
+    void setCurrentRow(int row);
+    void scrollTo(int row);
+    void calculate(Values &buffer);
+    QVariant lookupValue(const TField &field, const Values &buffer);
+
+    QList<TField *> fieldList(const QString &names) const;
+    int findRow(const QList<TField *> &fields, const QVariantList &values, TLocateOptions options);
+
+    void checkActive() const;
+    void checkCanModify() const;
+    void beginInsert(bool atEnd);
+    void discardInsert();
+    void setState(TDataSetState state);
+    void DataEvent(TDataEvent event, TField *field = nullptr, int first = -1, int last = -1);
+    void addDataSource(TDataSource *source);
+    void removeDataSource(TDataSource *source);
+
+    TDataSetState m_state = dsInactive;
+    std::vector<std::unique_ptr<TField>> m_owned;  // data fields first, then calculated
+    std::vector<TField *> m_fields;                // in Index order
+    int m_dataFieldCount = 0;
+
+    TRowStore m_rows;
+    bool m_cursorOpen = false;
+    int m_recNo = -1;
+    int m_recNoBeforeInsert = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+
+    Values m_current;   // data field values, then calculated ones
+    Values m_original;  // the stored values of the row being edited
+    Values *m_active = &m_current;
+    bool m_calculating = false;
+    bool m_modified = false;
+
+    int m_disableCount = 0;
+    bool m_missedEvents = false;
+    bool m_missedStateChange = false;
+    QList<QPointer<TDataSource>> m_sources;
+    QPointer<TDataSource> m_masterSource;
+};
+
+// Writes "<name> State is dsBrowse" (or dsEdit, dsInsert, dsInactive) to the trace.
+void DebugStateMsg(const TDataSet &dataSet);

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "data/DataSet.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+// Connects a dataset to what shows it: grids and edits listen to the signals, the data
+// module's handlers sit in the Delphi-named hooks, and detail datasets whose master this
+// source is follow its current row. Nothing is heard while the dataset's controls are
+// disabled.
+//
+// For a table model: dataSetChanged is a reset (columns included); rowsInserted and
+// rowsRemoved come after the rows were added or removed, so a model keeps its own row
+// count and moves it on these signals; dataChanged(field or nullptr) concerns the current
+// row (values, or which row is current).
+class TDataSource : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TDataSource(QObject *parent = nullptr);
+    explicit TDataSource(TDataSet *dataSet, QObject *parent = nullptr);
+    ~TDataSource() override;
+
+    TDataSet *DataSet() const;
+    void SetDataSet(TDataSet *dataSet);
+    TDataSetState State() const;
+
+    std::function<void(TDataSource &)> OnStateChange;
+    // field is the changed field, or null when the whole row changed or another is current.
+    std::function<void(TDataSource &, TField *)> OnDataChange;
+    // Before a post: write what the user typed into the fields.
+    std::function<void(TDataSource &)> OnUpdateData;
+
+signals:
+    void stateChanged();
+    void dataChanged(TField *field);
+    void dataSetChanged();
+    void rowsInserted(int first, int last);
+    void rowsRemoved(int first, int last);
+    void layoutChanged();
+    void updateData();
+
+private:
+    friend class TDataSet;
+    void dataEvent(TDataEvent event, TField *field, int first, int last);
+    void notifyDataChange(TField *field);
+    void refreshDetails();
+    void addDetail(TDataSet *detail);
+    void removeDetail(TDataSet *detail);
+
+    QPointer<TDataSet> m_dataSet;
+    QList<QPointer<TDataSet>> m_details;
+};

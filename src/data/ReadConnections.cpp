@@ -1,0 +1,139 @@
+#include "data/ReadConnections.h"
+
+#include "data/DatabaseError.h"
+#include "data/Schema.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace {
+
+constexpr int MaxIdleConnections = 3;
+
+struct Pool
+{
+    QStringList idle;
+    int generation = 0;
+    int nextNumber = 1;
+};
+
+QHash<QString, Pool> &pools()
+{
+    static QHash<QString, Pool> all;
+    return all;
+}
+
+void closeConnection(const QString &name)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString newConnectionName(const QString &mainName, Pool &pool)
+{
+    QString name;
+    do
+        name = mainName + QStringLiteral("#read") + QString::number(pool.nextNumber++);
+    while (QSqlDatabase::contains(name));
+    return name;
+}
+
+QString openClone(const QSqlDatabase &main, Pool &pool)
+{
+    const QString name = newConnectionName(main.connectionName(), pool);
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::cloneDatabase(main, name);
+        if (db.open())
+            return name;
+        failure = db.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(name);
+    throw EDatabaseError(QStringLiteral("Cannot open a read connection: ") + failure, 0, false);
+}
+
+} // namespace
+
+TReadConnection::TReadConnection(TReadConnection &&other) noexcept
+    : m_mainName(std::move(other.m_mainName)), m_name(std::exchange(other.m_name, QString())),
+      m_generation(other.m_generation)
+{
+}
+
+TReadConnection &TReadConnection::operator=(TReadConnection &&other) noexcept
+{
+    if (this != &other) {
+        Release(false);
+        m_mainName = std::move(other.m_mainName);
+        m_name = std::exchange(other.m_name, QString());
+        m_generation = other.m_generation;
+    }
+    return *this;
+}
+
+TReadConnection TReadConnection::Acquire(const QSqlDatabase &main)
+{
+    Pool &pool = pools()[main.connectionName()];
+    TReadConnection lease;
+    lease.m_mainName = main.connectionName();
+    lease.m_generation = pool.generation;
+    while (!pool.idle.isEmpty()) {
+        const QString name = pool.idle.takeLast();
+        if (QSqlDatabase::database(name, false).isOpen()) {
+            lease.m_name = name;
+            return lease;
+        }
+        closeConnection(name);
+    }
+    lease.m_name = openClone(main, pool);
+    return lease;
+}
+
+QSqlDatabase TReadConnection::database() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void TReadConnection::Release(bool reusable)
+{
+    if (m_name.isEmpty())
+        return;
+    Pool &pool = pools()[m_mainName];
+    if (reusable && m_generation == pool.generation && pool.idle.size() < MaxIdleConnections)
+        pool.idle << m_name;
+    else
+        closeConnection(m_name);
+    m_name.clear();
+}
+
+void CloseReadConnections(const QString &mainConnectionName)
+{
+    auto found = pools().find(mainConnectionName);
+    if (found == pools().end())
+        return;
+    ++found->generation;
+    for (const QString &name : std::as_const(found->idle))
+        closeConnection(name);
+    found->idle.clear();
+}
+
+bool MustReadThroughConnection(QSqlDatabase db)
+{
+    QSqlQuery probe(db);
+    if (DialectOf(db) == Dialect::PostgreSQL) {
+        return probe.exec(QStringLiteral("SELECT txid_current_if_assigned() IS NOT NULL")) && probe.next()
+            && probe.value(0).toBool();
+    }
+    const QString file = db.databaseName();
+    if (file.isEmpty() || file == QLatin1String(":memory:") || file.contains(QLatin1String("mode=memory")))
+        return true;
+    // SQLite refuses BEGIN inside a transaction; outside one the probe costs two no-ops.
+    if (!probe.exec(QStringLiteral("BEGIN")))
+        return true;
+    probe.exec(QStringLiteral("COMMIT"));
+    return false;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// A connection of its own that a dataset reads through while it fetches rows on demand.
+// On SQLite an unfinished read on the program's connection pins that connection to the
+// snapshot the read began with: it no longer sees what other connections write, and its
+// own next write fails once another connection has written. On PostgreSQL the driver
+// drops the rest of an unfinished result as soon as another statement runs on the same
+// connection. Read connections are clones of the program's connection, kept for reuse
+// once their read is over, and closed with it (CloseDatabase calls CloseReadConnections).
+class TReadConnection
+{
+public:
+    TReadConnection() = default;
+    ~TReadConnection() { Release(false); }
+    TReadConnection(TReadConnection &&other) noexcept;
+    TReadConnection &operator=(TReadConnection &&other) noexcept;
+    TReadConnection(const TReadConnection &) = delete;
+    TReadConnection &operator=(const TReadConnection &) = delete;
+
+    // Throws EDatabaseError when no connection can be opened.
+    static TReadConnection Acquire(const QSqlDatabase &main);
+    bool isNull() const { return m_name.isEmpty(); }
+    QSqlDatabase database() const;
+    // Hands the connection back: kept for another read when reusable (no statement is
+    // left running on it), closed otherwise. Every query on it must be gone by now.
+    void Release(bool reusable);
+
+private:
+    QString m_mainName;
+    QString m_name;
+    int m_generation = 0;
+};
+
+// Closes the idle read connections of a connection; those still reading are closed when
+// their dataset lets them go.
+void CloseReadConnections(const QString &mainConnectionName);
+
+// True when a read must go through the connection itself: inside a transaction that has
+// written (its writes are visible only to itself), or on an in-memory database.
+bool MustReadThroughConnection(QSqlDatabase db);

@@ -1,0 +1,346 @@
+#include "data/SqlDataSet.h"
+
+#include "data/Connection.h"
+#include "data/DataSource.h"
+#include "data/DatabaseError.h"
+#include "data/Schema.h"
+#include "data/SqlParameters.h"
+
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlIndex>
+#include <QSqlRecord>
+
+namespace {
+
+bool isPlainIdentifier(const QString &name)
+{
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return identifier.match(name).hasMatch();
+}
+
+QStringList upperNames(const QStringList &names)
+{
+    QStringList upper;
+    for (const QString &name : names) {
+        if (!name.trimmed().isEmpty())
+            upper << name.trimmed().toUpper();
+    }
+    return upper;
+}
+
+QStringList recordNames(const QSqlRecord &record)
+{
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i).toUpper();
+    return names;
+}
+
+// The schema's description of a result column: from the table the driver names as its
+// origin, the dataset's table, or else any table that has a column of that name (the
+// schema gives a name one meaning everywhere).
+const ColumnDef *schemaColumn(const QString &origin, const QString &table, const QString &column)
+{
+    for (const QString &candidate : {origin, table}) {
+        if (!candidate.isEmpty()) {
+            if (const ColumnDef *found = FindColumn(candidate, column))
+                return found;
+        }
+    }
+    for (const TableDef &def : SchemaTables()) {
+        if (const ColumnDef *found = def.column(column))
+            return found;
+    }
+    return nullptr;
+}
+
+// A table's columns and identity: from the schema, or from the database's catalogue for a
+// table the schema does not describe.
+QStringList tableColumns(QSqlDatabase db, const QString &table)
+{
+    if (const TableDef *def = FindTable(table))
+        return upperNames(def->columnNames());
+    const bool postgres = DialectOf(db) == Dialect::PostgreSQL;
+    return recordNames(db.record(postgres ? table.toLower() : table));
+}
+
+QStringList identityColumns(QSqlDatabase db, const QString &table)
+{
+    if (FindTable(table))
+        return upperNames(IdentityColumns(table));
+    const bool postgres = DialectOf(db) == Dialect::PostgreSQL;
+    return recordNames(db.primaryIndex(postgres ? table.toLower() : table));
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+TSqlDataSet::TSqlDataSet(const QString &name, QObject *parent)
+    : TDataSet(name, parent), m_connectionName(PLD_Data_Database)
+{
+}
+
+TSqlDataSet::~TSqlDataSet()
+{
+    releaseCursor();
+}
+
+void TSqlDataSet::SetSQL(const QString &sql)
+{
+    Close();
+    m_sql = sql;
+    m_paramOrder.clear();
+    for (const QString &name : ParseSqlParameters(sql).names) {
+        if (!m_paramOrder.contains(name))
+            m_paramOrder << name;
+    }
+}
+
+QStringList TSqlDataSet::ParamNames() const
+{
+    return m_paramOrder;
+}
+
+void TSqlDataSet::SetParamValue(const QString &name, const QVariant &value)
+{
+    m_paramValues.insert(name.toUpper(), value);
+}
+
+QVariant TSqlDataSet::ParamValue(const QString &name) const
+{
+    return m_paramValues.value(name.toUpper());
+}
+
+QString TSqlDataSet::TableName() const
+{
+    if (!m_tableName.isEmpty())
+        return m_tableName;
+    static const QRegularExpression firstFrom(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    return firstFrom.match(m_sql).captured(1).toUpper();
+}
+
+QSqlDatabase TSqlDataSet::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+// ---- reading -------------------------------------------------------------------------
+
+std::vector<TDataSet::TFieldDef> TSqlDataSet::OpenCursor()
+{
+    QSqlDatabase main = database();
+    if (!main.isOpen())
+        Fail(QStringLiteral("The database is not connected."));
+    m_atEnd = false;
+    m_readThroughMain = MustReadThroughConnection(main);
+    if (!m_readThroughMain)
+        m_reader = TReadConnection::Acquire(main);
+    execQuery(m_readThroughMain ? main : m_reader.database());
+    std::vector<TFieldDef> defs = fieldDefs();
+    prepareWriting(defs);
+    return defs;
+}
+
+void TSqlDataSet::execQuery(QSqlDatabase db)
+{
+    const TSqlWithParameters parsed = ParseSqlParameters(m_sql);
+    m_query = std::make_unique<QSqlQuery>(db);
+    m_query->setForwardOnly(true);
+    bool ok = m_query->prepare(parsed.sql);
+    if (ok) {
+        for (int i = 0; i < parsed.names.size(); ++i)
+            m_query->bindValue(i, ToDatabase(boundParamValue(parsed.names.at(i))));
+        ok = m_query->exec();
+    }
+    if (!ok) {
+        const QSqlError error = m_query->lastError();
+        releaseCursor();
+        throw EDatabaseError::fromSqlError(error, db.driverName(), Name());
+    }
+}
+
+QVariant TSqlDataSet::boundParamValue(const QString &name) const
+{
+    if (m_paramValues.contains(name))
+        return m_paramValues.value(name);
+    const TDataSource *master = MasterSource();
+    const TDataSet *masterSet = master ? master->DataSet() : nullptr;
+    if (masterSet && masterSet->Active()) {
+        if (const TField *field = masterSet->FindField(name))
+            return field->Value();
+    }
+    return QVariant();
+}
+
+std::vector<TDataSet::TFieldDef> TSqlDataSet::fieldDefs() const
+{
+    const QSqlRecord record = m_query->record();
+    const QString table = TableName();
+    std::vector<TFieldDef> defs;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        TFieldDef def;
+        def.name = field.name().toUpper();
+        if (const ColumnDef *column = schemaColumn(field.tableName(), table, def.name)) {
+            def.kind = KindOfColumn(column->kind);
+            def.size = column->kind == ColumnKind::Text ? column->width : 0;
+        } else {
+            def.kind = KindOfMetaType(field.metaType());
+        }
+        defs.push_back(def);
+    }
+    return defs;
+}
+
+bool TSqlDataSet::FetchRow(Values &values)
+{
+    if (!m_query->next()) {
+        if (m_query->lastError().isValid())
+            throw EDatabaseError::fromSqlError(m_query->lastError(), database().driverName(), Name());
+        m_atEnd = true;
+        return false;
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = m_query->value(int(i));
+    return true;
+}
+
+void TSqlDataSet::CloseCursor()
+{
+    releaseCursor();
+}
+
+void TSqlDataSet::releaseCursor()
+{
+    // An unfinished PostgreSQL result would be read to its end by the next statement on
+    // that connection; closing the connection is cheaper. SQLite just resets the read.
+    const bool reusable = m_atEnd || DialectOf(m_reader.database()) == Dialect::SQLite;
+    if (m_query) {
+        m_query->finish();
+        m_query.reset();
+    }
+    m_reader.Release(reusable);
+}
+
+// ---- writing -------------------------------------------------------------------------
+
+void TSqlDataSet::prepareWriting(const std::vector<TFieldDef> &defs)
+{
+    m_live = false;
+    m_tableColumns.clear();
+    m_keyColumns.clear();
+    const QString table = TableName();
+    if (!m_requestLive || !isPlainIdentifier(table))
+        return;
+    const QStringList columns = tableColumns(database(), table);
+    for (const TFieldDef &def : defs) {
+        if (columns.contains(def.name))
+            m_tableColumns.insert(def.name);
+    }
+    m_keyColumns = m_keyFields.isEmpty() ? identityColumns(database(), table)
+                                         : upperNames(m_keyFields.split(QLatin1Char(';')));
+    m_live = !m_tableColumns.isEmpty();
+}
+
+void TSqlDataSet::WriteInsert(const Values &values)
+{
+    QStringList columns;
+    QVariantList bindings;
+    for (int i = 0; i < DataFieldCount(); ++i) {
+        const QString &name = DataField(i).FieldName();
+        if (m_tableColumns.contains(name) && !values[size_t(i)].isNull()) {
+            columns << name;
+            bindings << ToDatabase(values[size_t(i)]);
+        }
+    }
+    const QString table = TableName();
+    if (columns.isEmpty()) {
+        execWrite(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table), bindings, false);
+        return;
+    }
+    const QStringList markers(columns.size(), QStringLiteral("?"));
+    execWrite(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
+              bindings, false);
+}
+
+void TSqlDataSet::WriteUpdate(const Values &original, const Values &values)
+{
+    QStringList assignments;
+    QVariantList bindings;
+    for (int i = 0; i < DataFieldCount(); ++i) {
+        const QString &name = DataField(i).FieldName();
+        if (m_tableColumns.contains(name) && !sameValue(original[size_t(i)], values[size_t(i)])) {
+            assignments << name + QStringLiteral(" = ?");
+            bindings << ToDatabase(values[size_t(i)]);
+        }
+    }
+    if (assignments.isEmpty())
+        return;
+    const QString where = keyCondition(original, bindings);
+    execWrite(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(TableName(), assignments.join(QStringLiteral(", ")), where),
+              bindings, true);
+}
+
+void TSqlDataSet::WriteDelete(const Values &original)
+{
+    QVariantList bindings;
+    const QString where = keyCondition(original, bindings);
+    execWrite(QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableName(), where), bindings, true);
+}
+
+// The row as it was read, by its key columns. SQLite keeps dates as text, so they are
+// compared as dates there, whatever way of writing them the row was stored with.
+QString TSqlDataSet::keyCondition(const Values &original, QVariantList &bindings) const
+{
+    if (m_keyColumns.isEmpty())
+        Fail(QStringLiteral("Table %1 has no key columns to find the row by.").arg(TableName()));
+    const bool sqlite = DialectOf(database()) == Dialect::SQLite;
+    QStringList conditions;
+    for (const QString &key : m_keyColumns) {
+        int index = 0;
+        while (index < DataFieldCount() && DataField(index).FieldName() != key)
+            ++index;
+        if (index == DataFieldCount())
+            Fail(QStringLiteral("Key field '%1' is not a column of the dataset.").arg(key));
+        const QVariant &value = original[size_t(index)];
+        const TFieldKind kind = DataField(index).Kind();
+        if (value.isNull()) {
+            conditions << key + QStringLiteral(" IS NULL");
+            continue;
+        }
+        if (sqlite && (kind == TFieldKind::Date || kind == TFieldKind::DateTime))
+            conditions << QStringLiteral("julianday(%1) = julianday(?)").arg(key);
+        else
+            conditions << key + QStringLiteral(" = ?");
+        bindings << ToDatabase(value);
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+void TSqlDataSet::execWrite(const QString &sql, const QVariantList &bindings, bool oneRow) const
+{
+    QSqlDatabase db = database();
+    QSqlQuery query(db);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (int i = 0; i < bindings.size(); ++i)
+            query.bindValue(i, bindings.at(i));
+        ok = query.exec();
+    }
+    if (!ok)
+        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), Name());
+    if (oneRow && query.numRowsAffected() == 0)
+        Fail(QStringLiteral("The row is no longer in table %1 as it was read; another user may have "
+                            "changed or deleted it.")
+                 .arg(TableName()));
+}

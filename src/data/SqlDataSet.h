@@ -1,0 +1,90 @@
+#pragma once
+
+#include "data/DataSet.h"
+#include "data/ReadConnections.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <QStringList>
+
+#include <memory>
+
+// A dataset over an SQL text with :NAME parameters, always bound, never pasted in.
+// Parameters not given a value take the value of the master source's field of the same
+// name (in that field's type), or NULL while the master has no current row.
+//
+// Rows are read forward only, in chunks, through a read connection of their own (see
+// ReadConnections.h), so a large result costs little until it is scrolled through and
+// never stands in the way of writes.
+//
+// A dataset opened with RequestLive set writes to its TableName (taken from the first
+// FROM of its SQL when not set) through INSERT, UPDATE and DELETE statements. Only the
+// table's own columns are written; an update writes the columns that changed. Update and
+// delete find the row by its KeyFields (the table's identity when not set) with the
+// values the row had when it was read, so a key column can be changed too. The switch
+// counts from the next open: the data module sets it in BeforeOpen.
+class TSqlDataSet : public TDataSet
+{
+    Q_OBJECT
+public:
+    explicit TSqlDataSet(const QString &name, QObject *parent = nullptr);
+    ~TSqlDataSet() override;
+
+    const QString &SQL() const { return m_sql; }
+    // Closes the dataset when it is open.
+    void SetSQL(const QString &sql);
+
+    // Parameter names of the SQL text, upper case, each once, in order.
+    QStringList ParamNames() const;
+    void SetParamValue(const QString &name, const QVariant &value);
+    QVariant ParamValue(const QString &name) const;
+    void ClearParamValues() { m_paramValues.clear(); }
+
+    const QString &ConnectionName() const { return m_connectionName; }
+    void SetConnectionName(const QString &name) { m_connectionName = name; }
+    QString TableName() const;
+    void SetTableName(const QString &table) { m_tableName = table.toUpper(); }
+    const QString &KeyFields() const { return m_keyFields; }
+    void SetKeyFields(const QString &keyFields) { m_keyFields = keyFields; }
+    bool RequestLive() const { return m_requestLive; }
+    void SetRequestLive(bool live) { m_requestLive = live; }
+    bool CanModify() const override { return Active() && m_live; }
+
+protected:
+    std::vector<TFieldDef> OpenCursor() override;
+    bool FetchRow(Values &values) override;
+    void CloseCursor() override;
+    bool FetchAllOnOpen() const override { return m_readThroughMain; }
+    void WriteInsert(const Values &values) override;
+    void WriteUpdate(const Values &original, const Values &values) override;
+    void WriteDelete(const Values &original) override;
+
+private:
+    QSqlDatabase database() const;
+    QVariant boundParamValue(const QString &name) const;
+    void execQuery(QSqlDatabase db);
+    std::vector<TFieldDef> fieldDefs() const;
+    void prepareWriting(const std::vector<TFieldDef> &defs);
+    void releaseCursor();
+
+    QString keyCondition(const Values &original, QVariantList &bindings) const;
+    void execWrite(const QString &sql, const QVariantList &bindings, bool oneRow) const;
+
+    QString m_sql;
+    QStringList m_paramOrder;
+    QHash<QString, QVariant> m_paramValues;
+    QString m_connectionName;
+    QString m_tableName;
+    QString m_keyFields;
+    bool m_requestLive = false;
+
+    // Per open.
+    bool m_live = false;
+    bool m_readThroughMain = false;
+    bool m_atEnd = false;
+    QSet<QString> m_tableColumns;
+    QStringList m_keyColumns;
+    TReadConnection m_reader;               // declared before the query: outlives it
+    std::unique_ptr<QSqlQuery> m_query;
+};
