@@ -7,8 +7,10 @@ int sqliteCode(const QSqlError &error)
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
     const QString text = error.databaseText();
-    // SQLite's extended codes; the plain constraint code 19 is told apart by its text,
-    // and so is a failed COMMIT of a deferred key, which carries no code at all.
+    // Qt's QSQLITE reports SQLite's extended codes (1555 primary key, 2067 unique, 787
+    // foreign key, 1299 not null; checked in tests/data/tst_database_errors.cpp). A plain
+    // constraint code 19 is told apart by its text, and so is a failed COMMIT of a
+    // deferred key, for which the driver keeps the text but no code at all.
     if (code == 2067 || code == 1555 || text.contains(QLatin1String("UNIQUE constraint failed")))
         return EDatabaseError::UniqueViolation;
     if (code == 787 || text.contains(QLatin1String("FOREIGN KEY constraint failed")))
@@ -23,7 +25,9 @@ int postgresCode(const QSqlError &error)
         return EDatabaseError::UniqueViolation;
     if (state == QLatin1String("23503"))
         return EDatabaseError::ReferenceViolation;
-    // Other SQLSTATEs are five characters of digits and letters; keep what is numeric.
+    // Qt's QPSQL gives the SQLSTATE. Other SQLSTATEs are five characters of digits and
+    // letters; keep what is numeric (42601 syntax, 23502 not null). One with letters
+    // (42P01 missing table) gives 0: no error entry, the server text tells the rest.
     bool ok = false;
     const int code = state.toInt(&ok);
     return ok ? code : 0;
