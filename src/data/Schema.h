@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-// The database schema of Part 2.1 as one C++ description (tables, columns in the order
+// The database schema as one C++ description (tables, columns in the order
 // the program selects them, kinds and widths, identities, references, cascades, views),
 // from which the DDL of both dialects is generated. The description lives in
 // SchemaTables.cpp, the DDL generation and the look-ups in Schema.cpp.
@@ -25,7 +25,7 @@
 
 enum class Dialect { SQLite, PostgreSQL };
 
-// Value kinds of Part 2.1.
+// Value kinds of the columns.
 enum class ColumnKind {
     Integer,   // INTEGER
     Text,      // VARCHAR(width)
@@ -39,7 +39,7 @@ enum class ColumnKind {
 
 struct ColumnDef
 {
-    QString name;       // upper case, as Part 2.1 spells it
+    QString name;       // upper case, as the program spells it
     ColumnKind kind = ColumnKind::Text;
     int width = 0;      // characters, text kind only (0 otherwise)
 
@@ -90,7 +90,7 @@ struct ViewDef
     QStringList columnNames() const;
 };
 
-// The description, read-only. Tables in the order of Part 2.1.
+// The description, read-only. Tables in their documented order.
 const QList<TableDef> &SchemaTables();
 const QList<ViewDef> &SchemaViews();
 // Case-insensitive look-ups; null when unknown.
@@ -118,7 +118,7 @@ QString CreateTableStatement(const TableDef &table, Dialect dialect);
 // CREATE VIEW for one view; the grant on it (PostgreSQL only, empty on SQLite).
 QString CreateViewStatement(const ViewDef &view, Dialect dialect);
 QString GrantViewStatement(const ViewDef &view, Dialect dialect);
-// The three statements of Part 1.2's view maintenance (drop, create, grant), without
+// The three statements of the start-up view maintenance (drop, create, grant), without
 // the grant on SQLite, which has none.
 QStringList RecreateCustomerProjectViewStatements(Dialect dialect);
 
@@ -131,7 +131,7 @@ QStringList SchemaStatements(Dialect dialect);
 // database as it was.
 void CreateSchema(QSqlDatabase db);
 
-// The three selectable procedures of Part 2.1. PostgreSQL has them as SQL functions
+// The three selectable procedures. PostgreSQL has them as SQL functions
 // SPECIES_SELECT(), POSE_SELECT(PASS_SPECIES), ACTION_SELECT(PASS_SPECIES, PASS_POSE);
 // SQLite has no procedures, so there the same rows come from a plain select of the
 // control tables. Either way the text below returns one column (SPECIES_KEY, POSE_KEY or

@@ -1,8 +1,8 @@
-// The description of the Pelidor database (Part 2.1): every table with its columns in
+// The description of the Pelidor database: every table with its columns in
 // the order the program selects them, their kinds and widths, the identity (primary
 // key), further unique keys and the references with their cascades; then the two views.
 //
-// Text lengths the spec leaves open, chosen here (all others are the spec's own):
+// Text lengths chosen here (every other width is the shop's documented one):
 //   names and addresses
 //     CUSTOMER_P_/S_ADDRESS1, _ADDRESS2   30   (the customer address block tests 30)
 //     CUSTOMER_P_/S_CITY                  24
@@ -20,7 +20,7 @@
 //     BUSINESS_GRAPHICFILENAME           128   (as GRAPHIC_FILENAME)
 //     BUSINESS_OPTION_PRINTOUT            24   ("Graphics file header" is 20)
 //     BUSINESS_OPTION_SALESTAX            10   ("NONE", "STATE", "ALL")
-//   user-defined fields (the text tables of Part 3.5 are 20 + 30, projects 20 + 50)
+//   user-defined fields (their text tables are 20 + 30, projects 20 + 50)
 //     *_USER_ID_KEY, USER_*_DEFINE_KEY    20   (a billing stamp's name is 6 + 14 = 20)
 //     CUSTOMER_/VENDOR_/COMMISSION_USER_VALUE_KEY 30, PROJECT_USER_VALUE_KEY 50
 //   project
@@ -47,7 +47,7 @@
 //     AUTOINCREMENT_KEY, SYS_USE_KEY      32
 //     TEMP_CUSTOMER names                 20, 14 (as CUSTOMER's)
 //
-// Identities the spec leaves implicit: CONTROL_BUSINESS by BUSINESS_NAME (how the
+// Identities chosen here: CONTROL_BUSINESS by BUSINESS_NAME (how the
 // program finds its row again), AUTO_INCREMENT by AUTOINCREMENT_KEY, SYS_USE by
 // SYS_USE_KEY. TEMP_CUSTOMER has none: a billing table can name a customer once per
 // project, and the selection screens copy it row for row.

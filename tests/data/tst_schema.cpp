@@ -1,4 +1,4 @@
-// The schema of Part 2.1 on a real database of each dialect: tables and columns as
+// The schema on a real database of each dialect: tables and columns as
 // described, identities, references and cascades, views, the selection procedures and
 // the marks CreateSchema leaves.
 #include "TestDatabase.h"
@@ -572,7 +572,7 @@ private slots:
         QVERIFY(!supplies.next());
     }
 
-    // Part 1.2's view maintenance runs on a laid-out database.
+    // The start-up view maintenance runs on a laid-out database.
     void selectionViewCanBeRecreated()
     {
         seedProject(1, 10);
