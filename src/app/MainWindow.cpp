@@ -212,10 +212,14 @@ void TPLDMainForm::buildMenus()
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     QAction *contents = help->addAction(QStringLiteral("&Help Topics"), this, &TPLDMainForm::showHelpContents);
     contents->setObjectName(QStringLiteral("Contents1"));
-    contents->setShortcut(QKeySequence::HelpContents);
     help->addSeparator();
     QAction *about = help->addAction(QStringLiteral("&About PLD"), this, &TPLDMainForm::showAbout);
     about->setObjectName(QStringLiteral("About1"));
+    // F1 anywhere on the main window opens its own page; Help Topics the index.
+    auto *windowHelp = new QAction(this);
+    windowHelp->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(windowHelp, &QAction::triggered, this, [this] { ShowHelp(QStringLiteral("main-window"), this); });
+    addAction(windowHelp);
 }
 
 QMenu *TPLDMainForm::buildControlMenu()
