@@ -1,0 +1,220 @@
+// Rows fetched on demand: a large table opens with its first rows only, navigation and
+// Locate fetch as far as they must, and unfinished reads never stand in the way of
+// writes, of this connection or of another workstation's.
+#include "TestDatabase.h"
+
+#include "DataSetTestSupport.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace dataset_test;
+
+namespace {
+
+constexpr int LargeTable = 20000;
+
+qlonglong key(TDataSet &dataSet)
+{
+    return dataSet.FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger();
+}
+
+void rename(TDataSet &dataSet, const QString &lastName)
+{
+    dataSet.Edit();
+    dataSet.FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(lastName);
+    dataSet.Post();
+}
+
+} // namespace
+
+class TestDataSetFetch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void largeTableOpensWithItsFirstRows();
+    void appendFetchesToTheEnd();
+    void writesWhileReadsAreUnfinished();
+    void readsInsideATransactionSeeItsRows();
+    void readsFollowAReopenedDatabase();
+    void unfinishedReadsDoNotPileUpConnections();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TestDataSetFetch::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_db = std::make_unique<TestDatabase>(*m_home);
+}
+
+void TestDataSetFetch::cleanup()
+{
+    m_db.reset();
+    m_home.reset();
+}
+
+void TestDataSetFetch::largeTableOpensWithItsFirstRows()
+{
+    QVERIFY(seedCustomers(LargeTable));
+    auto ds = customers(false);
+    TDataSource source(ds.get());
+    QSignalSpy fetched(&source, &TDataSource::rowsInserted);
+
+    ds->Open();
+    QCOMPARE(key(*ds), 1);
+    QCOMPARE(ds->fetchedRowCount(), TDataSet::FetchChunk);
+    QVERIFY(ds->canFetchMore());
+    QVERIFY(ds->valueAt(TDataSet::FetchChunk, ds->FieldByName(QStringLiteral("CUSTOMER_KEY"))).isNull());
+
+    // A grid asks for more.
+    ds->fetchMore();
+    QCOMPARE(ds->fetchedRowCount(), 2 * TDataSet::FetchChunk);
+    QCOMPARE(fetched.count(), 1);
+    QCOMPARE(fetched.first(), (QVariantList{TDataSet::FetchChunk, 2 * TDataSet::FetchChunk - 1}));
+
+    // Navigation fetches what it moves onto.
+    ds->MoveBy(2 * TDataSet::FetchChunk + 10);
+    QCOMPARE(key(*ds), 2 * TDataSet::FetchChunk + 11);
+    QVERIFY(ds->fetchedRowCount() <= 4 * TDataSet::FetchChunk);
+
+    // Locate fetches as far as the row it finds.
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), 15000));
+    QCOMPARE(ds->RecNo(), 15000);
+    QVERIFY(ds->fetchedRowCount() >= 15000);
+    QVERIFY(ds->fetchedRowCount() < LargeTable);
+
+    QVERIFY(!ds->Locate(QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Nobody")));
+    QCOMPARE(key(*ds), 15000);
+    QCOMPARE(ds->fetchedRowCount(), LargeTable);
+    QVERIFY(!ds->canFetchMore());
+    QCOMPARE(ds->RecordCount(), LargeTable);
+}
+
+void TestDataSetFetch::appendFetchesToTheEnd()
+{
+    QVERIFY(seedCustomers(3 * TDataSet::FetchChunk));
+    auto ds = customers(true);
+    ds->Open();
+    ds->Append();
+    QCOMPARE(ds->RecNo(), 3 * TDataSet::FetchChunk + 1);
+    ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).SetAsInteger(100000);
+    ds->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Last of all"));
+    ds->Post();
+    ds->Prior();
+    ds->Next();
+    QCOMPARE(key(*ds), 100000);
+    QCOMPARE(ds->RecNo(), ds->RecordCount());
+}
+
+void TestDataSetFetch::writesWhileReadsAreUnfinished()
+{
+    QVERIFY(seedCustomers(LargeTable));
+    auto big = customers(true);
+    big->Open();
+    auto other = customers(true, QStringLiteral("CUSTOMER_LAST_NAME_KEY"));
+    other->Open();
+    QVERIFY(big->canFetchMore());
+    QVERIFY(other->canFetchMore());
+
+    // The dataset's own write, and another dataset's, while both reads are half done.
+    rename(*big, QStringLiteral("Own"));
+    other->MoveBy(5);
+    rename(*other, QStringLiteral("Other"));
+    other->Insert();
+    other->FieldByName(QStringLiteral("CUSTOMER_KEY")).SetAsInteger(LargeTable + 1);
+    other->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Inserted"));
+    other->Post();
+
+    // Another workstation writes; ours can still write after it, and everything
+    // written is committed: the other workstation sees it at once.
+    {
+        QSqlDatabase second = m_db->openSecondConnection(QStringLiteral("workstation2"));
+        QVERIFY(run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Second' WHERE CUSTOMER_KEY = 3"), {},
+                    second));
+        big->Next();
+        rename(*big, QStringLiteral("Again"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_LAST_NAME_KEY IN "
+                                      "('Own', 'Other', 'Inserted', 'Again')"),
+                       {}, second),
+                 4);
+        QVERIFY(run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Later' WHERE CUSTOMER_KEY = 4"), {},
+                    second));
+    }
+    CloseDatabase(QStringLiteral("workstation2"));
+    QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_P_CITY FROM CUSTOMER WHERE CUSTOMER_KEY = 4")).toString(),
+             QStringLiteral("Later"));
+
+    // The unfinished reads go on to their end, as they began.
+    QCOMPARE(big->RecordCount(), LargeTable);
+    QCOMPARE(other->RecordCount(), LargeTable + 1);
+    QVERIFY(big->Locate(QStringLiteral("CUSTOMER_KEY"), 2));
+    QCOMPARE(big->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).AsString(), QStringLiteral("Again"));
+}
+
+void TestDataSetFetch::readsInsideATransactionSeeItsRows()
+{
+    QVERIFY(seedCustomers(3));
+    auto reader = customers(false);
+    QVERIFY(PldDatabase().transaction());
+    {
+        auto writer = customers(true);
+        writer->Open();
+        writer->Insert();
+        writer->FieldByName(QStringLiteral("CUSTOMER_KEY")).SetAsInteger(100);
+        writer->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Uncommitted"));
+        writer->Post();
+    }
+    reader->Open();
+    QCOMPARE(reader->RecordCount(), 4);
+    QVERIFY(reader->Locate(QStringLiteral("CUSTOMER_KEY"), 100));
+    QVERIFY(PldDatabase().rollback());
+
+    reader->Close();
+    reader->Open();
+    QCOMPARE(reader->RecordCount(), 3);
+}
+
+void TestDataSetFetch::readsFollowAReopenedDatabase()
+{
+    QVERIFY(seedCustomers(2));
+    {
+        auto ds = customers(false);
+        ds->Open();
+        QCOMPARE(ds->RecordCount(), 2);
+    }
+    // A new, empty database under the same connection name (a restore does the same).
+    m_db.reset();
+    m_home.reset();
+    m_home = std::make_unique<TestHome>();
+    m_db = std::make_unique<TestDatabase>(*m_home);
+
+    auto ds = customers(false);
+    ds->Open();
+    QVERIFY(ds->IsEmpty());
+}
+
+void TestDataSetFetch::unfinishedReadsDoNotPileUpConnections()
+{
+    QVERIFY(seedCustomers(5 * TDataSet::FetchChunk));
+    const qsizetype before = QSqlDatabase::connectionNames().size();
+    for (int i = 0; i < 10; ++i) {
+        auto ds = customers(false);
+        ds->Open();
+        ds->MoveBy(TDataSet::FetchChunk + i);
+        QCOMPARE(key(*ds), TDataSet::FetchChunk + i + 1);
+    }
+    auto kept = customers(false);
+    kept->Open();
+    QVERIFY(QSqlDatabase::connectionNames().size() <= before + 4);
+    QCOMPARE(kept->RecordCount(), 5 * TDataSet::FetchChunk);
+}
+
+QTEST_GUILESS_MAIN(TestDataSetFetch)
+#include "tst_dataset_fetch.moc"
