@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ControlInterfaces.h"
 #include "trace/widgets/KeyStates.h"
 #include "trace/widgets/SystemMemory.h"
 
@@ -16,7 +17,7 @@ class MemoryGauge;
 // date and time, a free-memory gauge and the Num, Cap and Ins indicators. A timer ticks
 // every 500 ms; panel widths are measured again on the tick after a Show flag or the
 // font changed. Clock, memory and key sources can be replaced, which the tests use.
-class TqivStatus : public QFrame
+class TqivStatus : public QFrame, public IStatusCaption
 {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
@@ -35,8 +36,8 @@ public:
     explicit TqivStatus(QWidget *parent = nullptr);
 
     // Setting shows a blank and the text; reading gives the panel's text as shown.
-    QString Caption() const;
-    void SetCaption(const QString &caption);
+    QString Caption() const override;
+    void SetCaption(const QString &caption) override;
 
     bool ShowDate() const { return m_showDate; }
     void SetShowDate(bool on);
