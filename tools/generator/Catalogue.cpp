@@ -29,7 +29,7 @@ public:
             detail->dependsOn(poses);
     }
 
-    void writeSpecies(const SpeciesSpec &spec) { species.add({spec.name, spec.migratory ? 1 : 0}); }
+    void writeSpecies(const SpeciesSpec &entry) { species.add({entry.name, entry.migratory ? 1 : 0}); }
 
     void writePose(const CatalogueEntry &entry)
     {
@@ -93,27 +93,27 @@ void WriteCatalogue(ShopContext &shop)
     QList<int> groupsWithTemplate;
     const QList<SpeciesSpec> &allSpecies = Vocabulary::Species();
     for (int s = 0; s < allSpecies.size(); ++s) {
-        const SpeciesSpec &spec = allSpecies.at(s);
-        const SpeciesGroup &group = Vocabulary::SpeciesGroups().at(spec.group);
+        const SpeciesSpec &entry = allSpecies.at(s);
+        const SpeciesGroup &group = Vocabulary::SpeciesGroups().at(entry.group);
         // The first species of each kind is also the kind's template.
-        const bool isTemplate = !groupsWithTemplate.contains(spec.group);
+        const bool isTemplate = !groupsWithTemplate.contains(entry.group);
         if (isTemplate)
-            groupsWithTemplate.append(spec.group);
-        plain.writeSpecies(spec);
+            groupsWithTemplate.append(entry.group);
+        plain.writeSpecies(entry);
         if (isTemplate)
-            templates.writeSpecies(spec);
+            templates.writeSpecies(entry);
         for (int p = 0; p < group.poses.size(); ++p) {
             // Not every studio offers every pose of every species.
             if (p > 0 && !random.chance(85))
                 continue;
             const PoseSpec &pose = group.poses.at(p);
             const CatalogueEntry entry {
-                &spec, &group, &pose, poseRate(pose, spec, priceLevel), pose.actions, shopMaterials(group, s, p)};
+                &entry, &group, &pose, poseRate(pose, entry, priceLevel), pose.actions, shopMaterials(group, s, p)};
             plain.writePose(entry);
             if (isTemplate)
                 templates.writePose(entry);
             shop.catalogue.append(entry);
-            const int weight = spec.popularity * (p == 0 ? 4 : 1);
+            const int weight = entry.popularity * (p == 0 ? 4 : 1);
             shop.catalogueWeights.append((shop.catalogueWeights.isEmpty() ? 0 : shop.catalogueWeights.last()) + weight);
         }
     }

@@ -81,7 +81,7 @@ private:
     struct Supply
     {
         QString part;
-        const SupplySpec *spec;
+        const SupplySpec *entry;
     };
 
     void make(int key)
@@ -100,15 +100,15 @@ private:
     QList<Supply> addSupplies(int vendorKey, const QString &prefix)
     {
         QList<const SupplySpec *> all;
-        for (const SupplySpec &spec : Vocabulary::Supplies())
-            all.append(&spec);
+        for (const SupplySpec &entry : Vocabulary::Supplies())
+            all.append(&entry);
         QList<Supply> supplies;
         const int count = m_random.between(4, 12);
-        for (const SupplySpec *spec : m_random.pickSome(all, count)) {
-            const QString part = QStringLiteral("%1-%2").arg(prefix).arg(1000 + 37 * int(all.indexOf(spec)));
+        for (const SupplySpec *entry : m_random.pickSome(all, count)) {
+            const QString part = QStringLiteral("%1-%2").arg(prefix).arg(1000 + 37 * int(all.indexOf(entry)));
             const double onHand = m_random.between(0, 4000) / 100.0;
-            m_supplies.add({vendorKey, part, spec->description, spec->unit, onHand});
-            supplies.append({part, spec});
+            m_supplies.add({vendorKey, part, entry->description, entry->unit, onHand});
+            supplies.append({part, entry});
         }
         return supplies;
     }
@@ -123,11 +123,11 @@ private:
         double parts = 0;
         for (const Supply &supply : m_random.pickSome(supplies, m_random.between(1, 6))) {
             const double quantity = m_random.between(1, 24);
-            const double price = m_random.money(supply.spec->lowestCents, supply.spec->highestCents);
+            const double price = m_random.money(supply.entry->lowestCents, supply.entry->highestCents);
             const QString category
                 = m_random.chance(80) ? QStringLiteral("Supplies") : m_random.pick(Vocabulary::TaxCategories());
             lines.append(
-                {vendorKey, key, supply.part, supply.spec->description, supply.spec->unit, quantity, price, category});
+                {vendorKey, key, supply.part, supply.entry->description, supply.entry->unit, quantity, price, category});
             parts += TruncateToCents(quantity * price);
         }
         const double tax = m_random.chance(60) ? TruncateToCents(parts * 0.06) : 0;
