@@ -29,7 +29,7 @@ public:
             detail->dependsOn(poses);
     }
 
-    void writeSpecies(const SpeciesSpec &entry) { species.add({entry.name, entry.migratory ? 1 : 0}); }
+    void writeSpecies(const SpeciesSpec &kind) { species.add({kind.name, kind.migratory ? 1 : 0}); }
 
     void writePose(const CatalogueEntry &entry)
     {
@@ -93,27 +93,27 @@ void WriteCatalogue(ShopContext &shop)
     QList<int> groupsWithTemplate;
     const QList<SpeciesSpec> &allSpecies = Vocabulary::Species();
     for (int s = 0; s < allSpecies.size(); ++s) {
-        const SpeciesSpec &entry = allSpecies.at(s);
-        const SpeciesGroup &group = Vocabulary::SpeciesGroups().at(entry.group);
+        const SpeciesSpec &kind = allSpecies.at(s);
+        const SpeciesGroup &group = Vocabulary::SpeciesGroups().at(kind.group);
         // The first species of each kind is also the kind's template.
-        const bool isTemplate = !groupsWithTemplate.contains(entry.group);
+        const bool isTemplate = !groupsWithTemplate.contains(kind.group);
         if (isTemplate)
-            groupsWithTemplate.append(entry.group);
-        plain.writeSpecies(entry);
+            groupsWithTemplate.append(kind.group);
+        plain.writeSpecies(kind);
         if (isTemplate)
-            templates.writeSpecies(entry);
+            templates.writeSpecies(kind);
         for (int p = 0; p < group.poses.size(); ++p) {
             // Not every studio offers every pose of every species.
             if (p > 0 && !random.chance(85))
                 continue;
             const PoseSpec &pose = group.poses.at(p);
             const CatalogueEntry entry {
-                &entry, &group, &pose, poseRate(pose, entry, priceLevel), pose.actions, shopMaterials(group, s, p)};
+                &kind, &group, &pose, poseRate(pose, kind, priceLevel), pose.actions, shopMaterials(group, s, p)};
             plain.writePose(entry);
             if (isTemplate)
                 templates.writePose(entry);
             shop.catalogue.append(entry);
-            const int weight = entry.popularity * (p == 0 ? 4 : 1);
+            const int weight = kind.popularity * (p == 0 ? 4 : 1);
             shop.catalogueWeights.append((shop.catalogueWeights.isEmpty() ? 0 : shop.catalogueWeights.last()) + weight);
         }
     }
