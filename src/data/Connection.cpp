@@ -1,7 +1,7 @@
 #include "data/Connection.h"
 
 #include "data/DatabaseError.h"
-#include "data/ReadConnections.h"
+#include "data/SqlDataSet.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -103,7 +103,7 @@ QSqlDatabase OpenDatabase(const DatabaseSettings &settings, const QString &conne
 
 void CloseDatabase(const QString &connectionName)
 {
-    CloseReadConnections(connectionName);
+    CloseConnectionDataSets(connectionName);
     if (!QSqlDatabase::contains(connectionName))
         return;
     {

@@ -112,6 +112,7 @@ public:
     void Cancel();
     void Delete();  // in insert state: Cancel
     void CheckBrowseMode();
+    // Asks the bound controls to write what the user typed into the fields (Post does).
     void UpdateRecord();
     bool Modified() const { return m_modified; }
     virtual bool CanModify() const { return false; }
@@ -127,8 +128,9 @@ public:
                            TDataSet *lookupDataSet, const QString &lookupKeyFields,
                            const QString &lookupResultField);
 
-    // The data source whose current row this dataset follows: it is re-read whenever the
-    // master moves to another row, is re-read or closes (then it holds no rows).
+    // The data source whose current row this dataset follows: while open, it is re-read
+    // (Close, Open, with their events) whenever the master moves to another row, is
+    // re-read or closes (then it holds no rows). A change pending in it is posted first.
     TDataSource *MasterSource() const;
     void SetMasterSource(TDataSource *source);
 

@@ -110,6 +110,26 @@ bool isEmptyText(const QVariant &value)
     return value.metaType().id() == QMetaType::QString && value.toString().trimmed().isEmpty();
 }
 
+// Most values come from the driver already as the kind wants them; every fetched value
+// passes here, so those go straight through.
+bool alreadyOfKind(TFieldKind kind, const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return kind == TFieldKind::Text || kind == TFieldKind::Memo;
+    case QMetaType::LongLong:
+        return kind == TFieldKind::Integer;
+    case QMetaType::Double:
+        return kind == TFieldKind::Number;
+    case QMetaType::QDate:
+        return kind == TFieldKind::Date;
+    case QMetaType::QByteArray:
+        return kind == TFieldKind::Blob;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TFieldKind KindOfColumn(ColumnKind kind)
@@ -172,7 +192,9 @@ QVariant ToKind(TFieldKind kind, const QVariant &value, bool *ok)
 {
     bool converted = true;
     QVariant result;
-    if (value.isNull() || (!IsTextKind(kind) && isEmptyText(value))) {
+    if (!value.isNull() && alreadyOfKind(kind, value)) {
+        result = value;
+    } else if (value.isNull() || (!IsTextKind(kind) && isEmptyText(value))) {
         result = QVariant();
     } else {
         switch (kind) {

@@ -9,7 +9,7 @@
 // own next write fails once another connection has written. On PostgreSQL the driver
 // drops the rest of an unfinished result as soon as another statement runs on the same
 // connection. Read connections are clones of the program's connection, kept for reuse
-// once their read is over, and closed with it (CloseDatabase calls CloseReadConnections).
+// once their read is over, and closed with it (see CloseConnectionDataSets).
 class TReadConnection
 {
 public:

@@ -159,12 +159,13 @@ private:
 
 QByteArray TRowStore::pack(const Values &values)
 {
-    QByteArray packed;
-    packed.reserve(qsizetype(values.size()) * 4);
+    // Rows are built in one buffer that keeps its capacity, then copied out at their
+    // exact size: one allocation per row.
+    static QByteArray buffer;
+    buffer.resize(0);
     for (const QVariant &value : values)
-        putValue(packed, value);
-    packed.squeeze();
-    return packed;
+        putValue(buffer, value);
+    return QByteArray(buffer.constData(), buffer.size());
 }
 
 TRowStore::Values TRowStore::unpack(const QByteArray &packed)

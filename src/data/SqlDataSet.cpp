@@ -82,14 +82,40 @@ bool sameValue(const QVariant &a, const QVariant &b)
 
 } // namespace
 
+namespace {
+
+QList<TSqlDataSet *> &allSqlDataSets()
+{
+    static QList<TSqlDataSet *> all;
+    return all;
+}
+
+} // namespace
+
 TSqlDataSet::TSqlDataSet(const QString &name, QObject *parent)
     : TDataSet(name, parent), m_connectionName(PLD_Data_Database)
 {
+    allSqlDataSets() << this;
 }
 
 TSqlDataSet::~TSqlDataSet()
 {
+    allSqlDataSets().removeAll(this);
     releaseCursor();
+}
+
+void CloseConnectionDataSets(const QString &connectionName)
+{
+    QList<QPointer<TSqlDataSet>> open;
+    for (TSqlDataSet *dataSet : std::as_const(allSqlDataSets())) {
+        if (dataSet->Active() && dataSet->ConnectionName() == connectionName)
+            open << dataSet;
+    }
+    for (const QPointer<TSqlDataSet> &dataSet : std::as_const(open)) {
+        if (dataSet)
+            dataSet->Close();
+    }
+    CloseReadConnections(connectionName);
 }
 
 void TSqlDataSet::SetSQL(const QString &sql)
@@ -220,13 +246,15 @@ void TSqlDataSet::CloseCursor()
 
 void TSqlDataSet::releaseCursor()
 {
-    // An unfinished PostgreSQL result would be read to its end by the next statement on
-    // that connection; closing the connection is cheaper. SQLite just resets the read.
-    const bool reusable = m_atEnd || DialectOf(m_reader.database()) == Dialect::SQLite;
     if (m_query) {
         m_query->finish();
         m_query.reset();
     }
+    if (m_reader.isNull())
+        return;
+    // An unfinished PostgreSQL result would be read to its end by the next statement on
+    // that connection; closing the connection is cheaper. SQLite just resets the read.
+    const bool reusable = m_atEnd || DialectOf(m_reader.database()) == Dialect::SQLite;
     m_reader.Release(reusable);
 }
 

@@ -88,3 +88,7 @@ private:
     TReadConnection m_reader;               // declared before the query: outlives it
     std::unique_ptr<QSqlQuery> m_query;
 };
+
+// The connection is about to close: closes its open SQL datasets (with their events)
+// and its read connections. CloseDatabase calls it.
+void CloseConnectionDataSets(const QString &connectionName);

@@ -183,14 +183,23 @@ void TestDataSetFetch::readsInsideATransactionSeeItsRows()
 
 void TestDataSetFetch::readsFollowAReopenedDatabase()
 {
-    QVERIFY(seedCustomers(2));
+    QVERIFY(seedCustomers(5 * TDataSet::FetchChunk));
     {
         auto ds = customers(false);
         ds->Open();
-        QCOMPARE(ds->RecordCount(), 2);
+        QCOMPARE(ds->RecordCount(), 5 * TDataSet::FetchChunk);
     }
+    auto unfinished = customers(false);
+    unfinished->Open();
+    QVERIFY(unfinished->canFetchMore());
+    int closings = 0;
+    unfinished->AfterClose = [&](TDataSet &) { ++closings; };
+
     // A new, empty database under the same connection name (a restore does the same).
+    // Closing the connection closes the datasets reading it.
     m_db.reset();
+    QCOMPARE(unfinished->State(), dsInactive);
+    QCOMPARE(closings, 1);
     m_home.reset();
     m_home = std::make_unique<TestHome>();
     m_db = std::make_unique<TestDatabase>(*m_home);
@@ -198,6 +207,8 @@ void TestDataSetFetch::readsFollowAReopenedDatabase()
     auto ds = customers(false);
     ds->Open();
     QVERIFY(ds->IsEmpty());
+    unfinished->Open();
+    QVERIFY(unfinished->IsEmpty());
 }
 
 void TestDataSetFetch::unfinishedReadsDoNotPileUpConnections()
