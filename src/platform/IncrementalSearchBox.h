@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/DataSource.h"
+#include "platform/IncrementalSearch.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+// A type-ahead box under a grid column: as the user types, the dataset moves to the first
+// row whose search field starts with the text, letter case ignored, fetching as far as it
+// must. Text that no row starts with leaves the row where it was. After each search the
+// box tells the screen (afterSearch), which empties its other boxes.
+class IncrementalSearchBox : public QLineEdit, public IIncrementalSearch
+{
+    Q_OBJECT
+public:
+    explicit IncrementalSearchBox(QWidget *parent = nullptr);
+    IncrementalSearchBox(TDataSource *source, const QString &searchField, QWidget *parent = nullptr);
+
+    TDataSource *DataSource() const { return m_source; }
+    void SetDataSource(TDataSource *source) { m_source = source; }
+    const QString &SearchField() const { return m_searchField; }
+    void SetSearchField(const QString &fieldName) { m_searchField = fieldName; }
+
+    // Searches for the box's text now; true when a row was found.
+    bool Search();
+    bool LastSearchFound() const { return m_found; }
+    void ClearSearch() override;
+
+signals:
+    void afterSearch(IncrementalSearchBox *box);
+
+private:
+    void onTextEdited();
+
+    QPointer<TDataSource> m_source;
+    QString m_searchField;
+    bool m_found = false;
+};
