@@ -480,6 +480,14 @@ TBookmark TDataSet::GetBookmark() const
     return bookmark;
 }
 
+TBookmark TDataSet::BookmarkAt(int row) const
+{
+    TBookmark bookmark;
+    if (Active() && row >= 0 && row < m_rows.size())
+        bookmark.m_id = m_rows.id(row);
+    return bookmark;
+}
+
 bool TDataSet::BookmarkValid(const TBookmark &bookmark) const
 {
     return Active() && !bookmark.isNull() && m_rows.indexOfId(bookmark.m_id) >= 0;

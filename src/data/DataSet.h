@@ -101,6 +101,9 @@ public:
     QVariant Lookup(const QString &keyFields, const QVariant &keyValues, const QString &resultField);
 
     TBookmark GetBookmark() const;
+    // The bookmark of any fetched row (0-based), as a grid's selection needs; null when
+    // there is no such row.
+    TBookmark BookmarkAt(int row) const;
     bool BookmarkValid(const TBookmark &bookmark) const;
     void GotoBookmark(const TBookmark &bookmark);
 
