@@ -139,6 +139,8 @@ void DBComboBox::SetValue(const QString &value)
 void DBComboBox::showValue()
 {
     const TField *field = m_link->Field();
+    if (QLineEdit *edit = lineEdit())
+        edit->setMaxLength(field && field->Kind() == TFieldKind::Text && field->Size() > 0 ? field->Size() : 32767);
     m_shownValue = field ? field->AsString() : QString();
     SetValue(m_shownValue);
 }
