@@ -20,7 +20,7 @@ TDataGridFrozenView::TDataGridFrozenView(TDataGrid *grid) : QTableView(grid), m_
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setFixedHeight(grid->horizontalHeader()->height());
+    horizontalHeader()->setDefaultAlignment(grid->horizontalHeader()->defaultAlignment());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAutoScroll(false);
@@ -56,16 +56,16 @@ void TDataGridFrozenView::UpdateColumns()
         if (column < m_count)
             setColumnWidth(column, m_grid->columnWidth(column));
     }
-    horizontalHeader()->setFixedHeight(m_grid->horizontalHeader()->height());
     UpdateGeometry();
 }
 
 void TDataGridFrozenView::UpdateGeometry()
 {
     const QRect port = m_grid->viewport()->geometry();
-    const int headerHeight = m_grid->horizontalHeader()->isVisible() ? m_grid->horizontalHeader()->height() : 0;
-    if (!m_grid->horizontalHeader()->isVisible())
-        horizontalHeader()->hide();
+    const bool titles = !m_grid->horizontalHeader()->isHidden();
+    const int headerHeight = titles ? m_grid->horizontalHeader()->height() : 0;
+    horizontalHeader()->setVisible(titles);
+    horizontalHeader()->setFixedHeight(headerHeight);
     setGeometry(port.x(), port.y() - headerHeight, AreaWidth(), port.height() + headerHeight);
     setVisible(m_count > 0 && AreaWidth() > 0);
     verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());

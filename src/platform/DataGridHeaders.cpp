@@ -79,7 +79,10 @@ TGridIndicatorHeader::TGridIndicatorHeader(QWidget *parent) : QHeaderView(Qt::Ve
 
 void TGridIndicatorHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
+    // The style leaves a clip on the painter after drawing a section.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
     const auto *grid = qobject_cast<const TDataGridModel *>(model());
     if (!grid || logicalIndex != grid->CurrentRow())
         return;

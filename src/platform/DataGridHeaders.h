@@ -14,7 +14,7 @@ class TGridIndicatorHeader : public QHeaderView
 public:
     explicit TGridIndicatorHeader(QWidget *parent = nullptr);
 
-    static constexpr int IndicatorWidth = 14;
+    static constexpr int IndicatorWidth = 16;
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
