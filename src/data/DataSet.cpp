@@ -714,7 +714,7 @@ void TDataSet::setFieldValue(TField &field, const QVariant &value)
         (*m_active)[size_t(field.m_slot)] = value;
         return;
     }
-    if (m_calculating || field.Calculated())
+    if (m_calculating || field.ReadOnly())
         Fail(QStringLiteral("Field '%1' cannot be modified.").arg(field.DisplayLabel()));
     if (m_state != dsEdit && m_state != dsInsert)
         Fail(QStringLiteral("Dataset not in edit or insert mode."));

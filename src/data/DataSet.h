@@ -54,13 +54,13 @@ using TDataSetNotifyEvent = std::function<void(TDataSet &)>;
 // Rows are fetched on demand in chunks as navigation, Locate or a grid needs them.
 // Subclasses supply the rows (OpenCursor / FetchRow / CloseCursor) and the writes.
 //
-// Events run in the order of the classic dataset: BeforeInsert, OnNewRecord,
-// AfterInsert, AfterScroll; BeforeEdit, AfterEdit; BeforePost, AfterPost; BeforeCancel,
-// AfterCancel; BeforeDelete, AfterDelete, AfterScroll; BeforeOpen, AfterOpen,
-// AfterScroll (when not empty); BeforeClose, AfterClose. A Before… handler that throws
-// stops the operation with state and values as they were; so does a failing write.
-// An After… handler may close and reopen the dataset (the data module re-reads after
-// every post); nothing of the operation runs after it.
+// Events run in this order, the data sources hearing of the new state just after the
+// Before… event: BeforeInsert, OnNewRecord, AfterInsert, AfterScroll; BeforeEdit,
+// AfterEdit; BeforePost, AfterPost; BeforeCancel, AfterCancel; BeforeDelete, AfterDelete,
+// AfterScroll; BeforeOpen, AfterOpen, AfterScroll (when not empty); BeforeClose,
+// AfterClose. A Before… handler that throws stops the operation with state and values as
+// they were; so does a failing write. An After… handler may close and reopen the dataset
+// (the data module re-reads after every post); nothing of the operation runs after it.
 class TDataSet : public QObject
 {
     Q_OBJECT
@@ -149,6 +149,7 @@ public:
     void fetchMore();
     int currentRow() const { return m_recNo; }  // 0-based; -1 when none
     // A field's value in any fetched row; the current row shows what is being typed.
+    // Calculated fields of other rows are worked out on the spot (OnCalcFields may throw).
     QVariant valueAt(int row, const TField &field);
     QString displayTextAt(int row, const TField &field) { return field.DisplayTextOf(valueAt(row, field)); }
 

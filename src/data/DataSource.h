@@ -8,7 +8,7 @@
 #include <functional>
 
 // Connects a dataset to what shows it: grids and edits listen to the signals, the data
-// module's handlers sit in the Delphi-named hooks, and detail datasets whose master this
+// module's handlers sit in the On... hooks, and detail datasets whose master this
 // source is follow its current row. Nothing is heard while the dataset's controls are
 // disabled.
 //

@@ -33,6 +33,7 @@ TField::TField(TDataSet &dataSet, QString fieldName, TFieldKind kind, TFieldCate
 
 void TField::resetPresentation()
 {
+    m_readOnly = false;
     m_visible = true;
     m_displayLabel = m_fieldName;
     m_displayWidth = defaultDisplayWidth(m_kind, m_size);

@@ -17,9 +17,10 @@ enum class TFieldCategory {
 };
 
 // One field of a dataset: typed access to the value of the current row, and how grids
-// and edits present it. Data fields are made from the columns of each open (their
-// presentation starts from the defaults again each time); calculated and lookup fields
-// are defined once and keep their settings.
+// and edits present it. Data fields are made from the columns of each open: their
+// presentation starts from the defaults again each time, and the objects stay the same
+// while the columns do (new columns, new objects). Calculated and lookup fields are
+// defined once and keep their settings.
 class TField
 {
 public:
@@ -31,7 +32,10 @@ public:
     const QString &FieldName() const { return m_fieldName; }
     TFieldKind Kind() const { return m_kind; }
     TFieldCategory Category() const { return m_category; }
+    // Calculated and lookup fields: filled by the dataset, never typed in.
     bool Calculated() const { return m_category != TFieldCategory::Data; }
+    bool ReadOnly() const { return m_readOnly || Calculated(); }
+    void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     // Text width in characters from the schema; 0 when not a text of fixed width.
     int Size() const { return m_size; }
 
@@ -97,6 +101,7 @@ private:
     int m_size = 0;
     int m_slot = -1;  // position of the value in the dataset's record buffer
 
+    bool m_readOnly = false;
     bool m_visible = true;
     QString m_displayLabel;
     int m_displayWidth = 0;

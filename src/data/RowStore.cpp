@@ -160,7 +160,7 @@ private:
 QByteArray TRowStore::pack(const Values &values)
 {
     // Rows are built in one buffer that keeps its capacity, then copied out at their
-    // exact size: one allocation per row.
+    // exact size: one allocation per row. Datasets live on the window thread only.
     static QByteArray buffer;
     buffer.resize(0);
     for (const QVariant &value : values)

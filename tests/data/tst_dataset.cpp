@@ -170,7 +170,7 @@ void TestDataSet::navigatesRows()
     QVERIFY(ds->Bof());
     QCOMPARE(ds->RecordCount(), 5);
 
-    // The classic loop visits every row once.
+    // The usual First / Eof / Next loop visits every row once.
     QList<qlonglong> seen;
     for (ds->First(); !ds->Eof(); ds->Next())
         seen << key(*ds);
@@ -608,6 +608,18 @@ void TestDataSet::fieldsFromTheQuery()
 
     QCOMPARE(thrownMessage([&] { ds->FieldByName(QStringLiteral("NOPE")); }),
              QStringLiteral("wwQuery_CUSTOMER: Field 'NOPE' not found."));
+
+    // Columns the schema does not know take their kind from the values.
+    auto totals = makeQuery(QStringLiteral("wwQuery_Utility"),
+                            QStringLiteral("SELECT COUNT(*) AS N, SUM(CUSTOMER_BALANCE_OUTSTANDING) AS TOTAL, "
+                                           "MAX(CUSTOMER_LAST_NAME_KEY) AS LAST_NAME FROM CUSTOMER"),
+                            false);
+    totals->Open();
+    QCOMPARE(totals->Fields(0)->Kind(), TFieldKind::Integer);
+    QCOMPARE(totals->Fields(0)->AsInteger(), 1);
+    QCOMPARE(totals->FieldByName(QStringLiteral("TOTAL")).Kind(), TFieldKind::Number);
+    QCOMPARE(totals->FieldByName(QStringLiteral("TOTAL")).AsFloat(), 12.5);
+    QCOMPARE(totals->FieldByName(QStringLiteral("LAST_NAME")).AsString(), QStringLiteral("Doe"));
 }
 
 void TestDataSet::rangeRefusalKeepsValue_data()
@@ -765,7 +777,14 @@ void TestDataSet::calculatedAndLookupFields()
     QCOMPARE(thrownMessage([&] { doubled.SetAsFloat(1); }),
              QStringLiteral("wwQuery_PROJECT_COMMISSION: Field 'DOUBLED' cannot be modified."));
 
+    // Fields the user may not type in: calculated, looked up, or made read-only.
+    QVERIFY(name.ReadOnly() && doubled.ReadOnly());
+    TField &rate = shares->FieldByName(QStringLiteral("PROJECT_COMMISSION_RATE"));
+    rate.SetReadOnly(true);
     shares->Edit();
+    QCOMPARE(thrownMessage([&] { rate.SetAsFloat(5); }),
+             QStringLiteral("wwQuery_PROJECT_COMMISSION: Field 'PROJECT_COMMISSION_RATE' cannot be modified."));
+    QVERIFY(rate.IsNull());
     shares->FieldByName(QStringLiteral("PROJECT_COMMISSION_PERCENT")).SetAsFloat(30);
     QCOMPARE(doubled.AsFloat(), 60.0);
     shares->FieldByName(QStringLiteral("COMMISSION_KEY")).SetAsInteger(99);
