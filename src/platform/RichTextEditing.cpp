@@ -72,15 +72,18 @@ void SetBullets(QTextEdit *edit, bool on)
         list.setStyle(QTextListFormat::ListDisc);
         list.setIndent(cursor.blockFormat().indent() + 1);
         cursor.createList(list);
-    } else if (QTextList *list = cursor.currentList()) {
-        const QTextBlock last = edit->document()->findBlock(std::max(cursor.position(), cursor.anchor()));
-        for (QTextBlock block = edit->document()->findBlock(std::min(cursor.position(), cursor.anchor()));
-             block.isValid(); block = block.next()) {
-            list->remove(block);
-            QTextCursor at(block);
-            QTextBlockFormat format = at.blockFormat();
-            format.setIndent(0);
-            at.setBlockFormat(format);
+    } else {
+        QTextDocument *document = edit->document();
+        const QTextBlock last = document->findBlock(std::max(cursor.position(), cursor.anchor()));
+        for (QTextBlock block = document->findBlock(std::min(cursor.position(), cursor.anchor())); block.isValid();
+             block = block.next()) {
+            if (QTextList *list = block.textList()) {
+                list->remove(block);
+                QTextCursor at(block);
+                QTextBlockFormat format = at.blockFormat();
+                format.setIndent(0);
+                at.setBlockFormat(format);
+            }
             if (block == last)
                 break;
         }
