@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -174,11 +175,11 @@ void DBNavigator::SetDataSource(TDataSource *source)
         m_source->disconnect(this);
     m_source = source;
     if (source) {
-        connect(source, &TDataSource::stateChanged, this, &DBNavigator::updateButtons);
-        connect(source, &TDataSource::dataChanged, this, &DBNavigator::updateButtons);
-        connect(source, &TDataSource::dataSetChanged, this, &DBNavigator::updateButtons);
-        connect(source, &TDataSource::rowsRemoved, this, &DBNavigator::updateButtons);
-        connect(source, &TDataSource::rowsInserted, this, &DBNavigator::updateButtons);
+        connect(source, &TDataSource::stateChanged, this, &DBNavigator::followDataSet);
+        connect(source, &TDataSource::dataChanged, this, &DBNavigator::followDataSet);
+        connect(source, &TDataSource::dataSetChanged, this, &DBNavigator::followDataSet);
+        connect(source, &TDataSource::rowsRemoved, this, &DBNavigator::followDataSet);
+        connect(source, &TDataSource::rowsInserted, this, &DBNavigator::followDataSet);
     }
     updateButtons();
 }
@@ -200,6 +201,21 @@ bool DBNavigator::ButtonEnabled(TNavigateBtn button) const
 {
     const QToolButton *tool = m_buttons.value(button);
     return tool && tool->isEnabled();
+}
+
+// First and Last tell the data sources before they set Bof and Eof, and a move that
+// stays at an end tells nothing: the buttons are looked at again once the operation is
+// over.
+void DBNavigator::followDataSet()
+{
+    updateButtons();
+    if (!m_recheckPending) {
+        m_recheckPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_recheckPending = false;
+            updateButtons();
+        });
+    }
 }
 
 void DBNavigator::updateButtons()
@@ -229,6 +245,7 @@ void DBNavigator::BtnClick(TNavigateBtn button)
     if (!ButtonEnabled(button))
         return;
     act(button);
+    updateButtons();
     emit Click(button);
 }
 

@@ -43,10 +43,12 @@ signals:
 private:
     void addButton(TNavigateBtn button);
     void act(TNavigateBtn button);
+    void followDataSet();
     void updateButtons();
     TDataSet *dataSet() const;
 
     QPointer<TDataSource> m_source;
     QHash<TNavigateBtn, QToolButton *> m_buttons;
     TButtonSet m_visible;
+    bool m_recheckPending = false;
 };
