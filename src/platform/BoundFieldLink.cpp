@@ -49,22 +49,11 @@ void BoundFieldLink::connectSource()
     if (!m_source)
         return;
     m_connections << connect(m_source, &TDataSource::dataChanged, this, &BoundFieldLink::onDataChanged)
-                  << connect(m_source, &TDataSource::dataSetChanged, this,
-                         [this] {
-                             Reset();
-                             updateReadOnly();
-                         })
-                  << connect(m_source, &TDataSource::layoutChanged, this,
-                         [this] {
-                             if (!m_modified)
-                                 Reset();
-                         })
+                  << connect(m_source, &TDataSource::dataSetChanged, this, &BoundFieldLink::onDataSetChanged)
+                  << connect(m_source, &TDataSource::layoutChanged, this, &BoundFieldLink::onLayoutChanged)
                   << connect(m_source, &TDataSource::stateChanged, this, &BoundFieldLink::onStateChanged)
                   << connect(m_source, &TDataSource::updateData, this, &BoundFieldLink::onUpdateData)
-                  << connect(m_source, &QObject::destroyed, this, [this] {
-                         Reset();
-                         updateReadOnly();
-                     });
+                  << connect(m_source, &QObject::destroyed, this, &BoundFieldLink::onDataSetChanged);
 }
 
 TDataSet *BoundFieldLink::DataSet() const
@@ -93,7 +82,7 @@ bool BoundFieldLink::CanModify() const
     if (!Bound())
         return true;
     const TField *field = Field();
-    return field && !field->Calculated() && field->DataSet().CanModify();
+    return field && !field->ReadOnly() && field->DataSet().CanModify();
 }
 
 bool BoundFieldLink::Editing() const
@@ -109,7 +98,9 @@ bool BoundFieldLink::BeginUserChange()
         return true;
     }
     if (!CanModify()) {
+        // A field made read-only after the control last looked is caught here.
         Reset();
+        updateReadOnly();
         return false;
     }
     if (!Editing()) {
@@ -167,6 +158,20 @@ void BoundFieldLink::onDataChanged(TField *field)
         return;
     if (field == nullptr || field == Field())
         Reset();
+}
+
+void BoundFieldLink::onDataSetChanged()
+{
+    Reset();
+    updateReadOnly();
+}
+
+// Presentation changed (a label, a format, a field made read-only by the data module).
+void BoundFieldLink::onLayoutChanged()
+{
+    if (!m_modified)
+        Reset();
+    updateReadOnly();
 }
 
 void BoundFieldLink::onStateChanged()

@@ -49,7 +49,8 @@ public:
     // The control's own read-only switch, on top of what the dataset allows.
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
-    // True when the user may change the control: unbound, or the field can be written.
+    // True when the user may change the control: unbound, or the field is not read-only
+    // and its dataset may be modified.
     bool CanModify() const;
     bool Editing() const;
 
@@ -69,6 +70,8 @@ public:
 private:
     void connectSource();
     void onDataChanged(TField *field);
+    void onDataSetChanged();
+    void onLayoutChanged();
     void onStateChanged();
     void onUpdateData();
     void updateReadOnly();

@@ -324,6 +324,15 @@ void TestBoundControls::readOnlyDataSetKeepsControlsReadOnly()
     QVERIFY(!name->isReadOnly());
     name->SetReadOnly(true);
     QVERIFY(name->isReadOnly());
+
+    // So does a read-only field, even one made so after the control last looked.
+    name->SetReadOnly(false);
+    QVERIFY(!name->isReadOnly());
+    live->FieldByName(QStringLiteral("BUSINESS_NAME")).SetReadOnly(true);
+    Form::typeOver(name, QStringLiteral("Other"));
+    QCOMPARE(name->text(), QStringLiteral("Shop"));
+    QVERIFY(name->isReadOnly());
+    QCOMPARE(live->State(), dsBrowse);
 }
 
 void TestBoundControls::refusedEditShowsReasonAndShowsFieldAgain()
