@@ -110,8 +110,8 @@ QIcon buttonIcon(TNavigateBtn button, const QPalette &palette)
 
 const QList<TNavigateBtn> &DBNavigator::AllButtons()
 {
-    static const QList<TNavigateBtn> all = {nbFirst, nbPrior, nbNext, nbLast,   nbInsert,
-                                            nbDelete, nbEdit, nbPost, nbCancel, nbRefresh};
+    static const QList<TNavigateBtn> all
+        = {nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, nbRefresh};
     return all;
 }
 

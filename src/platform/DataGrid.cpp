@@ -70,7 +70,7 @@ TDataGrid::TDataGrid(QWidget *parent)
     connect(m_model, &TDataGridModel::stateChanged, this, &TDataGrid::onStateChanged);
     connect(m_model, &TDataGridModel::fieldEdited, this, &TDataGrid::FieldChanged);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { onCurrentChanged(current); });
+        [this](const QModelIndex &current) { onCurrentChanged(current); });
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDataGrid::onTitleClicked);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { updateFooterAndFrozen(); });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -126,8 +126,7 @@ void TDataGrid::syncToDataSet()
 
 // A failing move (a post refused on the way) leaves the dataset where it was; the view
 // is put back on its row once the error has been reported.
-template <typename Action>
-void TDataGrid::keepingViewInStep(Action &&action)
+template <typename Action> void TDataGrid::keepingViewInStep(Action &&action)
 {
     try {
         action();
@@ -283,7 +282,7 @@ QList<TBookmark> TDataGrid::SelectedBookmarks() const
         return {};
     if (!m_multiSelect) {
         const TBookmark current = dataSet->GetBookmark();
-        return current.isNull() ? QList<TBookmark>() : QList<TBookmark>{current};
+        return current.isNull() ? QList<TBookmark>() : QList<TBookmark> {current};
     }
     QList<TBookmark> valid;
     for (const TBookmark &bookmark : m_selected) {
@@ -501,8 +500,8 @@ void TDataGrid::SetMappedListColumn(const QString &fieldName, const QList<QPair<
     viewport()->update();
 }
 
-void TDataGrid::SetLookupColumn(const QString &fieldName, TDataSet *list, const QString &keyField,
-                                const QString &displayField)
+void TDataGrid::SetLookupColumn(
+    const QString &fieldName, TDataSet *list, const QString &keyField, const QString &displayField)
 {
     TGridColumnEditor &editor = m_model->ColumnEditor(fieldName);
     editor.Kind = TColumnEditorKind::LookupList;

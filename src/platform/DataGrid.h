@@ -42,7 +42,7 @@ public:
     // Columns, as shown.
     int ColumnCount() const;
     TField *ColumnField(int column) const;
-    int FieldColumn(const QString &fieldName) const;  // -1 when not shown
+    int FieldColumn(const QString &fieldName) const; // -1 when not shown
     int SelectedColumn() const;
     void SetSelectedColumn(int column);
     // Pixels for a width in characters, from the font's average character width.
@@ -92,11 +92,11 @@ public:
 
     // Column editors, by field name.
     void SetCheckBoxColumn(const QString &fieldName, const QString &checkedValue = QStringLiteral("1"),
-                           const QString &uncheckedValue = QStringLiteral("0"));
+        const QString &uncheckedValue = QStringLiteral("0"));
     void SetPickListColumn(const QString &fieldName, const QStringList &items, bool itemsOnly, bool sorted = false);
     void SetMappedListColumn(const QString &fieldName, const QList<QPair<QString, QString>> &captionsAndValues);
-    void SetLookupColumn(const QString &fieldName, TDataSet *list, const QString &keyField,
-                         const QString &displayField = QString());
+    void SetLookupColumn(
+        const QString &fieldName, TDataSet *list, const QString &keyField, const QString &displayField = QString());
     void SetDateTimeColumn(const QString &fieldName);
     void SetButtonColumn(const QString &fieldName, std::function<void(TField &)> onButtonClick);
     void SetColumnPicture(const QString &fieldName, const QString &picture);
@@ -137,8 +137,7 @@ private:
     void updateEditTriggers();
     void updateFooterAndFrozen();
     bool editing() const;
-    template <typename Action>
-    void keepingViewInStep(Action &&action);
+    template <typename Action> void keepingViewInStep(Action &&action);
 
     TDataGridModel *m_model;
     TDataGridDelegate *m_delegate;

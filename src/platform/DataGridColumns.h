@@ -14,13 +14,13 @@ class TField;
 
 // How a grid column edits its field. A column without settings edits as plain text.
 enum class TColumnEditorKind {
-    Text,          // a line edit, with the column's picture when one is set
-    CheckBox,      // ticked stores CheckedValue, unticked UncheckedValue
-    PickList,      // a drop-down list of Items; ItemsOnly refuses other text
-    MappedList,    // shows a caption, stores the value paired with it
-    LookupList,    // the rows of another dataset: shows one field, stores another
-    DateTime,      // a date (and time) picker with a calendar
-    CustomButton,  // a text edit with an ellipsis button calling the screen's handler
+    Text, // a line edit, with the column's picture when one is set
+    CheckBox, // ticked stores CheckedValue, unticked UncheckedValue
+    PickList, // a drop-down list of Items; ItemsOnly refuses other text
+    MappedList, // shows a caption, stores the value paired with it
+    LookupList, // the rows of another dataset: shows one field, stores another
+    DateTime, // a date (and time) picker with a calendar
+    CustomButton, // a text edit with an ellipsis button calling the screen's handler
 };
 
 struct TGridColumnEditor
@@ -31,7 +31,7 @@ struct TGridColumnEditor
     QStringList Items;
     bool ItemsOnly = true;
     bool Sorted = false;
-    QList<QPair<QString, QString>> Captions;  // caption, stored value
+    QList<QPair<QString, QString>> Captions; // caption, stored value
     QPointer<TDataSet> LookupDataSet;
     QString LookupKeyField;
     QString LookupDisplayField;
@@ -53,6 +53,6 @@ struct TGridColumnEditor
 // What a title shows, worked out per column as the grid paints its titles.
 struct TTitleAttributes
 {
-    QColor FontColor;   // invalid: the style's
-    QColor Background;  // invalid: the style's
+    QColor FontColor; // invalid: the style's
+    QColor Background; // invalid: the style's
 };

@@ -38,8 +38,8 @@ void fillLookupItems(QComboBox *combo, const TGridColumnEditor &settings)
     while (list->canFetchMore())
         list->fetchMore();
     TField *key = list->FindField(settings.LookupKeyField);
-    TField *shown = list->FindField(settings.LookupDisplayField.isEmpty() ? settings.LookupKeyField
-                                                                        : settings.LookupDisplayField);
+    TField *shown = list->FindField(
+        settings.LookupDisplayField.isEmpty() ? settings.LookupKeyField : settings.LookupDisplayField);
     if (!key || !shown)
         return;
     for (int row = 0; row < list->fetchedRowCount(); ++row)
@@ -48,7 +48,7 @@ void fillLookupItems(QComboBox *combo, const TGridColumnEditor &settings)
 
 } // namespace
 
-TDataGridDelegate::TDataGridDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+TDataGridDelegate::TDataGridDelegate(QObject *parent) : QStyledItemDelegate(parent) { }
 
 const TGridColumnEditor *TDataGridDelegate::editorOf(const QModelIndex &index)
 {
@@ -56,8 +56,7 @@ const TGridColumnEditor *TDataGridDelegate::editorOf(const QModelIndex &index)
     return model ? model->EditorAt(index.column()) : nullptr;
 }
 
-QWidget *TDataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &,
-                                         const QModelIndex &index) const
+QWidget *TDataGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const
 {
     auto *model = const_cast<TDataGridModel *>(gridModel(index));
     if (!model || !model->BeginEdit(index.row()))
@@ -87,8 +86,8 @@ QWidget *TDataGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
     return createTextEditor(parent, settings, index);
 }
 
-QWidget *TDataGridDelegate::createTextEditor(QWidget *parent, const TGridColumnEditor *settings,
-                                             const QModelIndex &index) const
+QWidget *TDataGridDelegate::createTextEditor(
+    QWidget *parent, const TGridColumnEditor *settings, const QModelIndex &index) const
 {
     auto *line = new QLineEdit(parent);
     line->setFrame(false);
@@ -120,8 +119,8 @@ QWidget *TDataGridDelegate::createListEditor(QWidget *parent, const TGridColumnE
     return combo;
 }
 
-QWidget *TDataGridDelegate::createButtonEditor(QWidget *parent, const TGridColumnEditor &settings,
-                                               const QModelIndex &index) const
+QWidget *TDataGridDelegate::createButtonEditor(
+    QWidget *parent, const TGridColumnEditor &settings, const QModelIndex &index) const
 {
     auto *box = new QWidget(parent);
     box->setAutoFillBackground(true);
@@ -199,8 +198,8 @@ void TDataGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         QStyledItemDelegate::paint(painter, option, index);
 }
 
-void TDataGridDelegate::paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option,
-                                      const QModelIndex &index) const
+void TDataGridDelegate::paintCheckBox(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     QStyleOptionViewItem cell(option);
     initStyleOption(&cell, index);
@@ -219,8 +218,8 @@ void TDataGridDelegate::paintCheckBox(QPainter *painter, const QStyleOptionViewI
 }
 
 // A check-box cell toggles on a click anywhere in the cell or on the space bar.
-bool TDataGridDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
-                                    const QModelIndex &index)
+bool TDataGridDelegate::editorEvent(
+    QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option, const QModelIndex &index)
 {
     const TGridColumnEditor *settings = editorOf(index);
     if (!settings || settings->Kind != TColumnEditorKind::CheckBox)

@@ -68,7 +68,7 @@ void TDataGridFooter::paintEvent(QPaintEvent *)
         painter.setPen(ColorOf(field->FieldName()));
         const QString text = Text(field->FieldName());
         painter.drawText(cell.adjusted(4, 1, -4, 0), Qt::AlignRight | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 8));
+            fontMetrics().elidedText(text, Qt::ElideRight, cell.width() - 8));
         painter.restore();
     }
 }

@@ -27,7 +27,7 @@ protected:
 
 private:
     TDataGrid *m_grid;
-    QHash<QString, QString> m_texts;  // by upper-case field name
+    QHash<QString, QString> m_texts; // by upper-case field name
     QHash<QString, QColor> m_colors;
     QColor m_color;
 };

@@ -28,8 +28,7 @@ TDataGridFrozenView::TDataGridFrozenView(TDataGrid *grid) : QTableView(grid), m_
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, grid->verticalScrollBar(), &QScrollBar::setValue);
     connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, grid->horizontalHeader(),
-            &QHeaderView::sectionClicked);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, grid->horizontalHeader(), &QHeaderView::sectionClicked);
     connect(grid->model(), &QAbstractItemModel::modelReset, this, &TDataGridFrozenView::UpdateColumns);
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, &TDataGridFrozenView::UpdateColumns);
 }

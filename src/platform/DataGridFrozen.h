@@ -13,8 +13,8 @@ public:
     explicit TDataGridFrozenView(TDataGrid *grid);
 
     void SetColumnCount(int count);
-    int AreaWidth() const;  // the summed widths of the fixed columns
-    void UpdateColumns();   // after the grid's columns changed
+    int AreaWidth() const; // the summed widths of the fixed columns
+    void UpdateColumns(); // after the grid's columns changed
     void UpdateGeometry();
 
 private:

@@ -12,7 +12,7 @@ void ShowRefusal(const std::exception &e)
     ShowError(exceptionMessage(e));
 }
 
-TDataGridModel::TDataGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+TDataGridModel::TDataGridModel(QObject *parent) : QAbstractTableModel(parent) { }
 
 void TDataGridModel::SetDataSource(TDataSource *source)
 {

@@ -29,8 +29,8 @@ public:
     TDataSet *DataSet() const;
 
     TField *FieldAt(int column) const;
-    int ColumnOf(const QString &fieldName) const;  // -1 when not shown
-    int CurrentRow() const;                        // the dataset's, -1 when none
+    int ColumnOf(const QString &fieldName) const; // -1 when not shown
+    int CurrentRow() const; // the dataset's, -1 when none
     TDataSetState State() const;
 
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
@@ -86,7 +86,7 @@ private:
     int m_currentRow = -1;
     TDataSetState m_state = dsInactive;
     bool m_readOnly = false;
-    QHash<QString, TGridColumnEditor> m_editors;  // by upper-case field name
+    QHash<QString, TGridColumnEditor> m_editors; // by upper-case field name
     QList<QIcon> m_titleImages;
     TTitleAttributes m_titleAttributes;
 };

@@ -64,7 +64,7 @@ void AlterGridWidth(TDataGrid *grid, bool centre, int containerWidth)
     int width = allowance + indicatorWidth(grid);
     for (int column = 0; column < fieldCount; ++column) {
         AddLine(QStringLiteral("Field ") + QString::number(column) + QStringLiteral("= ")
-                + QString::number(grid->columnWidth(column)));
+            + QString::number(grid->columnWidth(column)));
         width += grid->columnWidth(column);
     }
     if (fieldCount > 1)

@@ -27,5 +27,5 @@ void ClearOtherIncrementalSearches(QWidget *screen, const QWidget *searchBox);
 
 // Puts a type-ahead box gap pixels under a grid column, as wide as the column less
 // narrower pixels. The box's parent must contain the grid's window position.
-void SetIncrementalLookupPositions(QWidget *searchBox, const TDataGrid *grid, int column, int gap = 3,
-                                   int narrower = 0);
+void SetIncrementalLookupPositions(
+    QWidget *searchBox, const TDataGrid *grid, int column, int gap = 3, int narrower = 0);

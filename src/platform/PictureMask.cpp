@@ -9,7 +9,7 @@ struct PictureElement
 {
     enum Type { Digit, Literal, Optional } type = Literal;
     QChar character;
-    std::vector<PictureElement> parts;  // of an optional part
+    std::vector<PictureElement> parts; // of an optional part
 };
 
 using PictureSequence = std::vector<PictureElement>;
@@ -90,8 +90,7 @@ QValidator::State TPictureMask::Check(const QString &text) const
 {
     if (text.isEmpty())
         return QValidator::Acceptable;
-    const QRegularExpressionMatch match
-        = m_pattern.match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
+    const QRegularExpressionMatch match = m_pattern.match(text, 0, QRegularExpression::PartialPreferCompleteMatch);
     if (match.hasMatch())
         return QValidator::Acceptable;
     return match.hasPartialMatch() ? QValidator::Intermediate : QValidator::Invalid;
@@ -99,8 +98,7 @@ QValidator::State TPictureMask::Check(const QString &text) const
 
 TPictureMaskValidator::TPictureMaskValidator(const QString &picture, QObject *parent)
     : QValidator(parent), m_mask(picture)
-{
-}
+{ }
 
 QValidator::State TPictureMaskValidator::validate(QString &input, int &) const
 {

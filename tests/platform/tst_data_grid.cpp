@@ -14,10 +14,12 @@
 #include "trace/ProgramValues.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolButton>
 
 using namespace controls_test;
 using namespace dataset_test;
@@ -31,7 +33,7 @@ void dressCustomers(TDataSet &dataSet)
     for (int i = 0; i < dataSet.FieldCount(); ++i)
         dataSet.Fields(i)->SetVisible(false);
     const QStringList names = {QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("CUSTOMER_FIRST_NAME_KEY"),
-                               QStringLiteral("CUSTOMER_KEY")};
+        QStringLiteral("CUSTOMER_KEY")};
     const QStringList labels = {QStringLiteral("Last Name"), QStringLiteral("First Name"), QStringLiteral("Number")};
     const QList<int> widths = {18, 12, 8};
     for (int i = 0; i < names.size(); ++i) {
@@ -48,9 +50,9 @@ void dressPayments(TDataSet &dataSet)
     for (int i = 0; i < dataSet.FieldCount(); ++i)
         dataSet.Fields(i)->SetVisible(false);
     const QStringList names = {QStringLiteral("PROJECT_PAYMENT_AMOUNT"), QStringLiteral("EXPAND_CHAR10"),
-                               QStringLiteral("PROJECT_PAYMENT_ITEM"), QStringLiteral("DATETIME_KEY")};
-    const QStringList labels
-        = {QStringLiteral("Amount"), QStringLiteral("Method"), QStringLiteral("Description"), QStringLiteral("Date Time")};
+        QStringLiteral("PROJECT_PAYMENT_ITEM"), QStringLiteral("DATETIME_KEY")};
+    const QStringList labels = {
+        QStringLiteral("Amount"), QStringLiteral("Method"), QStringLiteral("Description"), QStringLiteral("Date Time")};
     for (int i = 0; i < names.size(); ++i) {
         TField &field = dataSet.FieldByName(names[i]);
         field.SetDisplayLabel(labels[i]);
@@ -64,8 +66,8 @@ void dressPayments(TDataSet &dataSet)
 
 std::unique_ptr<TSqlDataSet> dressedCustomers(bool live = true)
 {
-    auto query = makeQuery(QStringLiteral("wwQuery_CUSTOMER"),
-                           QStringLiteral("SELECT * FROM CUSTOMER ORDER BY CUSTOMER_KEY"), live);
+    auto query = makeQuery(
+        QStringLiteral("wwQuery_CUSTOMER"), QStringLiteral("SELECT * FROM CUSTOMER ORDER BY CUSTOMER_KEY"), live);
     query->AfterOpen = dressCustomers;
     return query;
 }
@@ -73,8 +75,7 @@ std::unique_ptr<TSqlDataSet> dressedCustomers(bool live = true)
 std::unique_ptr<TSqlDataSet> species()
 {
     return makeQuery(QStringLiteral("wwQuery_CONTROL_SPECIES"),
-                     QStringLiteral("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM CONTROL_SPECIES ORDER BY SPECIES_KEY"),
-                     true);
+        QStringLiteral("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM CONTROL_SPECIES ORDER BY SPECIES_KEY"), true);
 }
 
 QStringList titles(const TDataGrid &grid)
@@ -124,6 +125,38 @@ QString storedName(int key)
         .toString();
 }
 
+// The payment grid of a project with one payment.
+struct PaymentGrid
+{
+    explicit PaymentGrid(const QDateTime &paid)
+    {
+        QVERIFY(addCustomer(1, QStringLiteral("Hartley")));
+        QVERIFY(addProject(1, 10));
+        QVERIFY(run(QStringLiteral("INSERT INTO PROJECT_PAYMENT (CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, "
+                                   "PROJECT_PAYMENT_ITEM, EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT) VALUES (1, 10, ?, "
+                                   "'Deposit', 'Cash', 12.5)"),
+            {ToDatabase(paid)}));
+        query = makeQuery(QStringLiteral("wwQuery_PROJECT_PAYMENT"),
+            QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, "
+                           "EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT"),
+            true);
+        query->AfterOpen = dressPayments;
+        source.SetDataSet(query.get());
+        grid = form.add(new TDataGrid);
+        grid->SetDataSource(&source);
+    }
+
+    QVariant stored(const QString &column) const
+    {
+        return scalar(QStringLiteral("SELECT %1 FROM PROJECT_PAYMENT").arg(column));
+    }
+
+    std::unique_ptr<TSqlDataSet> query;
+    TDataSource source;
+    Form form;
+    TDataGrid *grid = nullptr;
+};
+
 } // namespace
 
 class TestDataGrid : public QObject
@@ -151,6 +184,10 @@ private Q_SLOTS:
     void columnPictureKeepsOutWhatItRefuses();
     void mappedListShowsCaptionsAndStoresValues();
     void lookupListOffersTheOtherDataSetsRows();
+    void pickListTakesItsItemsOrFreeText_data();
+    void pickListTakesItsItemsOrFreeText();
+    void dateTimePickerEditsTheDateTime();
+    void ellipsisButtonCallsTheScreensHandler();
     void greyAndDisabledWhileTheDataSetIsEdited();
     void footerShowsTextsUnderTheRows();
     void fixedColumnsStayInView();
@@ -199,10 +236,12 @@ void TestDataGrid::columnsFollowThePresentation()
     QCOMPARE(grid->columnWidth(0) - grid->columnWidth(1), 6 * averageChar);
     QVERIFY(grid->columnWidth(0) >= 18 * averageChar);
     for (int column = 0; column < grid->ColumnCount(); ++column)
-        QVERIFY(grid->columnWidth(column) > grid->horizontalHeader()->fontMetrics().horizontalAdvance(titles(*grid)[column]));
+        QVERIFY(grid->columnWidth(column)
+            > grid->horizontalHeader()->fontMetrics().horizontalAdvance(titles(*grid)[column]));
     // A label wider than its characters widens the column to the label.
     query->FieldByName(QStringLiteral("CUSTOMER_KEY")).SetDisplayLabel(QStringLiteral("Customer number in the shop"));
-    QVERIFY(grid->columnWidth(2) > grid->fontMetrics().horizontalAdvance(QStringLiteral("Customer number in the shop")));
+    QVERIFY(
+        grid->columnWidth(2) > grid->fontMetrics().horizontalAdvance(QStringLiteral("Customer number in the shop")));
 }
 
 void TestDataGrid::paymentColumnsInScreenOrderWithFormats()
@@ -213,11 +252,11 @@ void TestDataGrid::paymentColumnsInScreenOrderWithFormats()
     QVERIFY(run(QStringLiteral("INSERT INTO PROJECT_PAYMENT (CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, "
                                "PROJECT_PAYMENT_ITEM, EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT) VALUES (1, 10, ?, "
                                "'Deposit', 'Cash', 12.5)"),
-                {ToDatabase(paid)}));
+        {ToDatabase(paid)}));
     auto query = makeQuery(QStringLiteral("wwQuery_PROJECT_PAYMENT"),
-                           QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, "
-                                          "EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT"),
-                           true);
+        QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, "
+                       "EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT"),
+        true);
     query->AfterOpen = dressPayments;
     TDataSource source(query.get());
     TDataGrid grid;
@@ -227,8 +266,8 @@ void TestDataGrid::paymentColumnsInScreenOrderWithFormats()
     QCOMPARE(cellText(grid, 0, 0), QStringLiteral("12.50"));
     QCOMPARE(cellText(grid, 0, 1), QStringLiteral("Cash"));
     QCOMPARE(cellText(grid, 0, 3), DateTimeText(paid));
-    QCOMPARE(grid.model()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
-             Qt::AlignRight);
+    QCOMPARE(
+        grid.model()->index(0, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight, Qt::AlignRight);
 }
 
 void TestDataGrid::hidingAFieldLaterDropsItsColumn()
@@ -242,7 +281,7 @@ void TestDataGrid::hidingAFieldLaterDropsItsColumn()
     query->FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).SetVisible(false);
     QCOMPARE(titles(grid), QStringList({"Last Name", "Number"}));
     query->Close();
-    QCOMPARE(grid.ColumnCount(), 2);  // closed: the fields stay as they were, the rows go
+    QCOMPARE(grid.ColumnCount(), 2); // closed: the fields stay as they were, the rows go
     QCOMPARE(grid.model()->rowCount(), 0);
 }
 
@@ -283,7 +322,7 @@ void TestDataGrid::titleClickReachesTheScreen()
     const QPoint firstName(titlesRow->sectionViewportPosition(1) + 5, titlesRow->height() / 2);
 
     QTest::mouseClick(titlesRow->viewport(), Qt::LeftButton, {}, firstName);
-    QCOMPARE(clicks.size(), 0);  // not a title-button grid
+    QCOMPARE(clicks.size(), 0); // not a title-button grid
 
     grid->SetTitleButtons(true);
     QTest::mouseClick(titlesRow->viewport(), Qt::LeftButton, {}, firstName);
@@ -341,10 +380,10 @@ void TestDataGrid::multiSelectWalksRowsInSelectionOrder()
     QCOMPARE(query->RecNo(), 7);
     QCOMPARE(keysOf(*query, grid->SelectedBookmarks()), QVariantList({5, 2, 7}));
 
-    clickCell(*grid, 1, 0, Qt::ControlModifier);  // a second click takes it out again
+    clickCell(*grid, 1, 0, Qt::ControlModifier); // a second click takes it out again
     QCOMPARE(keysOf(*query, grid->SelectedBookmarks()), QVariantList({5, 7}));
 
-    clickCell(*grid, 2, 0);  // a plain click starts a new selection
+    clickCell(*grid, 2, 0); // a plain click starts a new selection
     clickCell(*grid, 4, 0, Qt::ShiftModifier);
     QCOMPARE(keysOf(*query, grid->SelectedBookmarks()), QVariantList({3, 4, 5}));
 
@@ -358,8 +397,12 @@ void TestDataGrid::checkBoxColumnStoresItsValues_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("checked");
     QTest::addColumn<QString>("unchecked");
-    QTest::newRow("migratory bird flag 1;0") << "MIGRATORY_BIRD_FLAG" << "1" << "0";
-    QTest::newRow("text pair Y;N") << "SPECIES_KEY" << "Y" << "N";
+    QTest::newRow("migratory bird flag 1;0") << "MIGRATORY_BIRD_FLAG"
+                                             << "1"
+                                             << "0";
+    QTest::newRow("text pair Y;N") << "SPECIES_KEY"
+                                   << "Y"
+                                   << "N";
 }
 
 void TestDataGrid::checkBoxColumnStoresItsValues()
@@ -406,7 +449,7 @@ void TestDataGrid::typingInACellEditsAndEnterPosts()
 
     auto *editor = qobject_cast<QLineEdit *>(openEditor(*grid, 1, 1));
     QVERIFY(editor);
-    QCOMPARE(query->State(), dsEdit);  // opening the editor already put the row into edit
+    QCOMPARE(query->State(), dsEdit); // opening the editor already put the row into edit
     QCOMPARE(query->RecNo(), 2);
     QCOMPARE(editor->text(), QStringLiteral("First"));
     editor->selectAll();
@@ -441,7 +484,7 @@ void TestDataGrid::leavingTheRowPostsAndEscapeCancels()
     QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("Dropped"));
-    QTest::keyClick(editor, Qt::Key_Tab);  // into the next cell, the row still in edit
+    QTest::keyClick(editor, Qt::Key_Tab); // into the next cell, the row still in edit
     QCOMPARE(query->State(), dsEdit);
     QCOMPARE(query->FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).AsString(), QStringLiteral("Dropped"));
     QTest::keyClick(grid, Qt::Key_Escape);
@@ -473,7 +516,7 @@ void TestDataGrid::deleteAsksAndCancelKeepsTheRow()
     ScriptedDialogs dialogs;
     dialogs.planAnswer(ok ? DialogService::Answer::Ok : DialogService::Answer::Cancel);
     QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
-    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Delete record?")});
+    QCOMPARE(dialogs.texts(), QStringList {QStringLiteral("Delete record?")});
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = 2")), ok ? 0 : 1);
     QCOMPARE(grid->model()->rowCount(), ok ? 2 : 3);
     QCOMPARE(cellText(*grid, grid->currentIndex().row(), 2), ok ? QStringLiteral("3") : QStringLiteral("2"));
@@ -502,9 +545,10 @@ void TestDataGrid::readOnlyGridNeitherEditsNorDeletes()
 void TestDataGrid::columnPictureKeepsOutWhatItRefuses()
 {
     QVERIFY(run(QStringLiteral("INSERT INTO CONTROL_SPECIES (SPECIES_KEY, MIGRATORY_BIRD_FLAG) VALUES ('Deer', 0)")));
-    QVERIFY(run(QStringLiteral("INSERT INTO CONTROL_POSE (SPECIES_KEY, POSE_KEY, POSE_RATE) VALUES ('Deer', 'Head', 5)")));
+    QVERIFY(
+        run(QStringLiteral("INSERT INTO CONTROL_POSE (SPECIES_KEY, POSE_KEY, POSE_RATE) VALUES ('Deer', 'Head', 5)")));
     auto query = makeQuery(QStringLiteral("wwQuery_CONTROL_POSE"),
-                           QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, POSE_RATE FROM CONTROL_POSE"), true);
+        QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, POSE_RATE FROM CONTROL_POSE"), true);
     TDataSource source(query.get());
     Form form;
     auto *grid = form.add(new TDataGrid);
@@ -536,8 +580,8 @@ void TestDataGrid::mappedListShowsCaptionsAndStoresValues()
     auto *grid = form.add(new TDataGrid);
     grid->SetDataSource(&source);
     grid->SetMappedListColumn(QStringLiteral("CUSTOMER_S_USE_FLAG"),
-                              {{QStringLiteral("Primary address"), QStringLiteral("0")},
-                               {QStringLiteral("Secondary address"), QStringLiteral("1")}});
+        {{QStringLiteral("Primary address"), QStringLiteral("0")},
+            {QStringLiteral("Secondary address"), QStringLiteral("1")}});
     query->Open();
     QVERIFY(form.showActive());
     const int column = grid->FieldColumn(QStringLiteral("CUSTOMER_S_USE_FLAG"));
@@ -557,10 +601,10 @@ void TestDataGrid::lookupListOffersTheOtherDataSetsRows()
 {
     for (const char *category : {"Food", "Parts", "Labour"})
         QVERIFY(run(QStringLiteral("INSERT INTO CONTROL_TAX_CATEGORY (TAX_CATEGORY_KEY) VALUES (?)"),
-                    {QString::fromLatin1(category)}));
+            {QString::fromLatin1(category)}));
     QVERIFY(addCustomer(1, QStringLiteral("Hartley")));
     auto categories = makeQuery(QStringLiteral("wwQuery_CONTROL_TAX_CATEGORY"),
-                                QStringLiteral("SELECT TAX_CATEGORY_KEY FROM CONTROL_TAX_CATEGORY ORDER BY 1"), false);
+        QStringLiteral("SELECT TAX_CATEGORY_KEY FROM CONTROL_TAX_CATEGORY ORDER BY 1"), false);
     categories->Open();
     auto query = dressedCustomers();
     query->AfterOpen = [](TDataSet &dataSet) {
@@ -586,6 +630,82 @@ void TestDataGrid::lookupListOffersTheOtherDataSetsRows()
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_COMPARE(query->State(), dsBrowse);
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_P_STATE FROM CUSTOMER")).toString(), QStringLiteral("Parts"));
+}
+
+void TestDataGrid::pickListTakesItsItemsOrFreeText_data()
+{
+    QTest::addColumn<bool>("itemsOnly");
+    QTest::newRow("typed text allowed") << false;
+    QTest::newRow("pick only") << true;
+}
+
+void TestDataGrid::pickListTakesItsItemsOrFreeText()
+{
+    QFETCH(bool, itemsOnly);
+    PaymentGrid payments(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    const QStringList methods = {"Visa", "Cash", "Check", "Amex", "Mastercard", "Discover"};
+    payments.grid->SetPickListColumn(QStringLiteral("EXPAND_CHAR10"), methods, itemsOnly, true);
+    payments.query->Open();
+    QVERIFY(payments.form.showActive());
+
+    auto *list = qobject_cast<QComboBox *>(openEditor(*payments.grid, 0, 1));
+    QVERIFY(list);
+    QStringList offered;
+    for (int i = 0; i < list->count(); ++i)
+        offered << list->itemText(i);
+    QCOMPARE(offered, QStringList({"Amex", "Cash", "Check", "Discover", "Mastercard", "Visa"}));
+    QCOMPARE(list->currentText(), QStringLiteral("Cash"));
+    QCOMPARE(list->isEditable(), !itemsOnly);
+    if (itemsOnly)
+        list->setCurrentIndex(list->findText(QStringLiteral("Visa")));
+    else
+        list->setEditText(QStringLiteral("Money order"));
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(payments.query->State(), dsBrowse);
+    QCOMPARE(payments.stored(QStringLiteral("EXPAND_CHAR10")).toString(),
+        itemsOnly ? QStringLiteral("Visa") : QStringLiteral("Money order"));
+}
+
+void TestDataGrid::dateTimePickerEditsTheDateTime()
+{
+    const QDateTime paid(QDate(2024, 3, 5), QTime(14, 30));
+    PaymentGrid payments(paid);
+    payments.grid->SetDateTimeColumn(QStringLiteral("DATETIME_KEY"));
+    payments.query->Open();
+    QVERIFY(payments.form.showActive());
+
+    auto *picker = qobject_cast<QDateTimeEdit *>(openEditor(*payments.grid, 0, 3));
+    QVERIFY(picker);
+    QVERIFY(picker->calendarPopup());
+    QCOMPARE(picker->dateTime(), paid);
+    const QDateTime later(QDate(2024, 4, 1), QTime(9, 15));
+    picker->setDateTime(later);
+    QTest::keyClick(picker, Qt::Key_Return);
+    QTRY_COMPARE(payments.query->State(), dsBrowse);
+    QCOMPARE(ToKind(TFieldKind::DateTime, payments.stored(QStringLiteral("DATETIME_KEY"))).toDateTime(), later);
+}
+
+void TestDataGrid::ellipsisButtonCallsTheScreensHandler()
+{
+    PaymentGrid payments(QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
+    QStringList calls;
+    payments.grid->SetButtonColumn(QStringLiteral("PROJECT_PAYMENT_ITEM"), [&](TField &field) {
+        calls << field.FieldName();
+        field.SetAsString(QStringLiteral("Chosen in a dialog"));
+    });
+    payments.query->Open();
+    QVERIFY(payments.form.showActive());
+
+    QWidget *editor = openEditor(*payments.grid, 0, 2);
+    QVERIFY(editor);
+    auto *button = editor->findChild<QToolButton *>();
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(calls, QStringList {QStringLiteral("PROJECT_PAYMENT_ITEM")});
+    QCOMPARE(editor->findChild<QLineEdit *>()->text(), QStringLiteral("Chosen in a dialog"));
+    QTest::keyClick(editor->findChild<QLineEdit *>(), Qt::Key_Return);
+    QTRY_COMPARE(payments.query->State(), dsBrowse);
+    QCOMPARE(payments.stored(QStringLiteral("PROJECT_PAYMENT_ITEM")).toString(), QStringLiteral("Chosen in a dialog"));
 }
 
 void TestDataGrid::greyAndDisabledWhileTheDataSetIsEdited()
@@ -633,7 +753,7 @@ void TestDataGrid::footerShowsTextsUnderTheRows()
     // The footer cell sits under its column.
     const QRect cell = grid->FooterCellRect(2);
     QCOMPARE(grid->Footer()->mapTo(grid, cell.topLeft()).x(),
-             grid->viewport()->mapTo(grid, QPoint(grid->columnViewportPosition(2), 0)).x());
+        grid->viewport()->mapTo(grid, QPoint(grid->columnViewportPosition(2), 0)).x());
     QCOMPARE(cell.width(), grid->columnWidth(2));
 }
 
@@ -689,7 +809,7 @@ void TestDataGrid::bigTableOpensWithoutBeingReadToTheEnd()
 
     const int shownFirst = grid->model()->rowCount();
     grid->scrollToBottom();
-    QTRY_VERIFY(grid->model()->rowCount() > shownFirst);  // scrolling down reads more
+    QTRY_VERIFY(grid->model()->rowCount() > shownFirst); // scrolling down reads more
     QVERIFY(grid->model()->rowCount() < rows);
 
     query->Last();

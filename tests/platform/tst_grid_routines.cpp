@@ -27,7 +27,7 @@ void dressCustomers(TDataSet &dataSet)
     for (int i = 0; i < dataSet.FieldCount(); ++i)
         dataSet.Fields(i)->SetVisible(false);
     const QStringList names = {QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("CUSTOMER_FIRST_NAME_KEY"),
-                               QStringLiteral("CUSTOMER_KEY")};
+        QStringLiteral("CUSTOMER_KEY")};
     const QList<int> widths = {18, 12, 8};
     for (int i = 0; i < names.size(); ++i) {
         TField &field = dataSet.FieldByName(names[i]);
@@ -106,7 +106,7 @@ private:
 
 void TestGridRoutines::initTestCase()
 {
-    m_debug = std::make_unique<TDataModule_Debug>(QStringList{QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
+    m_debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
     DataModule_Debug = m_debug.get();
 }
 
@@ -147,15 +147,15 @@ void TestGridRoutines::firstGridMeasuresTheAllowanceLaterGridsReuseIt()
     QVERIFY(first.form.showActive());
     QCOMPARE(first.grid->width(), expected + indicator + first.columnsWidth() + 3);
     QCOMPARE(traceLinesSince(mark),
-             QStringList({QStringLiteral("wwScrollBarWidth =%1").arg(expected), QStringLiteral("FieldCount =3"),
-                          QStringLiteral("Field 0= %1").arg(first.grid->columnWidth(0)),
-                          QStringLiteral("Field 1= %1").arg(first.grid->columnWidth(1)),
-                          QStringLiteral("Field 2= %1").arg(first.grid->columnWidth(2))}));
+        QStringList({QStringLiteral("wwScrollBarWidth =%1").arg(expected), QStringLiteral("FieldCount =3"),
+            QStringLiteral("Field 0= %1").arg(first.grid->columnWidth(0)),
+            QStringLiteral("Field 1= %1").arg(first.grid->columnWidth(1)),
+            QStringLiteral("Field 2= %1").arg(first.grid->columnWidth(2))}));
 
     // A frameless grid would measure less; it gets the kept allowance, and is centred.
     CustomerGrid second;
     second.grid->setFrameShape(QFrame::NoFrame);
-    second.grid->setParent(&second.form);  // out of the layout, so the grid's own position counts
+    second.grid->setParent(&second.form); // out of the layout, so the grid's own position counts
     QVERIFY(second.form.showActive());
     const int secondMark = traceMark();
     AlterGridWidth(second.grid, true, 800);
@@ -211,9 +211,8 @@ void TestGridRoutines::lastColumnTakesWhatIsLeft()
     AlterGridLastColumnWidth(customers.grid);
     QCOMPARE(customers.grid->columnWidth(2), 500 - others - 21);
     QCOMPARE(traceLinesSince(mark),
-             QStringList({QStringLiteral("Width=500"), QStringLiteral("FieldCount =3"),
-                          QStringLiteral("AccumWidth=%1").arg(others),
-                          QStringLiteral("Last Column=%1").arg(500 - others - 21)}));
+        QStringList({QStringLiteral("Width=500"), QStringLiteral("FieldCount =3"),
+            QStringLiteral("AccumWidth=%1").arg(others), QStringLiteral("Last Column=%1").arg(500 - others - 21)}));
 }
 
 void TestGridRoutines::focusGoesToAVisibleGridOnly()
@@ -226,7 +225,7 @@ void TestGridRoutines::focusGoesToAVisibleGridOnly()
     AlterGridFocus(customers.grid, 2);
     QVERIFY(customers.grid->hasFocus());
     QCOMPARE(customers.grid->SelectedColumn(), 2);
-    AlterGridFocus(customers.grid, -1);  // focus only: the column stays
+    AlterGridFocus(customers.grid, -1); // focus only: the column stays
     QCOMPARE(customers.grid->SelectedColumn(), 2);
     QCOMPARE(customers.grid->currentIndex().row(), customers.query->RecNo() - 1);
 
@@ -242,8 +241,8 @@ void TestGridRoutines::otherSearchBoxesAreEmptied()
     QWidget screen;
     auto *plain = new QLineEdit(QStringLiteral("not a search box"), &screen);
     QList<IncrementalSearchBox *> boxes;
-    for (const char *name : {"wwIncrementalSearch_LastName", "wwIncrementalSearch_FirstName",
-                             "wwIncrementalSearch_Number"}) {
+    for (const char *name :
+        {"wwIncrementalSearch_LastName", "wwIncrementalSearch_FirstName", "wwIncrementalSearch_Number"}) {
         auto *box = new IncrementalSearchBox(&screen);
         box->setObjectName(QString::fromLatin1(name));
         box->setText(QStringLiteral("typed"));

@@ -92,16 +92,15 @@ void TestNavigator::enabledButtonsFollowTheDataSet_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("enabled");
     QTest::newRow("empty browse") << 0 << "" << int(nbInsert | nbRefresh);
-    QTest::newRow("browse on the first row") << 3 << ""
-                                             << int(nbNext | nbLast | nbInsert | nbDelete | nbEdit | nbRefresh);
+    QTest::newRow("browse on the first row")
+        << 3 << "" << int(nbNext | nbLast | nbInsert | nbDelete | nbEdit | nbRefresh);
     QTest::newRow("browse in the middle") << 3 << "next" << int(Moves | nbInsert | nbDelete | nbEdit | nbRefresh);
     QTest::newRow("browse on the last row")
         << 3 << "last" << int(nbFirst | nbPrior | nbInsert | nbDelete | nbEdit | nbRefresh);
     QTest::newRow("edit") << 3 << "edit" << int(nbNext | nbLast | nbInsert | nbDelete | nbPost | nbCancel | nbRefresh);
-    QTest::newRow("insert") << 3 << "insert"
-                            << int(Moves | nbInsert | nbDelete | nbPost | nbCancel | nbRefresh);
-    QTest::newRow("insert into an empty table") << 0 << "insert"
-                                                << int(Moves | nbInsert | nbDelete | nbPost | nbCancel | nbRefresh);
+    QTest::newRow("insert") << 3 << "insert" << int(Moves | nbInsert | nbDelete | nbPost | nbCancel | nbRefresh);
+    QTest::newRow("insert into an empty table")
+        << 0 << "insert" << int(Moves | nbInsert | nbDelete | nbPost | nbCancel | nbRefresh);
 }
 
 void TestNavigator::enabledButtonsFollowTheDataSet()
@@ -134,7 +133,7 @@ void TestNavigator::readOnlyDataSetOffersNoChanges()
     TDataSource source(query.get());
     DBNavigator navigator;
     navigator.SetDataSource(&source);
-    QCOMPARE(enabledButtons(navigator), TButtonSet());  // closed
+    QCOMPARE(enabledButtons(navigator), TButtonSet()); // closed
     query->Open();
     QCOMPARE(enabledButtons(navigator), nbNext | nbLast | nbRefresh);
 }
@@ -176,7 +175,7 @@ void TestNavigator::deleteAsksAndCancelKeepsTheRow()
     ScriptedDialogs dialogs;
     dialogs.planAnswer(DialogService::Answer::Cancel);
     QTest::mouseClick(navigator->Button(nbDelete), Qt::LeftButton);
-    QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Delete record?")});
+    QCOMPARE(dialogs.texts(), QStringList {QStringLiteral("Delete record?")});
     QCOMPARE(dialogs.shown().first().kind, DialogService::Kind::Confirmation);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")), 2);
     QCOMPARE(query->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), 1);
@@ -214,14 +213,14 @@ void TestNavigator::insertAndPostWriteTheDatabase()
     navigator.BtnClick(nbPost);
     QCOMPARE(query->State(), dsBrowse);
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_LAST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = 7")).toString(),
-             QStringLiteral("Moose"));
+        QStringLiteral("Moose"));
 
     navigator.BtnClick(nbEdit);
     query->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Elk"));
     navigator.BtnClick(nbCancel);
     QCOMPARE(query->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).AsString(), QStringLiteral("Moose"));
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_LAST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = 7")).toString(),
-             QStringLiteral("Moose"));
+        QStringLiteral("Moose"));
 }
 
 void TestNavigator::clickTellsTheScreenWhichButton()
@@ -238,7 +237,7 @@ void TestNavigator::clickTellsTheScreenWhichButton()
     QTest::mouseClick(navigator->Button(nbNext), Qt::LeftButton);
     QTest::mouseClick(navigator->Button(nbInsert), Qt::LeftButton);
     QTest::mouseClick(navigator->Button(nbCancel), Qt::LeftButton);
-    QTest::mouseClick(navigator->Button(nbPost), Qt::LeftButton);  // disabled again: no click
+    QTest::mouseClick(navigator->Button(nbPost), Qt::LeftButton); // disabled again: no click
     QCOMPARE(clicks.size(), 3);
     QCOMPARE(clicks.at(0).at(0).value<TNavigateBtn>(), nbNext);
     QCOMPARE(clicks.at(1).at(0).value<TNavigateBtn>(), nbInsert);

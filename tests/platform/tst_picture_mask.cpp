@@ -53,16 +53,26 @@ void TestPictureMask::check_data()
     QTest::newRow("7x4 eight digits") << mask7x4 << "12345678" << refused;
     QTest::newRow("comma mask takes the comma") << comma7x2 << "12,50" << ok;
     QTest::newRow("comma mask refuses the point") << comma7x2 << "12.50" << refused;
-    QTest::newRow("required literal still to come") << "##;-##" << "12" << partial;
-    QTest::newRow("required digits still to come") << "##;-##" << "12-3" << partial;
-    QTest::newRow("required parts all there") << "##;-##" << "12-34" << ok;
-    QTest::newRow("escaped hash is a literal") << "#;#" << "1#" << ok;
-    QTest::newRow("escaped hash is no digit") << "#;#" << "11" << refused;
-    QTest::newRow("optional prefix given") << "[(###) ]###-####" << "(555) 123-4567" << ok;
-    QTest::newRow("optional prefix left out") << "[(###) ]###-####" << "123-4567" << ok;
-    QTest::newRow("optional prefix half typed") << "[(###) ]###-####" << "(55" << partial;
-    QTest::newRow("optional sign before a required digit") << "[-]#[#]" << "42" << ok;
-    QTest::newRow("nested optional parts") << "#[;.#[#]]" << "1.23" << ok;
+    QTest::newRow("required literal still to come") << "##;-##"
+                                                    << "12" << partial;
+    QTest::newRow("required digits still to come") << "##;-##"
+                                                   << "12-3" << partial;
+    QTest::newRow("required parts all there") << "##;-##"
+                                              << "12-34" << ok;
+    QTest::newRow("escaped hash is a literal") << "#;#"
+                                               << "1#" << ok;
+    QTest::newRow("escaped hash is no digit") << "#;#"
+                                              << "11" << refused;
+    QTest::newRow("optional prefix given") << "[(###) ]###-####"
+                                           << "(555) 123-4567" << ok;
+    QTest::newRow("optional prefix left out") << "[(###) ]###-####"
+                                              << "123-4567" << ok;
+    QTest::newRow("optional prefix half typed") << "[(###) ]###-####"
+                                                << "(55" << partial;
+    QTest::newRow("optional sign before a required digit") << "[-]#[#]"
+                                                           << "42" << ok;
+    QTest::newRow("nested optional parts") << "#[;.#[#]]"
+                                           << "1.23" << ok;
 }
 
 void TestPictureMask::check()
@@ -78,10 +88,14 @@ void TestPictureMask::typingIntoABoxKeepsOutWhatTheMaskRefuses_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("3x2 discount of 1000") << PictureMask3x2 << "1000" << "100";
-    QTest::newRow("3x2 third decimal") << PictureMask3x2 << "12.345" << "12.34";
-    QTest::newRow("7x4 four decimals") << PictureMask7x4 << "7.1234" << "7.1234";
-    QTest::newRow("7x2 letters") << PictureMask7x2 << "1x2" << "12";
+    QTest::newRow("3x2 discount of 1000") << PictureMask3x2 << "1000"
+                                          << "100";
+    QTest::newRow("3x2 third decimal") << PictureMask3x2 << "12.345"
+                                       << "12.34";
+    QTest::newRow("7x4 four decimals") << PictureMask7x4 << "7.1234"
+                                       << "7.1234";
+    QTest::newRow("7x2 letters") << PictureMask7x2 << "1x2"
+                                 << "12";
 }
 
 void TestPictureMask::typingIntoABoxKeepsOutWhatTheMaskRefuses()
