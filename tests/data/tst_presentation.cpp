@@ -9,6 +9,7 @@
 #include "data/ScreenPresentation.h"
 #include "data/TextTableDataSet.h"
 #include "data/ValueRoutines.h"
+#include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 
 #include <QTemporaryDir>
@@ -138,6 +139,7 @@ private slots:
     void lookupNameShownWhenPresent();
     void everyPresentationFitsItsColumns();
     void missingColumnIsReported();
+    void routinesTraceUnderTheirNames();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -429,6 +431,46 @@ void TestPresentation::missingColumnIsReported()
     const QString labelled = thrownMessage(
         [&] { wwQueryDisplayName(*narrow, QStringLiteral("NO_SUCH_COLUMN"), QStringLiteral("Nothing")); });
     QVERIFY2(labelled.contains(QStringLiteral("NO_SUCH_COLUMN")), qPrintable(labelled));
+}
+
+void TestPresentation::routinesTraceUnderTheirNames()
+{
+    QTemporaryDir folder;
+    TTextTableDataSet table(QStringLiteral("wwTable_ASCII_CUSTOMER_PAYMENT"));
+    table.SetFolder(folder.path());
+    table.SetTableName(QStringLiteral("CUSTPAYTABLE"));
+    table.CreateTable(textTableLayout(table.Name()));
+    table.Open();
+    TDataModule_Debug debug({QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
+    DataModule_Debug = &debug;
+    const QString total = QStringLiteral("ProjectTotal");
+
+    wwQueryDisplayName(table, total, QStringLiteral("Total"));
+    wwQueryDisplayWidth(table, total, 9);
+    wwQueryDisplayNumericFormat(table, total, 2);
+    wwQuerySetNumericLimits(table, total, 0, 99);
+    wwTableDisplayName(table, total, QStringLiteral("Total Amt"));
+    wwTableDisplayWidth(table, total, 10);
+    wwTableDisplayNumericFormat(table, total, 3);
+
+    QStringList entered;
+    for (const QString &line : debug.qivDebugBox1()->Lines()) {
+        if (line.startsWith(QLatin1String("BEGIN")))
+            entered << line.mid(5).trimmed();
+    }
+    DataModule_Debug = nullptr;
+    QCOMPARE(entered,
+        QStringList({QStringLiteral("TDataModule_PLD.wwQueryDisplayName"),
+            QStringLiteral("TDataModule_PLD.wwQueryDisplayWidth"),
+            QStringLiteral("TDataModule_PLD.wwQueryDisplayNumericFormat"),
+            QStringLiteral("TDataModule_PLD.wwQuerySetNumericLimits"),
+            QStringLiteral("TDataModule_PLD.wwTableDisplayName"), QStringLiteral("TDataModule_PLD.wwTableDisplayWidth"),
+            QStringLiteral("TDataModule_PLD.wwTableDisplayNumericFormat")}));
+    const TField &field = table.FieldByName(total);
+    QCOMPARE(field.DisplayLabel(), QStringLiteral("Total Amt"));
+    QCOMPARE(field.DisplayWidth(), 10);
+    QCOMPARE(field.DisplayFormat(), QStringLiteral("0.000"));
+    QCOMPARE(field.MaxValue(), 99.0);
 }
 
 QTEST_GUILESS_MAIN(TestPresentation)
