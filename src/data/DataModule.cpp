@@ -1,0 +1,213 @@
+#include "data/DataModule.h"
+
+#include "trace/DebugModule.h"
+#include "trace/Exceptions.h"
+#include "trace/ProgramValues.h"
+
+namespace {
+
+void run(const TDataSetNotifyEvent &handler, TDataSet &dataSet)
+{
+    if (handler)
+        handler(dataSet);
+}
+
+// The presentation of a dataset on its own screen.
+void dressForScreen(TDataSet &dataSet, int screenCode)
+{
+    // PENDING field presentation: call ApplyScreenPresentation(dataSet, screenCode) here
+    // (data/ScreenPresentation.h) once it is in the repository.
+    Q_UNUSED(dataSet);
+    Q_UNUSED(screenCode);
+}
+
+} // namespace
+
+// ---- lifetime ------------------------------------------------------------------------
+
+TDataModule_PLD::TDataModule_PLD(const QString &connectionName, QObject *parent)
+    : QObject(parent), m_connectionName(connectionName)
+{
+    PLD_TRACE("TDataModule_PLD.DataModuleCreate");
+    setObjectName(QStringLiteral("DataModule_PLD"));
+    buildCatalogue();
+    buildUtilities();
+    DataModule_PLD = this;
+}
+
+TDataModule_PLD::~TDataModule_PLD()
+{
+    PLD_TRACE("TDataModule_PLD.DataModuleDestroy");
+    if (DataModule_PLD == this)
+        DataModule_PLD = nullptr;
+    // The datasets' events refer to the catalogue entries: the datasets go first.
+    for (const auto &entry : m_catalogue)
+        entry->controls = {};
+    const QObjectList owned = children();
+    qDeleteAll(owned);
+}
+
+TSqlDataSet *TDataModule_PLD::newSqlDataSet(const QString &name, bool live)
+{
+    auto *query = new TSqlDataSet(name, this);
+    query->SetConnectionName(m_connectionName);
+    query->SetRequestLive(live);
+    return query;
+}
+
+// ---- catalogue access ----------------------------------------------------------------
+
+const TCatalogueDataSet *TDataModule_PLD::CatalogueEntry(const TDataSet &dataSet) const
+{
+    return m_entryOf.value(&dataSet);
+}
+
+TCatalogueDataSet &TDataModule_PLD::entryOf(const TDataSet &dataSet) const
+{
+    TCatalogueDataSet *entry = m_entryOf.value(&dataSet);
+    if (!entry)
+        throw EPelidor(dataSet.Name() + QStringLiteral(" is not a dataset of the data module's catalogue."));
+    return *entry;
+}
+
+TDataSet *TDataModule_PLD::FindDataSet(const QString &name) const
+{
+    return findChild<TDataSet *>(name, Qt::FindDirectChildrenOnly);
+}
+
+TTableRules &TDataModule_PLD::Rules(const TDataSet &dataSet)
+{
+    return entryOf(dataSet).rules;
+}
+
+void TDataModule_PLD::SetScreenControls(
+    const TDataSet &dataSet, INavigator *navigator, IStatusCaption *status, IGridFocus *grid)
+{
+    entryOf(dataSet).controls = TScreenControls {navigator, status, grid};
+}
+
+void TDataModule_PLD::ClearScreenControls(const TDataSet &dataSet)
+{
+    entryOf(dataSet).controls = {};
+}
+
+TScreenControls TDataModule_PLD::ScreenControls(const TDataSet &dataSet) const
+{
+    const TCatalogueDataSet *entry = CatalogueEntry(dataSet);
+    return entry ? entry->controls : TScreenControls {};
+}
+
+// ---- the dataset events --------------------------------------------------------------
+
+// Each chain is traced under the handler's name, "TDataModule_PLD.wwQuery_CUSTOMERAfterPost";
+// events without a common step only when the table has a handler for them.
+void TDataModule_PLD::wireEvents(TCatalogueDataSet &entry)
+{
+    TDataSet &dataSet = *entry.dataSet;
+    const auto traceName = [&entry](const char *event) {
+        return QStringLiteral("TDataModule_PLD.") + entry.dataSet->Name() + QLatin1String(event);
+    };
+    const auto forward = [&entry, traceName](TDataSetNotifyEvent TTableRules::*slot, const char *event) {
+        return [&entry, slot, name = traceName(event)](TDataSet &target) {
+            if (!(entry.rules.*slot))
+                return;
+            const TraceScope trace(name);
+            (entry.rules.*slot)(target);
+        };
+    };
+    dataSet.BeforeClose = forward(&TTableRules::BeforeClose, "BeforeClose");
+    dataSet.AfterClose = forward(&TTableRules::AfterClose, "AfterClose");
+    dataSet.BeforeInsert = forward(&TTableRules::BeforeInsert, "BeforeInsert");
+    dataSet.AfterInsert = forward(&TTableRules::AfterInsert, "AfterInsert");
+    dataSet.BeforeEdit = forward(&TTableRules::BeforeEdit, "BeforeEdit");
+    dataSet.AfterEdit = forward(&TTableRules::AfterEdit, "AfterEdit");
+    dataSet.BeforePost = forward(&TTableRules::BeforePost, "BeforePost");
+    dataSet.BeforeCancel = forward(&TTableRules::BeforeCancel, "BeforeCancel");
+    dataSet.AfterCancel = forward(&TTableRules::AfterCancel, "AfterCancel");
+    dataSet.BeforeDelete = forward(&TTableRules::BeforeDelete, "BeforeDelete");
+    dataSet.AfterScroll = forward(&TTableRules::AfterScroll, "AfterScroll");
+    dataSet.OnCalcFields = forward(&TTableRules::OnCalcFields, "CalcFields");
+    dataSet.OnNewRecord = forward(&TTableRules::OnNewRecord, "NewRecord");
+
+    dataSet.BeforeOpen = [this, &entry, name = traceName("BeforeOpen")](TDataSet &target) {
+        const TraceScope trace(name);
+        commonBeforeOpen(entry);
+        run(entry.rules.BeforeOpen, target);
+    };
+    dataSet.AfterOpen = [this, &entry, name = traceName("AfterOpen")](TDataSet &target) {
+        const TraceScope trace(name);
+        commonAfterOpen(entry);
+        run(entry.rules.AfterOpen, target);
+    };
+    dataSet.AfterPost = [this, &entry, name = traceName("AfterPost")](TDataSet &target) {
+        const TraceScope trace(name);
+        run(entry.rules.AfterPostBeforeReread, target);
+        commonAfterWrite(entry);
+        run(entry.rules.AfterPost, target);
+    };
+    dataSet.AfterDelete = [this, &entry, name = traceName("AfterDelete")](TDataSet &target) {
+        const TraceScope trace(name);
+        run(entry.rules.AfterDeleteBeforeReread, target);
+        commonAfterWrite(entry);
+        run(entry.rules.AfterDelete, target);
+    };
+
+    TDataSource &source = *entry.dataSource;
+    source.OnStateChange = [this, &entry,
+                               name = QStringLiteral("TDataModule_PLD.") + source.objectName()
+                                   + QStringLiteral("StateChange")](TDataSource &target) {
+        const TraceScope trace(name);
+        commonStateChange(entry);
+        if (entry.rules.OnStateChange)
+            entry.rules.OnStateChange(target);
+    };
+    source.OnDataChange = [&entry](TDataSource &target, TField *field) {
+        if (entry.rules.OnDataChange)
+            entry.rules.OnDataChange(target, field);
+    };
+}
+
+void TDataModule_PLD::commonBeforeOpen(TCatalogueDataSet &entry)
+{
+    if (entry.liveSetByUser)
+        return;
+    if (auto *query = qobject_cast<TSqlDataSet *>(entry.dataSet))
+        query->SetRequestLive(entry.isLiveOn(CurrentScreenCode));
+}
+
+void TDataModule_PLD::commonAfterOpen(TCatalogueDataSet &entry)
+{
+    if (entry.isLiveOn(CurrentScreenCode))
+        dressForScreen(*entry.dataSet, CurrentScreenCode);
+}
+
+void TDataModule_PLD::commonAfterWrite(TCatalogueDataSet &entry)
+{
+    if (!entry.refoundBy.isEmpty())
+        CommonCursorPlacement(*entry.dataSet, entry.refoundBy);
+    if (entry.controls.navigator)
+        CommonSetNavigatorButtons(entry.controls.navigator, entry.dataSet->State());
+}
+
+void TDataModule_PLD::commonStateChange(TCatalogueDataSet &entry)
+{
+    const TScreenControls controls = entry.controls;
+    if (!controls.registered())
+        return;
+    const TDataSetState state = entry.dataSet->State();
+    CommonSetStatusMessage(controls.status, state);
+    CommonSetNavigatorButtons(controls.navigator, state);
+    if (state == dsInsert)
+        CommonGridFocusSet(controls.grid, state);
+}
+
+// ---- temporary queries ---------------------------------------------------------------
+
+TDynamicQuery::TDynamicQuery(TDataModule_PLD &module)
+    : m_query(module.newSqlDataSet(QStringLiteral("wwQuery_CreatedDynamic")))
+{ }
+
+TDynamicQuery::~TDynamicQuery()
+{
+    delete m_query.data();
+}
