@@ -140,7 +140,7 @@ template <typename Action> void TDataGrid::keepingViewInStep(Action &&action)
 void TDataGrid::onCurrentChanged(const QModelIndex &current)
 {
     TDataSet *dataSet = DataSet();
-    if (m_syncing || !current.isValid() || !dataSet || !dataSet->Active())
+    if (m_syncing || m_model->FollowingDataSet() || !current.isValid() || !dataSet || !dataSet->Active())
         return;
     if (current.row() == dataSet->currentRow())
         return;

@@ -71,7 +71,7 @@ QWidget *TDataGridDelegate::createEditor(QWidget *parent, const QStyleOptionView
     case TColumnEditorKind::PickList:
     case TColumnEditorKind::MappedList:
     case TColumnEditorKind::LookupList:
-        return createListEditor(parent, *settings);
+        return createListEditor(parent, *settings, field);
     case TColumnEditorKind::DateTime: {
         auto *picker = field && field->Kind() == TFieldKind::Date ? new QDateEdit(parent) : new QDateTimeEdit(parent);
         picker->setCalendarPopup(true);
@@ -99,7 +99,8 @@ QWidget *TDataGridDelegate::createTextEditor(
     return line;
 }
 
-QWidget *TDataGridDelegate::createListEditor(QWidget *parent, const TGridColumnEditor &settings) const
+QWidget *TDataGridDelegate::createListEditor(
+    QWidget *parent, const TGridColumnEditor &settings, const TField *field) const
 {
     auto *combo = new QComboBox(parent);
     combo->setFrame(false);
@@ -110,6 +111,8 @@ QWidget *TDataGridDelegate::createListEditor(QWidget *parent, const TGridColumnE
         combo->addItems(items);
         combo->setEditable(!settings.ItemsOnly);
         combo->setInsertPolicy(QComboBox::NoInsert);
+        if (combo->lineEdit() && field && field->Size() > 0)
+            combo->lineEdit()->setMaxLength(field->Size());
     } else if (settings.Kind == TColumnEditorKind::MappedList) {
         for (const auto &pair : settings.Captions)
             combo->addItem(pair.first, pair.second);

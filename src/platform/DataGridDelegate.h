@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 
 class TDataGridModel;
+class TField;
 struct TGridColumnEditor;
 
 // Cell editors of a data grid, chosen by the column's editor settings: text with an
@@ -26,7 +27,7 @@ protected:
 
 private:
     static const TGridColumnEditor *editorOf(const QModelIndex &index);
-    QWidget *createListEditor(QWidget *parent, const TGridColumnEditor &settings) const;
+    QWidget *createListEditor(QWidget *parent, const TGridColumnEditor &settings, const TField *field) const;
     QWidget *createButtonEditor(QWidget *parent, const TGridColumnEditor &settings, const QModelIndex &index) const;
     QWidget *createTextEditor(QWidget *parent, const TGridColumnEditor *settings, const QModelIndex &index) const;
     void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QScopedValueRollback>
 
 void ShowRefusal(const std::exception &e)
 {
@@ -119,6 +120,7 @@ void TDataGridModel::RefreshTitles()
 
 void TDataGridModel::reset()
 {
+    const QScopedValueRollback following(m_following, true);
     beginResetModel();
     TDataSet *dataSet = DataSet();
     const bool active = dataSet && dataSet->Active();
@@ -133,15 +135,24 @@ void TDataGridModel::reset()
 // view hears of them in the order it expects.
 void TDataGridModel::onRowsInserted(int first, int last)
 {
+    const QScopedValueRollback following(m_following, true);
     beginInsertRows({}, first, last);
     m_rowCount += last - first + 1;
+    // The row that was current moved down with the others.
+    if (m_currentRow >= first)
+        m_currentRow += last - first + 1;
     endInsertRows();
 }
 
 void TDataGridModel::onRowsRemoved(int first, int last)
 {
+    const QScopedValueRollback following(m_following, true);
     beginRemoveRows({}, first, last);
     m_rowCount -= last - first + 1;
+    if (m_currentRow > last)
+        m_currentRow -= last - first + 1;
+    else if (m_currentRow >= first)
+        m_currentRow = -1; // gone: whatever the dataset makes current next is news
     endRemoveRows();
 }
 

@@ -32,6 +32,9 @@ public:
     int ColumnOf(const QString &fieldName) const; // -1 when not shown
     int CurrentRow() const; // the dataset's, -1 when none
     TDataSetState State() const;
+    // True while the model takes in rows the dataset added or removed: the view's
+    // current row moves with them then, and must not move the dataset.
+    bool FollowingDataSet() const { return m_following; }
 
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool ReadOnly() const { return m_readOnly; }
@@ -86,6 +89,7 @@ private:
     int m_currentRow = -1;
     TDataSetState m_state = dsInactive;
     bool m_readOnly = false;
+    bool m_following = false;
     QHash<QString, TGridColumnEditor> m_editors; // by upper-case field name
     QList<QIcon> m_titleImages;
     TTitleAttributes m_titleAttributes;

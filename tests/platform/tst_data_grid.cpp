@@ -178,6 +178,7 @@ private Q_SLOTS:
     void checkBoxColumnStoresItsValues();
     void typingInACellEditsAndEnterPosts();
     void leavingTheRowPostsAndEscapeCancels();
+    void insertedRowBecomesTheGridsCurrentRow();
     void deleteAsksAndCancelKeepsTheRow_data();
     void deleteAsksAndCancelKeepsTheRow();
     void readOnlyGridNeitherEditsNorDeletes();
@@ -493,6 +494,42 @@ void TestDataGrid::leavingTheRowPostsAndEscapeCancels()
     QCOMPARE(storedName(3), QStringLiteral("First"));
 }
 
+void TestDataGrid::insertedRowBecomesTheGridsCurrentRow()
+{
+    QVERIFY(seedCustomers(3));
+    auto query = dressedCustomers();
+    TDataSource source(query.get());
+    Form form;
+    auto *grid = form.add(new TDataGrid);
+    grid->SetDataSource(&source);
+    query->Open();
+    QVERIFY(form.showActive());
+    clickCell(*grid, 1, 0);
+
+    QTest::keyClick(grid, Qt::Key_Insert);
+    QCOMPARE(query->State(), dsInsert);
+    QCOMPARE(grid->model()->rowCount(), 4);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(cellText(*grid, 1, 0), QString());
+    QCOMPARE(cellText(*grid, 2, 0), QStringLiteral("Last2"));
+
+    QTest::keyClick(grid, Qt::Key_Escape); // the insert is dropped, the row before it current again
+    QCOMPARE(query->State(), dsBrowse);
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(cellText(*grid, grid->currentIndex().row(), 0), QStringLiteral("Last2"));
+
+    QTest::keyClick(grid, Qt::Key_Insert);
+    query->FieldByName(QStringLiteral("CUSTOMER_KEY")).SetAsInteger(9);
+    query->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Newcomb"));
+    query->FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).SetAsString(QStringLiteral("Ann"));
+    QCOMPARE(cellText(*grid, 1, 0), QStringLiteral("Newcomb")); // what is being typed shows
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(query->State(), dsBrowse);
+    QCOMPARE(storedName(9), QStringLiteral("Ann"));
+    QCOMPARE(grid->currentIndex().row(), query->RecNo() - 1);
+}
+
 void TestDataGrid::deleteAsksAndCancelKeepsTheRow_data()
 {
     QTest::addColumn<bool>("ok");
@@ -658,12 +695,14 @@ void TestDataGrid::pickListTakesItsItemsOrFreeText()
     QCOMPARE(list->isEditable(), !itemsOnly);
     if (itemsOnly)
         list->setCurrentIndex(list->findText(QStringLiteral("Visa")));
-    else
-        list->setEditText(QStringLiteral("Money order"));
+    else {
+        list->lineEdit()->selectAll();
+        QTest::keyClicks(list->lineEdit(), QStringLiteral("Money order")); // longer than the column
+    }
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_COMPARE(payments.query->State(), dsBrowse);
     QCOMPARE(payments.stored(QStringLiteral("EXPAND_CHAR10")).toString(),
-        itemsOnly ? QStringLiteral("Visa") : QStringLiteral("Money order"));
+        itemsOnly ? QStringLiteral("Visa") : QStringLiteral("Money orde"));
 }
 
 void TestDataGrid::dateTimePickerEditsTheDateTime()
