@@ -1,5 +1,8 @@
 #include "data/DataModule.h"
 
+#include "data/ScreenPresentation.h"
+#include "data/TextTableDataSet.h"
+
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -10,15 +13,6 @@ void run(const TDataSetNotifyEvent &handler, TDataSet &dataSet)
 {
     if (handler)
         handler(dataSet);
-}
-
-// The presentation of a dataset on its own screen.
-void dressForScreen(TDataSet &dataSet, int screenCode)
-{
-    // PENDING field presentation: call ApplyScreenPresentation(dataSet, screenCode) here
-    // (data/ScreenPresentation.h) once it is in the repository.
-    Q_UNUSED(dataSet);
-    Q_UNUSED(screenCode);
 }
 
 } // namespace
@@ -167,18 +161,25 @@ void TDataModule_PLD::wireEvents(TCatalogueDataSet &entry)
     };
 }
 
+// Text tables live in the data folder of the moment (a restore may have moved it).
 void TDataModule_PLD::commonBeforeOpen(TCatalogueDataSet &entry)
 {
+    if (auto *table = qobject_cast<TTextTableDataSet *>(entry.dataSet)) {
+        if (table->Folder() != ProgramDataPath)
+            table->SetFolder(ProgramDataPath);
+        return;
+    }
     if (entry.liveSetByUser)
         return;
     if (auto *query = qobject_cast<TSqlDataSet *>(entry.dataSet))
         query->SetRequestLive(entry.isLiveOn(CurrentScreenCode));
 }
 
+// The presentation table knows each dataset's own screen and the few other screens that
+// show it; anywhere else the dataset keeps its plain fields.
 void TDataModule_PLD::commonAfterOpen(TCatalogueDataSet &entry)
 {
-    if (entry.isLiveOn(CurrentScreenCode))
-        dressForScreen(*entry.dataSet, CurrentScreenCode);
+    ApplyScreenPresentation(*entry.dataSet, CurrentScreenCode);
 }
 
 void TDataModule_PLD::commonAfterWrite(TCatalogueDataSet &entry)

@@ -19,8 +19,12 @@
 //
 // Per event the order is:
 //   BeforeOpen     common: updatable exactly under the dataset's screen codes (not for
-//                  wwQuery_TEMP_CUSTOMER, whose user sets RequestLive); then the table's.
-//   AfterOpen      common: presentation, only under the dataset's own code; then the table's.
+//                  wwQuery_TEMP_CUSTOMER, whose user sets RequestLive; text tables are
+//                  always editable and read from ProgramDataPath); then the table's.
+//   AfterOpen      common: ApplyScreenPresentation for the current screen code, which
+//                  dresses the dataset on its own screen (and on the few other screens
+//                  the presentation table lists); elsewhere it keeps its plain fields.
+//                  Then the table's.
 //   AfterPost,     the table's ...BeforeReread handler (work that needs the posted row
 //   AfterDelete    still current, or must be done before the list is read again); common:
 //                  CommonCursorPlacement by the re-found-by columns (where the catalogue
@@ -39,6 +43,7 @@
 #include "data/DataSet.h"
 #include "data/DataSource.h"
 #include "data/SqlDataSet.h"
+#include "data/TextTableDataSet.h"
 
 #include <QHash>
 #include <QList>
@@ -218,13 +223,12 @@ public:
     TSqlDataSet *wwQuery_VIEW_VENDOR_SUPPLIES = nullptr;
     TSqlDataSet *wwQuery_TEMP_CUSTOMER = nullptr;
 
-    // Fixed-width text tables (null until the text-table dataset exists, see
-    // DataModuleCatalogue.cpp).
-    TDataSet *wwTable_ASCII_CUSTOMER_USER = nullptr;
-    TDataSet *wwTable_ASCII_CUSTOMER_PAYMENT = nullptr;
-    TDataSet *wwTable_ASCII_PROJECT_USER = nullptr;
-    TDataSet *wwTable_ASCII_VENDOR_USER = nullptr;
-    TDataSet *wwTable_ASCII_COMMISSION_USER = nullptr;
+    // Fixed-width text tables of the data folder.
+    TTextTableDataSet *wwTable_ASCII_CUSTOMER_USER = nullptr;
+    TTextTableDataSet *wwTable_ASCII_CUSTOMER_PAYMENT = nullptr;
+    TTextTableDataSet *wwTable_ASCII_PROJECT_USER = nullptr;
+    TTextTableDataSet *wwTable_ASCII_VENDOR_USER = nullptr;
+    TTextTableDataSet *wwTable_ASCII_COMMISSION_USER = nullptr;
 
     TDataSource *wwDataSource_CUSTOMER = nullptr;
     TDataSource *wwDataSource_CUSTOMER_USER = nullptr;
@@ -271,7 +275,7 @@ public:
     TSqlDataSet *wwQuery_Utility = nullptr;
     TDataSource *wwDataSource_Utility = nullptr;
     TSqlDataSet *Query_Utility = nullptr;
-    TDataSet *wwTable_ASCII_Utility = nullptr;
+    TTextTableDataSet *wwTable_ASCII_Utility = nullptr;
     // Read-only; used by CommonEmptyEvaluation only.
     TSqlDataSet *wwQuery_CreatedDynamicEvaluateRecordCount = nullptr;
 

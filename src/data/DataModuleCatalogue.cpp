@@ -2,6 +2,8 @@
 // codes it is updatable under and the columns it is found again by after a write.
 #include "data/DataModule.h"
 
+#include "data/TextTableDataSet.h"
+
 #include "trace/ProgramValues.h"
 
 namespace {
@@ -104,7 +106,7 @@ struct TextTableRow
 {
     const char *name; // after "wwTable_" / "wwDataSource_"
     const char *table; // the text table's file name, without .SCH / .TXT
-    TDataSet *Module::*dataSet;
+    TTextTableDataSet *Module::*dataSet;
     TDataSource *Module::*dataSource;
 };
 
@@ -125,16 +127,13 @@ const QList<TextTableRow> &textTableRows()
     return rows;
 }
 
-// A dataset over a fixed-width text table of the data folder; null while the program
-// has no text-table dataset.
-TDataSet *newTextTable(const QString &name, const QString &table, QObject *parent)
+// A dataset over a fixed-width text table of the data folder.
+TTextTableDataSet *newTextTable(const QString &name, const QString &table, QObject *parent)
 {
-    // PENDING text-table datasets: create a TTextTableDataSet (data/TextTableDataSet.h)
-    // on `table` in ProgramDataPath here once it is in the repository.
-    Q_UNUSED(name);
-    Q_UNUSED(table);
-    Q_UNUSED(parent);
-    return nullptr;
+    auto *dataSet = new TTextTableDataSet(name, parent);
+    dataSet->SetFolder(ProgramDataPath);
+    dataSet->SetTableName(table);
+    return dataSet;
 }
 
 } // namespace
@@ -166,13 +165,12 @@ void TDataModule_PLD::buildCatalogue()
     }
     for (const TextTableRow &row : textTableRows()) {
         const QString name = QString::fromLatin1(row.name);
-        TDataSet *table = newTextTable(QStringLiteral("wwTable_") + name, QString::fromLatin1(row.table), this);
+        TTextTableDataSet *table
+            = newTextTable(QStringLiteral("wwTable_") + name, QString::fromLatin1(row.table), this);
         auto *source = new TDataSource(table, this);
         source->setObjectName(QStringLiteral("wwDataSource_") + name);
         this->*row.dataSet = table;
         this->*row.dataSource = source;
-        if (!table)
-            continue;
         auto entry = std::make_unique<TCatalogueDataSet>();
         entry->dataSet = table;
         entry->dataSource = source;

@@ -98,28 +98,55 @@ void TestDataModule::everyCatalogueDataSetOpensUpdatableOnlyUnderItsCodes()
         query->Close();
     }
     QCOMPARE(catalogued, 33);
+
+    // The text tables are read from the data folder, editable on any screen.
+    TTextTableDataSet &userFields = *module().wwTable_ASCII_CUSTOMER_USER;
+    TextTableSchema layout;
+    layout.add(QStringLiteral("fieldnamekey"), TextTableField::Char, 20)
+        .add(QStringLiteral("fieldvalue"), TextTableField::Char, 30);
+    userFields.CreateTable(layout);
+    QCOMPARE(userFields.DataPath(), ProgramDataPath + QStringLiteral("CUSTUSERTABLE.TXT"));
+    CurrentScreenCode = 2000;
+    QVERIFY(module().wwTableOpen(userFields));
+    QVERIFY(userFields.CanModify());
+    QCOMPARE(userFields.FieldByName(QStringLiteral("fieldvalue")).DisplayLabel(), QStringLiteral("Value"));
+    QVERIFY(module().wwTableClose(userFields));
+    QVERIFY(!userFields.Active());
 }
 
 void TestDataModule::reportCodeOpensReadOnly_data()
 {
     QTest::addColumn<int>("screenCode");
     QTest::addColumn<bool>("live");
-    QTest::newRow("project screen") << 3100 << true;
-    QTest::newRow("customer payment screen") << 2100 << true;
-    QTest::newRow("report selection") << 8101 << false;
-    QTest::newRow("no screen") << 0 << false;
+    QTest::addColumn<bool>("dressed");
+    QTest::newRow("project screen") << 3100 << true << true;
+    QTest::newRow("customer payment screen") << 2100 << true << false;
+    QTest::newRow("report selection") << 8101 << false << false;
+    QTest::newRow("no screen") << 0 << false << false;
 }
 
-// The same project dataset serves the project screen and the reports.
+// The same project dataset serves the project screen and the reports: only its own
+// screen edits it and sees it dressed.
 void TestDataModule::reportCodeOpensReadOnly()
 {
     QFETCH(int, screenCode);
     QFETCH(bool, live);
+    QFETCH(bool, dressed);
     QVERIFY(seedCustomers(1));
     QVERIFY(addProject(1, 10));
 
-    openUnder(screenCode, *module().wwQuery_PROJECT, QStringLiteral("SELECT * FROM PROJECT"));
-    QCOMPARE(module().wwQuery_PROJECT->CanModify(), live);
+    TSqlDataSet &projects = *module().wwQuery_PROJECT;
+    openUnder(screenCode, projects, QStringLiteral("SELECT * FROM PROJECT"));
+    QCOMPARE(projects.CanModify(), live);
+    if (dressed) {
+        QCOMPARE(projects.VisibleFields(), QList<TField *> {&projects.FieldByName(QStringLiteral("PROJECT_KEY"))});
+        QCOMPARE(
+            projects.FieldByName(QStringLiteral("PROJECT_HUNTING_TAG")).DisplayLabel(), QStringLiteral("Hunting Tag"));
+    } else {
+        QCOMPARE(projects.VisibleFields().size(), projects.FieldCount());
+        QCOMPARE(projects.FieldByName(QStringLiteral("PROJECT_HUNTING_TAG")).DisplayLabel(),
+            QStringLiteral("PROJECT_HUNTING_TAG"));
+    }
     const QString refusal = thrownMessage([&] {
         module().wwQuery_PROJECT->Edit();
         module().wwQuery_PROJECT->FieldByName(QStringLiteral("PROJECT_HUNTING_TAG")).SetAsString(QStringLiteral("T-9"));
@@ -410,6 +437,7 @@ void TestDataModule::addCalcFieldAddsOnce()
     const int columns = parts.FieldCount();
 
     TField &amount = module().AddCalcField(parts, 7, QStringLiteral("INVOICE_CALC_AMT"));
+    QCOMPARE(amount.DisplayLabel(), QStringLiteral("INVOICE_CALC_AMT"));
     QCOMPARE(&module().AddCalcField(parts, 7, QStringLiteral("INVOICE_CALC_AMT")), &amount);
     module().Rules(parts).OnCalcFields = [](TDataSet &dataSet) {
         dataSet.FieldByName(QStringLiteral("INVOICE_CALC_AMT"))
@@ -419,7 +447,7 @@ void TestDataModule::addCalcFieldAddsOnce()
     module().wwQueryOpen(parts, QStringLiteral("SELECT * FROM INVOICE_PART"));
     QCOMPARE(calcFields(), 1);
     QCOMPARE(parts.FieldCount(), columns + 1);
-    QCOMPARE(amount.DisplayLabel(), QStringLiteral("INVOICE_CALC_AMT"));
+    QCOMPARE(amount.DisplayLabel(), QStringLiteral("Amount")); // dressed by its screen on the reopen
     QCOMPARE(amount.Kind(), TFieldKind::Number);
     QVERIFY(amount.Calculated());
 
