@@ -210,7 +210,7 @@ void TDataGrid::applyColumnWidths()
 {
     for (int column = 0; column < ColumnCount(); ++column)
         setColumnWidth(column, DefaultColumnWidth(*ColumnField(column)));
-    m_selected.clear();
+    restoreSelection();
     updateFooterAndFrozen();
 }
 
@@ -258,7 +258,7 @@ void TDataGrid::selectionChanged(const QItemSelection &selected, const QItemSele
 {
     QTableView::selectionChanged(selected, deselected);
     TDataSet *dataSet = DataSet();
-    if (!m_multiSelect || !dataSet)
+    if (!m_multiSelect || !dataSet || m_restoring)
         return;
     for (const QItemSelectionRange &range : deselected) {
         for (int row = range.top(); row <= range.bottom(); ++row) {
@@ -273,6 +273,27 @@ void TDataGrid::selectionChanged(const QItemSelection &selected, const QItemSele
                 m_selected << bookmark;
         }
     }
+}
+
+// The model was reset (re-read, or told of everything at once after DisableControls):
+// rows still there stay selected, in the order they were selected.
+void TDataGrid::restoreSelection()
+{
+    TDataSet *dataSet = DataSet();
+    QList<TBookmark> kept;
+    for (const TBookmark &bookmark : std::as_const(m_selected)) {
+        if (dataSet && dataSet->BookmarkValid(bookmark))
+            kept << bookmark;
+    }
+    QItemSelection rows;
+    for (int row = 0; !kept.isEmpty() && row < m_model->rowCount(); ++row) {
+        if (kept.contains(dataSet->BookmarkAt(row)))
+            rows.select(m_model->index(row, 0), m_model->index(row, qMax(0, ColumnCount() - 1)));
+    }
+    m_restoring = true;
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_restoring = false;
+    m_selected = kept;
 }
 
 QList<TBookmark> TDataGrid::SelectedBookmarks() const

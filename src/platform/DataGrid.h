@@ -129,6 +129,7 @@ protected:
 
 private:
     void applyColumnWidths();
+    void restoreSelection();
     void syncToDataSet();
     void onCurrentChanged(const QModelIndex &current);
     void onStateChanged(TDataSetState state);
@@ -145,6 +146,7 @@ private:
     TDataGridFrozenView *m_frozen = nullptr;
     QList<TBookmark> m_selected;
     bool m_syncing = false;
+    bool m_restoring = false;
     bool m_multiSelect = false;
     bool m_titleButtons = false;
     bool m_infoTip = false;

@@ -388,9 +388,19 @@ void TestDataGrid::multiSelectWalksRowsInSelectionOrder()
     clickCell(*grid, 4, 0, Qt::ShiftModifier);
     QCOMPARE(keysOf(*query, grid->SelectedBookmarks()), QVariantList({3, 4, 5}));
 
+    // A print routine walks them with the grid's updates suspended; the selection stays.
+    clickCell(*grid, 6, 0, Qt::ControlModifier);
+    const QList<TBookmark> selected = grid->SelectedBookmarks();
+    query->DisableControls();
+    QCOMPARE(keysOf(*query, selected), QVariantList({3, 4, 5, 7}));
+    query->EnableControls();
+    QCOMPARE(grid->SelectedBookmarks(), selected);
+    QVERIFY(grid->selectionModel()->isRowSelected(6, {}));
+
     query->Close();
     query->Open();
     QVERIFY(grid->SelectedBookmarks().isEmpty());
+    QVERIFY(!grid->selectionModel()->isRowSelected(6, {}));
 }
 
 void TestDataGrid::checkBoxColumnStoresItsValues_data()
