@@ -307,9 +307,9 @@ void TDataSet::First()
 {
     checkActive();
     CheckBrowseMode();
-    scrollTo(m_rows.isEmpty() ? -1 : 0);
     m_bof = true;
     m_eof = m_rows.isEmpty();
+    scrollTo(m_rows.isEmpty() ? -1 : 0);
     if (AfterScroll)
         AfterScroll(*this);
 }
@@ -319,9 +319,9 @@ void TDataSet::Last()
     checkActive();
     CheckBrowseMode();
     fetchAll();
-    scrollTo(m_rows.size() - 1);
     m_eof = true;
     m_bof = m_rows.isEmpty();
+    scrollTo(m_rows.size() - 1);
     if (AfterScroll)
         AfterScroll(*this);
 }
@@ -455,8 +455,8 @@ bool TDataSet::Locate(const QString &keyFields, const QVariant &keyValues, TLoca
     const int row = findRow(fields, keyValueList(keyValues, fields.size()), options);
     if (row < 0)
         return false;
-    scrollTo(row);
     m_bof = m_eof = false;
+    scrollTo(row);
     if (AfterScroll)
         AfterScroll(*this);
     return true;
@@ -500,8 +500,8 @@ void TDataSet::GotoBookmark(const TBookmark &bookmark)
     const int row = bookmark.isNull() ? -1 : m_rows.indexOfId(bookmark.m_id);
     if (row < 0)
         Fail(QStringLiteral("Record not found."));
-    scrollTo(row);
     m_bof = m_eof = false;
+    scrollTo(row);
     if (AfterScroll)
         AfterScroll(*this);
 }
@@ -563,6 +563,7 @@ void TDataSet::beginInsert(bool atEnd)
     m_recNoBeforeInsert = m_recNo;
     m_rows.insert(row, Values(size_t(m_dataFieldCount)));
     m_recNo = row;
+    m_bof = m_eof = false;
     m_current.assign(m_owned.size(), QVariant());
     m_original.clear();
     DataEvent(TDataEvent::RowsInserted, nullptr, row, row);
@@ -578,7 +579,6 @@ void TDataSet::beginInsert(bool atEnd)
         throw;
     }
     m_modified = false;
-    m_bof = m_eof = false;
     DataEvent(TDataEvent::DataSetScroll);
     if (AfterInsert)
         AfterInsert(*this);
@@ -586,13 +586,14 @@ void TDataSet::beginInsert(bool atEnd)
         AfterScroll(*this);
 }
 
+// Observers hear of a removed row with the cursor, Bof and Eof already where they end up.
 void TDataSet::discardInsert()
 {
     const int row = m_recNo;
     m_rows.remove(row);
-    DataEvent(TDataEvent::RowsRemoved, nullptr, row, row);
-    setCurrentRow(std::min(m_recNoBeforeInsert, m_rows.size() - 1));
     m_bof = m_eof = m_rows.isEmpty();
+    setCurrentRow(std::min(m_recNoBeforeInsert, m_rows.size() - 1));
+    DataEvent(TDataEvent::RowsRemoved, nullptr, row, row);
 }
 
 void TDataSet::Post()
@@ -651,13 +652,15 @@ void TDataSet::Delete()
         BeforeDelete(*this);
     const int row = m_recNo;
     WriteDelete(m_rows.values(row));
+    // The row after it becomes current: fetched first, so observers hear of new rows at
+    // the end before they hear of the removed one.
+    ensureFetched(row + 1);
     m_rows.remove(row);
-    DataEvent(TDataEvent::RowsRemoved, nullptr, row, row);
-    ensureFetched(row);
     m_original.clear();
     m_modified = false;
-    setCurrentRow(std::min(row, m_rows.size() - 1));
     m_bof = m_eof = m_rows.isEmpty();
+    setCurrentRow(std::min(row, m_rows.size() - 1));
+    DataEvent(TDataEvent::RowsRemoved, nullptr, row, row);
     setState(dsBrowse);
     DataEvent(TDataEvent::DataSetScroll);
     if (AfterDelete)

@@ -37,6 +37,7 @@ private slots:
     void cleanup();
 
     void largeTableOpensWithItsFirstRows();
+    void deletingTheLastFetchedRowFetchesItsSuccessor();
     void appendFetchesToTheEnd();
     void writesWhileReadsAreUnfinished();
     void readsInsideATransactionSeeItsRows();
@@ -95,6 +96,29 @@ void TestDataSetFetch::largeTableOpensWithItsFirstRows()
     QCOMPARE(ds->fetchedRowCount(), LargeTable);
     QVERIFY(!ds->canFetchMore());
     QCOMPARE(ds->RecordCount(), LargeTable);
+}
+
+void TestDataSetFetch::deletingTheLastFetchedRowFetchesItsSuccessor()
+{
+    QVERIFY(seedCustomers(3 * TDataSet::FetchChunk));
+    auto ds = customers(true);
+    TDataSource source(ds.get());
+    QStringList heard;
+    connect(&source, &TDataSource::rowsInserted, this,
+            [&](int first, int last) { heard << QStringLiteral("inserted %1-%2").arg(first).arg(last); });
+    connect(&source, &TDataSource::rowsRemoved, this,
+            [&](int first, int) { heard << QStringLiteral("removed %1 at %2").arg(first).arg(ds->RecNo()); });
+    ds->Open();
+    ds->MoveBy(TDataSet::FetchChunk - 1);
+    QCOMPARE(ds->fetchedRowCount(), TDataSet::FetchChunk);
+    heard.clear();
+
+    ds->Delete();
+    QCOMPARE(key(*ds), TDataSet::FetchChunk + 1);
+    const int chunk = TDataSet::FetchChunk;
+    QCOMPARE(heard, (QStringList{QStringLiteral("inserted %1-%2").arg(chunk).arg(2 * chunk - 1),
+                                 QStringLiteral("removed %1 at %2").arg(chunk - 1).arg(chunk)}));
+    QCOMPARE(ds->RecordCount(), 3 * TDataSet::FetchChunk - 1);
 }
 
 void TestDataSetFetch::appendFetchesToTheEnd()

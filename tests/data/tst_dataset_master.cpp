@@ -197,11 +197,23 @@ void TestDataSetMaster::dataSourceReportsChanges()
     last.SetAsString(QStringLiteral("New"));
     QCOMPARE(changes, QList<TField *>{&last});
 
+    // Observers of a move or a removal find the cursor, Bof and Eof already in place.
+    QStringList seen;
+    const auto where = [&] {
+        seen << QStringLiteral("%1%2%3").arg(ds->RecNo()).arg(ds->Bof() ? " bof" : "").arg(ds->Eof() ? " eof" : "");
+    };
+    connect(&source, &TDataSource::rowsRemoved, this, where);
     ds->Cancel();
     QCOMPARE(removed.count(), 1);
     QCOMPARE(removed.first(), (QVariantList{1, 1}));
     QCOMPARE(states.last(), QStringLiteral("dsBrowse"));
     QCOMPARE(ds->RecNo(), 2);
+    QCOMPARE(seen, QStringList{QStringLiteral("2")});
+    connect(&source, &TDataSource::dataChanged, this, where);
+    seen.clear();
+    ds->Last();
+    ds->First();
+    QCOMPARE(seen, (QStringList{QStringLiteral("3 eof"), QStringLiteral("1 bof")}));
 
     last.SetVisible(false);
     last.SetIndex(2);
