@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 Q_DECLARE_METATYPE(ReportAlign)
@@ -89,6 +90,7 @@ private slots:
     void totalPagesFilledInAtTheEnd();
     void originOffsetsAndResetsOnNewPage();
     void memoContinuesAcrossPagesWithNothingLostOrRepeated();
+    void footerReserveKeepsTheBodyAboveTheFooter();
     void memoKeepsRichTextFormatting();
     void memoStartsAtTheCursor();
     void picturesLoadByExtension_data();
@@ -463,6 +465,43 @@ void TestReportEngine::memoContinuesAcrossPagesWithNothingLostOrRepeated()
     const ReportTextRecord after = document.TextItems().back();
     QCOMPARE(after.page, document.pageCount());
     QVERIFY(after.y > previousY);
+}
+
+void TestReportEngine::footerReserveKeepsTheBodyAboveTheFooter()
+{
+    ReportFont footerFont;
+    footerFont.size = 8;
+    ReportEngine engine;
+    int linesWithout = 0;
+    int linesWith = 0;
+    engine.OnBeforePrint = [&](ReportEngine &e) {
+        linesWithout = e.LinesLeft();
+        e.SetFooterReserve(LineHeightInches(footerFont));
+    };
+    engine.OnPrintFooter = [](ReportEngine &e) {
+        e.SetFont(QStringLiteral("Arial"), 8);
+        e.PrintFooter(QStringLiteral("FOOTER"), ReportAlign::Left);
+    };
+    engine.OnPrint = [&](ReportEngine &e) {
+        linesWith = e.LinesLeft();
+        ReportMemo memo(NumberedWords(1500), e.Font());
+        while (!e.PrintMemo(memo, e.SectionLeft(), e.SectionRight()))
+            e.NewPage();
+    };
+    const ReportDocument document = engine.Execute();
+    QVERIFY(document.pageCount() >= 2);
+    QVERIFY(linesWith < linesWithout);
+    std::map<int, double> footerTop;
+    std::map<int, double> bodyBottom;
+    for (const ReportTextRecord &text : document.TextItems()) {
+        if (text.text == u"FOOTER")
+            footerTop[text.page] = text.y;
+        else
+            bodyBottom[text.page] = qMax(bodyBottom[text.page], text.y + LineHeightInches(text.font));
+    }
+    QCOMPARE(int(footerTop.size()), document.pageCount());
+    for (const auto &[page, bottom] : bodyBottom)
+        QVERIFY2(bottom <= footerTop[page] + 1e-6, qPrintable(QStringLiteral("page %1").arg(page)));
 }
 
 void TestReportEngine::memoKeepsRichTextFormatting()

@@ -34,6 +34,7 @@ ReportDocument ReportEngine::Execute(const QString &title)
     m_pen = ReportPen();
     m_tabs.Clear();
     m_origin = {};
+    m_footerReserve = 0;
     if (OnBeforePrint)
         OnBeforePrint(*this);
     StartPage();
@@ -86,7 +87,7 @@ double ReportEngine::LineHeight() const
 
 int ReportEngine::LinesLeft() const
 {
-    return int(std::floor((SectionBottom() - m_y) / LineHeight() + Epsilon));
+    return int(std::floor((BodyBottom() - m_y) / LineHeight() + Epsilon));
 }
 
 void ReportEngine::Home()
@@ -310,7 +311,7 @@ bool ReportEngine::PrintMemo(ReportMemo &memo, double x1, double x2)
     if (m_document.pages.empty())
         StartPage();
     const QPointF at = Place(x1, m_y);
-    const double height = SectionBottom() - m_y;
+    const double height = BodyBottom() - m_y;
     const bool pageStillEmpty = m_y <= SectionTop() + Epsilon;
     m_y += memo.PlaceLines(m_document.pages.back().items, at.x(), at.x() + (x2 - x1), at.y(), height, pageStillEmpty);
     m_x = SectionLeft();

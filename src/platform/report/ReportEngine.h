@@ -58,6 +58,11 @@ public:
     void SetSectionTop(double y) { m_section.setTop(y); }
     void SetSectionRight(double x) { m_section.setRight(x); }
     void SetSectionBottom(double y) { m_section.setBottom(y); }
+    // Room kept free above the section bottom for the footer line, so that page breaks
+    // by lines left and memos stop above the footer; 0 (the default) keeps none.
+    void SetFooterReserve(double inches) { m_footerReserve = inches; }
+    double FooterReserve() const { return m_footerReserve; }
+    double BodyBottom() const { return SectionBottom() - m_footerReserve; }
 
     // Cursor
     double XPos() const { return m_x; }
@@ -133,7 +138,7 @@ public:
     // Loads by extension and draws stretched; false when nothing could be drawn.
     bool StretchDrawFile(const QRectF &rect, const QString &fileName);
 
-    // Prints what fits of the memo between x1 and x2 above the section bottom, moves the
+    // Prints what fits of the memo between x1 and x2 above the body bottom, moves the
     // cursor below it; true when the whole memo has been printed.
     bool PrintMemo(ReportMemo &memo, double x1, double x2);
 
@@ -155,6 +160,7 @@ private:
     QPointF m_origin;
     ReportFont m_font;
     double m_rotation = 0;
+    double m_footerReserve = 0;
     ReportPen m_pen;
     ReportTabSet m_tabs;
 };

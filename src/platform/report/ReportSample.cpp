@@ -38,7 +38,7 @@ void SaveSampleTabs(ReportEngine &engine)
 
 QString PageTotalText(int page)
 {
-    return QStringLiteral("%1.00 ").arg(page * RowsPerPage);
+    return QStringLiteral("%1.00 ").arg((page + 1) * RowsPerPage);
 }
 
 } // namespace
