@@ -80,6 +80,7 @@ private slots:
     void printAtX();
     void printAdvancesTheCursor();
     void settingTheFontResetsColourAndStyles();
+    void rotatedTextRunsDownThePage();
     void headerAndFooterLinesSpanTheSection();
     void tabCellsCarryBoxesShadesAndAlignedText();
     void tabbedTextFillsTheCells();
@@ -214,6 +215,34 @@ void TestReportEngine::settingTheFontResetsColourAndStyles()
     QVERIFY(!font.bold && !font.italic && !font.underline && !font.strikeOut);
     QCOMPARE(font.colour, QColor(Qt::black));
     QCOMPARE(engine.FontRotation(), 270.0); // rotation is not part of the reset
+}
+
+void TestReportEngine::rotatedTextRunsDownThePage()
+{
+    ReportEngine engine;
+    engine.OnPrint = [](ReportEngine &e) {
+        e.SetFont(QStringLiteral("Arial"), 12);
+        e.SetFontRotation(270);
+        e.SetYPos(2.0);
+        e.PrintLeft(QStringLiteral("RETURN ADDRESS LINE"), 4.0);
+    };
+    const ReportDocument document = engine.Execute();
+    QCOMPARE(document.TextItems().at(0).rotation, 270.0);
+
+    // Painted, the ink lies in a tall narrow band below the anchor, left of it
+    // (the text's top faces right when turned a quarter clockwise).
+    const double dpi = 50;
+    const QImage image = RenderReportPage(document.pages[0], dpi);
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    QVERIFY(!ink.isEmpty());
+    QVERIFY(ink.height() > 4 * ink.width());
+    QVERIFY(ink.top() >= int(2.0 * dpi) - 1);
+    QVERIFY(ink.right() <= int(4.0 * dpi) + 1);
+    QVERIFY(ink.height() > TextWidthInches(engine.Font(), QStringLiteral("RETURN ADDRESS LINE")) * dpi * 0.9);
 }
 
 void TestReportEngine::headerAndFooterLinesSpanTheSection()
