@@ -1,0 +1,174 @@
+#include "BenchFigures.h"
+
+#include "data/AutomaticIncrement.h"
+#include "data/Connection.h"
+#include "data/DataModule.h"
+#include "trace/ProgramValues.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+// The customer screen's statement, its own order left out.
+const QString CustomerSelect = QStringLiteral(
+    "SELECT CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY, CUSTOMER_P_ADDRESS1, CUSTOMER_P_ADDRESS2, "
+    "CUSTOMER_P_CITY, CUSTOMER_P_STATE, CUSTOMER_P_ZIP, CUSTOMER_P_COUNTRY, CUSTOMER_S_ADDRESS1, CUSTOMER_S_ADDRESS2, "
+    "CUSTOMER_S_CITY, CUSTOMER_S_STATE, CUSTOMER_S_ZIP, CUSTOMER_S_COUNTRY, CUSTOMER_S_USE_FLAG, CUSTOMER_ENTRY_DATE, "
+    "CUSTOMER_MODIFY_DATE, CUSTOMER_BLOB, CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER ");
+const QString CustomerKeys = QStringLiteral("CUSTOMER_KEY;CUSTOMER_LAST_NAME_KEY;CUSTOMER_FIRST_NAME_KEY");
+constexpr int FirstPage = 50;
+constexpr int Runs = 11;
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Reads every field of the current row, as a grid painting it would.
+void readRow(const TDataSet &dataSet)
+{
+    for (int i = 0; i < dataSet.FieldCount(); ++i)
+        (void)dataSet.Fields(i)->Value();
+}
+
+double moduleFirstPageMs(const QString &sql)
+{
+    TDataModule_PLD &module = *DataModule_PLD;
+    TSqlDataSet &customers = *module.wwQuery_CUSTOMER;
+    QElapsedTimer timer;
+    timer.start();
+    module.wwQueryOpen(customers, sql);
+    for (int row = 0; row < FirstPage && !customers.Eof(); ++row) {
+        readRow(customers);
+        customers.Next();
+    }
+    const double ms = elapsedMs(timer);
+    module.wwQueryClose(customers);
+    return ms;
+}
+
+double bareFirstPageMs(const QString &sql)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query(PldDatabase());
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        throw std::runtime_error("bare customer query failed");
+    const int columns = query.record().count();
+    for (int row = 0; row < FirstPage && query.next(); ++row) {
+        for (int i = 0; i < columns; ++i)
+            (void)query.value(i);
+    }
+    return elapsedMs(timer);
+}
+
+qlonglong scalar(const QString &sql)
+{
+    QSqlQuery query(PldDatabase());
+    if (!query.exec(sql) || !query.next())
+        throw std::runtime_error(qPrintable(QStringLiteral("failed: ") + sql));
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+double Median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double CustomerOpenFirstPageRatio()
+{
+    CurrentScreenCode = 2000;
+    const QString sql = CustomerSelect + QStringLiteral("ORDER BY CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY");
+    moduleFirstPageMs(sql); // warm both paths: caches, the read connection
+    bareFirstPageMs(sql);
+    QList<double> module;
+    QList<double> bare;
+    for (int run = 0; run < Runs; ++run) {
+        module << moduleFirstPageMs(sql);
+        bare << bareFirstPageMs(sql);
+    }
+    return Median(module) / Median(bare);
+}
+
+// Customers picked at random, so their rows lie anywhere in the name order.
+double CustomerPostRefindMs(double *medianRow)
+{
+    CurrentScreenCode = 2000;
+    TDataModule_PLD &module = *DataModule_PLD;
+    TSqlDataSet &customers = *module.wwQuery_CUSTOMER;
+    module.wwQueryOpen(customers,
+        CustomerSelect + QStringLiteral("ORDER BY CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY"));
+    const qlonglong highest = scalar(QStringLiteral("SELECT MAX(CUSTOMER_KEY) FROM CUSTOMER"));
+    QRandomGenerator dice(7);
+    QList<double> times;
+    QList<double> rows;
+    for (int run = 0; run < Runs; ++run) {
+        const qlonglong key = 1 + qlonglong(dice.bounded(quint64(highest)));
+        if (!customers.Locate(QStringLiteral("CUSTOMER_KEY"), key))
+            continue;
+        QElapsedTimer timer;
+        timer.start();
+        customers.Edit();
+        customers.FieldByName(QStringLiteral("CUSTOMER_P_ADDRESS2")).SetAsString(QStringLiteral("Bench %1").arg(run));
+        customers.Post();
+        module.CommonCursorPlacement(customers, CustomerKeys);
+        times << elapsedMs(timer);
+        rows << customers.RecNo();
+        if (customers.FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger() != key)
+            throw std::runtime_error("the posted customer was not found again");
+    }
+    module.wwQueryClose(customers);
+    *medianRow = Median(rows);
+    return Median(times);
+}
+
+double ProjectDetailScrollMs()
+{
+    CurrentScreenCode = 3100;
+    TDataModule_PLD &module = *DataModule_PLD;
+    module.wwQueryClose(*module.wwQuery_CUSTOMER);
+    TSqlDataSet &projects = *module.wwQuery_PROJECT;
+    TSqlDataSet &payments = *module.wwQuery_PROJECT_PAYMENT;
+    module.wwQueryOpen(projects, QStringLiteral("SELECT * FROM PROJECT ORDER BY CUSTOMER_KEY, PROJECT_KEY"));
+    module.wwQueryOpen(payments,
+        QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, "
+                       "EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT WHERE CUSTOMER_KEY = "
+                       ":CUSTOMER_KEY AND   PROJECT_KEY = :PROJECT_KEY ORDER BY DATETIME_KEY"));
+    constexpr int Moves = 1000;
+    int paymentsSeen = 0;
+    QElapsedTimer timer;
+    timer.start();
+    for (int move = 0; move < Moves; ++move) {
+        projects.Next();
+        paymentsSeen += payments.IsEmpty() ? 0 : 1;
+    }
+    const double perMove = elapsedMs(timer) / Moves;
+    if (paymentsSeen == 0)
+        throw std::runtime_error("no project with payments was passed");
+    module.wwQueryClose(payments);
+    module.wwQueryClose(projects);
+    return perMove;
+}
+
+double AutoIncrementPerSecond()
+{
+    constexpr int Keys = 200;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < Keys; ++i)
+        AutoIncrement(1, PLD_Data_Database, QStringLiteral("BENCH_COUNTER"));
+    return Keys / (elapsedMs(timer) / 1000.0);
+}

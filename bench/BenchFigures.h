@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The data module's figures on a generated shop; each returns its value.
+
+// Opening the customer list through wwQueryOpen and reading its first page, divided by a
+// bare forward-only query doing the same (medians of several runs).
+double CustomerOpenFirstPageRatio();
+// Editing one customer, posting and returning to it (CommonCursorPlacement); median ms
+// over customers picked at random. Finding the row again reads every row before it, so
+// *medianRow receives the median position of those customers in the list.
+double CustomerPostRefindMs(double *medianRow);
+// Moving the project list through 1,000 rows with the payment detail following; ms per move.
+double ProjectDetailScrollMs();
+// Key numbers handed out per second by AutoIncrement.
+double AutoIncrementPerSecond();
+
+double Median(QList<double> values);

@@ -1,0 +1,97 @@
+// pelidor-bench: the data module's figures on a generated shop of 100,000 customers and
+// 300,000 projects (SQLite). Prints one "name: value" line per figure.
+//
+//   pelidor-bench [--home DIR]
+//
+// Without --home the shop is generated in a temporary folder and removed afterwards;
+// with it, the home's database is reused when it exists and generated there otherwise.
+#include "BenchFigures.h"
+
+#include "generator/Generator.h"
+
+#include "data/Connection.h"
+#include "data/DataModule.h"
+#include "data/Schema.h"
+#include "trace/DebugModule.h"
+#include "trace/Exceptions.h"
+#include "trace/ProgramValues.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+// Opens the home's database under the program's connection name, generating the shop
+// when the database is new.
+void openShop(const QString &home)
+{
+    ProgramPath = QDir(home).absolutePath() + QLatin1Char('/');
+    ProgramDataPath = ProgramPath + QStringLiteral("DATA/");
+    const QString file = ProgramDataPath + QStringLiteral("pelidor.gdb");
+    if (QFileInfo::exists(file)) {
+        DatabaseSettings settings;
+        settings.sqliteFile = file;
+        OpenDatabase(settings);
+        return;
+    }
+    QDir().mkpath(ProgramDataPath);
+    QSqlDatabase db = OpenNewSqliteDatabase(file, PLD_Data_Database);
+    CreateSchema(db);
+    GeneratorOptions options;
+    options.customers = 100000;
+    options.projectsPerCustomer = 3.0;
+    QElapsedTimer timer;
+    timer.start();
+    GenerateShop(db, options);
+    std::printf("shop_generate_s: %.1f\n", double(timer.elapsed()) / 1000.0);
+}
+
+void print(const char *name, const std::function<double()> &figure)
+{
+    std::printf("%s: %.3f\n", name, figure());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Measures the data module on a generated shop."));
+    parser.addHelpOption();
+    const QCommandLineOption homeOption(
+        QStringLiteral("home"), QStringLiteral("Program home to reuse."), QStringLiteral("DIR"));
+    parser.addOption(homeOption);
+    parser.process(app);
+
+    QTemporaryDir temporary;
+    const QString home = parser.isSet(homeOption) ? parser.value(homeOption) : temporary.path();
+    try {
+        TDataModule_Debug debug({QStringLiteral("pelidor-bench")}); // trace window hidden, as in use
+        DataModule_Debug = &debug;
+        openShop(home);
+        {
+            TDataModule_PLD module;
+            print("customer_open_first_page_ratio", CustomerOpenFirstPageRatio);
+            double refindRow = 0;
+            print("customer_post_refind_ms", [&] { return CustomerPostRefindMs(&refindRow); });
+            print("customer_post_refind_median_row", [&] { return refindRow; });
+            print("project_detail_scroll_ms", ProjectDetailScrollMs);
+            print("autoincrement_per_s", AutoIncrementPerSecond);
+        }
+        CloseDatabase();
+        DataModule_Debug = nullptr;
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "pelidor-bench: %s\n", qPrintable(exceptionMessage(e)));
+        return 1;
+    }
+    return 0;
+}
