@@ -286,8 +286,11 @@ void TestReportEngine::tabCellsCarryBoxesShadesAndAlignedText()
     const ReportDocument document = engine.Execute();
     const auto lines = document.ItemsOf<ReportLineItem>(1);
     const double bottom = top + lineHeight;
-    const std::vector<std::pair<QPointF, QPointF>> expectedLines {{{1, top}, {1, bottom}}, {{1, top}, {3, top}},
-        {{3, top}, {3, bottom}}, {{1, bottom}, {3, bottom}}, {{3, top}, {3, bottom}}, {{3, bottom}, {4, bottom}}};
+    // A cell boxed on all sides is one rectangle; other cells get their sides as lines.
+    const auto boxes = document.ItemsOf<ReportRectItem>(1);
+    QCOMPARE(boxes.size(), size_t(1));
+    QCOMPARE(boxes[0].rect, QRectF(QPointF(1, top), QPointF(3, bottom)));
+    const std::vector<std::pair<QPointF, QPointF>> expectedLines {{{3, top}, {3, bottom}}, {{3, bottom}, {4, bottom}}};
     QCOMPARE(lines.size(), expectedLines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
         QCOMPARE(lines[i].from, expectedLines[i].first);
@@ -760,7 +763,7 @@ void TestReportEngine::tabularSampleHasHeaderFooterAndCellsOnEveryPage()
         QVERIFY(texts.contains(QStringLiteral(" Page %1 of 3").arg(page)));
         QCOMPARE(texts.size(), 1 + rows * 4 + 1 + 2);
         QCOMPARE(document.ItemsOf<ReportShadeItem>(page).size(), size_t(1));
-        QCOMPARE(document.ItemsOf<ReportLineItem>(page).size(), size_t((rows * 4 + 1) * 4));
+        QCOMPARE(document.ItemsOf<ReportRectItem>(page).size(), size_t(rows * 4 + 1));
     }
 }
 

@@ -58,9 +58,25 @@ QFont ReportQFont(const ReportFont &font)
 }
 
 namespace {
-QFontMetricsF MetricsOf(const ReportFont &font)
+// Reports use a handful of fonts thousands of times: keep the metrics of the last few
+// (reports run on the GUI thread only).
+const QFontMetricsF &MetricsOf(const ReportFont &font)
 {
-    return QFontMetricsF(ReportQFont(font), MeasuringDevice());
+    struct Entry
+    {
+        ReportFont font;
+        QFontMetricsF metrics;
+    };
+    static std::vector<Entry> cache;
+    for (const Entry &entry : cache)
+        if (entry.font.family == font.family && entry.font.size == font.size && entry.font.bold == font.bold
+            && entry.font.italic == font.italic && entry.font.underline == font.underline
+            && entry.font.strikeOut == font.strikeOut)
+            return entry.metrics;
+    if (cache.size() >= 32)
+        cache.erase(cache.begin());
+    cache.push_back({font, QFontMetricsF(ReportQFont(font), MeasuringDevice())});
+    return cache.back().metrics;
 }
 } // namespace
 

@@ -234,17 +234,25 @@ void ReportEngine::PrintTab(const QString &text)
     const double right = tab->position + tab->width;
     if (tab->shade > 0)
         DrawShade(left, top, right, bottom, tab->shade);
-    if (tab->boxSides & BoxLeft)
-        DrawLine(left, top, left, bottom);
-    if (tab->boxSides & BoxTop)
-        DrawLine(left, top, right, top);
-    if (tab->boxSides & BoxRight)
-        DrawLine(right, top, right, bottom);
-    if (tab->boxSides & BoxBottom)
-        DrawLine(left, bottom, right, bottom);
+    if ((tab->boxSides & BoxAll) == BoxAll)
+        DrawRectangle(left, top, right, bottom); // one item instead of four lines
+    else
+        DrawBoxSides(tab->boxSides, left, top, right, bottom);
     if (!text.isEmpty())
         AddText(tab->TextAnchor(), text, tab->justify);
     m_x = right;
+}
+
+void ReportEngine::DrawBoxSides(int sides, double left, double top, double right, double bottom)
+{
+    if (sides & BoxLeft)
+        DrawLine(left, top, left, bottom);
+    if (sides & BoxTop)
+        DrawLine(left, top, right, top);
+    if (sides & BoxRight)
+        DrawLine(right, top, right, bottom);
+    if (sides & BoxBottom)
+        DrawLine(left, bottom, right, bottom);
 }
 
 void ReportEngine::PrintTabbed(const QString &text)

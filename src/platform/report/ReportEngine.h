@@ -147,6 +147,7 @@ private:
     void EndPage();
     void AddText(double x, const QString &text, ReportAlign align);
     void AddItem(ReportItem item);
+    void DrawBoxSides(int sides, double left, double top, double right, double bottom);
     void ResolveTotalPages();
     QPointF Place(double x, double y) const { return {x + m_origin.x(), y + m_origin.y()}; }
 

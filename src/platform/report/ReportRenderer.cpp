@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <optional>
+
 namespace {
 
 // Point sizes are measured against the device's own resolution; scale them so a font
@@ -39,12 +41,25 @@ struct ItemPainter
 {
     QPainter &painter;
     double dpi;
+    // Fonts and pens are set only when they change: most items of a page share them.
+    mutable std::optional<ReportFont> currentFont;
 
+    void UseFont(const ReportFont &font) const
+    {
+        if (currentFont == font)
+            return;
+        painter.setFont(DeviceFont(font, painter, dpi));
+        painter.setPen(font.colour);
+        currentFont = font;
+    }
     void operator()(const ReportTextItem &item) const
     {
+        UseFont(item.font);
+        if (item.rotation == 0) {
+            painter.drawText(QPointF(item.left() * dpi, item.baseline() * dpi), item.text);
+            return;
+        }
         painter.save();
-        painter.setFont(DeviceFont(item.font, painter, dpi));
-        painter.setPen(item.font.colour);
         painter.translate(Scaled(QPointF(item.x, item.y), dpi));
         painter.rotate(-item.rotation);
         painter.drawText(QPointF((item.left() - item.x) * dpi, item.ascent * dpi), item.text);
@@ -52,6 +67,7 @@ struct ItemPainter
     }
     void operator()(const ReportLineItem &item) const
     {
+        currentFont.reset();
         painter.setPen(DevicePen(item.pen, dpi));
         painter.drawLine(Scaled(item.from, dpi), Scaled(item.to, dpi));
     }
@@ -62,6 +78,7 @@ struct ItemPainter
     }
     void operator()(const ReportRectItem &item) const
     {
+        currentFont.reset();
         painter.setPen(DevicePen(item.pen, dpi));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(Scaled(item.rect, dpi));
@@ -83,7 +100,7 @@ void PaintReportPage(const ReportPage &page, QPainter &painter, double dpi)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const ItemPainter paintItem {painter, dpi};
+    const ItemPainter paintItem {painter, dpi, std::nullopt};
     for (const ReportItem &item : page.items)
         std::visit(paintItem, item);
     painter.restore();
