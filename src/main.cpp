@@ -4,6 +4,7 @@
 #include "app/ProgramHome.h"
 #include "app/SingleInstance.h"
 #include "app/SplashDlg.h"
+#include "data/DataModule.h"
 #include "platform/WidgetDialogs.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
@@ -64,6 +65,7 @@ int runProgram(int argc, char **argv, const StartOptions &options)
     } catch (const std::exception &e) {
         HandleExcepts(e); // the main window still opens; its log-on will fail
     }
+    TDataModule_PLD dataModule; // DataModule_PLD while it exists
     TPLDMainForm mainForm;
     instance.setWindow(&mainForm);
     mainForm.show();
