@@ -79,6 +79,7 @@ private slots:
     void printAtX_data();
     void printAtX();
     void printAdvancesTheCursor();
+    void landscapeTurnsThePaper();
     void settingTheFontResetsColourAndStyles();
     void rotatedTextRunsDownThePage();
     void headerAndFooterLinesSpanTheSection();
@@ -196,6 +197,25 @@ void TestReportEngine::printAdvancesTheCursor()
     QCOMPARE(texts[1].y, texts[0].y);
     QVERIFY(texts[2].y > texts[0].y);
     QVERIFY(qAbs(texts[2].left - 0.25) < Tolerance);
+}
+
+void TestReportEngine::landscapeTurnsThePaper()
+{
+    ReportEngine engine;
+    double sectionRight = 0;
+    engine.OnBeforePrint = [](ReportEngine &e) { e.SetLandscape(true); };
+    engine.OnPrint = [&](ReportEngine &e) {
+        sectionRight = e.SectionRight();
+        e.NewPage();
+        e.SetLandscape(false); // pages already begun keep their paper
+        e.NewPage();
+    };
+    const ReportDocument document = engine.Execute();
+    QCOMPARE(sectionRight, 11 - 0.25);
+    QCOMPARE(document.pages[0].paperSize, QSizeF(11, 8.5));
+    QCOMPARE(document.pages[1].paperSize, QSizeF(11, 8.5));
+    QCOMPARE(document.pages[2].paperSize, QSizeF(8.5, 11));
+    QCOMPARE(RenderReportPage(document.pages[0], 20).size(), QSize(220, 170));
 }
 
 void TestReportEngine::settingTheFontResetsColourAndStyles()

@@ -20,6 +20,13 @@ bool PrintReportDocument(const ReportDocument &document, IPrintSink &sink, int c
     return true;
 }
 
+QMarginsF UnprintableWidthsOf(const QPrinter &printer)
+{
+    QPageLayout layout = printer.pageLayout();
+    layout.setUnits(QPageLayout::Inch);
+    return layout.minimumMargins();
+}
+
 QPrinterSink::QPrinterSink(QPrinter &printer) : m_printer(printer) { }
 
 QPrinterSink::~QPrinterSink()
@@ -35,7 +42,7 @@ bool QPrinterSink::BeginJob(const QString &title, int copies)
     m_printer.setFullPage(true);
     m_printer.setPageSize(QPageSize(QPageSize::Letter));
     m_firstPage = true;
-    return true;
+    return m_printer.isValid();
 }
 
 void QPrinterSink::PrintPage(const ReportPage &page)

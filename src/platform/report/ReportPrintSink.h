@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportDocument.h"
 
+#include <QMarginsF>
 #include <QPainter>
 
 #include <memory>
@@ -23,6 +24,9 @@ public:
 // ascending order; pages beyond the document are ignored. False when the job did not start.
 bool PrintReportDocument(
     const ReportDocument &document, IPrintSink &sink, int copies = 1, const QList<int> &pages = {});
+
+// What the printer cannot reach at each edge, in inches (its page layout's minimum margins).
+QMarginsF UnprintableWidthsOf(const QPrinter &printer);
 
 // Prints on a QPrinter, from the paper's corner at the printer's resolution.
 class QPrinterSink : public IPrintSink
