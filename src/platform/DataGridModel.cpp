@@ -29,7 +29,7 @@ void TDataGridModel::SetDataSource(TDataSource *source)
         connect(source, &TDataSource::rowsRemoved, this, &TDataGridModel::onRowsRemoved);
         connect(source, &TDataSource::dataChanged, this, &TDataGridModel::onDataChanged);
         connect(source, &TDataSource::stateChanged, this, &TDataGridModel::onStateChanged);
-        connect(source, &QObject::destroyed, this, [this] { SetDataSource(nullptr); });
+        connect(source, &QObject::destroyed, this, &TDataGridModel::reset);
     }
     reset();
     onStateChanged();
@@ -40,13 +40,16 @@ TDataSet *TDataGridModel::DataSet() const
     return m_source ? m_source->DataSet() : nullptr;
 }
 
+// Fields belong to the dataset: once it (or the data source) is gone they are not used.
 TField *TDataGridModel::FieldAt(int column) const
 {
-    return column >= 0 && column < m_fields.size() ? m_fields.at(column) : nullptr;
+    return DataSet() && column >= 0 && column < m_fields.size() ? m_fields.at(column) : nullptr;
 }
 
 int TDataGridModel::ColumnOf(const QString &fieldName) const
 {
+    if (!DataSet())
+        return -1;
     for (int i = 0; i < m_fields.size(); ++i) {
         if (m_fields.at(i)->FieldName().compare(fieldName, Qt::CaseInsensitive) == 0)
             return i;

@@ -170,6 +170,7 @@ private Q_SLOTS:
     void columnsFollowThePresentation();
     void paymentColumnsInScreenOrderWithFormats();
     void hidingAFieldLaterDropsItsColumn();
+    void gridOutlivesItsDataSourceAndDataSet();
     void currentRowFollowsTheDataSetBothWays();
     void titleClickReachesTheScreen();
     void titleImagesAndColoursComeFromTheScreen();
@@ -284,6 +285,29 @@ void TestDataGrid::hidingAFieldLaterDropsItsColumn()
     query->Close();
     QCOMPARE(grid.ColumnCount(), 2); // closed: the fields stay as they were, the rows go
     QCOMPARE(grid.model()->rowCount(), 0);
+}
+
+void TestDataGrid::gridOutlivesItsDataSourceAndDataSet()
+{
+    QVERIFY(seedCustomers(2));
+    auto query = dressedCustomers();
+    auto source = std::make_unique<TDataSource>(query.get());
+    Form form;
+    auto *grid = form.add(new TDataGrid);
+    grid->SetDataSource(source.get());
+    query->Open();
+    QVERIFY(form.showActive());
+    source.reset();
+    QCOMPARE(grid->ColumnCount(), 0);
+    QCOMPARE(grid->model()->rowCount(), 0);
+
+    TDataSource second(query.get());
+    grid->SetDataSource(&second);
+    QCOMPARE(grid->ColumnCount(), 3);
+    query.reset(); // the dataset goes first: the grid shows nothing of it any more
+    QVERIFY(!grid->ColumnField(0));
+    QVERIFY(!grid->grab().isNull());
+    QCOMPARE(grid->FieldColumn(QStringLiteral("CUSTOMER_KEY")), -1);
 }
 
 void TestDataGrid::currentRowFollowsTheDataSetBothWays()
