@@ -79,6 +79,7 @@ private slots:
     void printAtX_data();
     void printAtX();
     void printAdvancesTheCursor();
+    void newLineClearsTheTallestTextOfTheLine();
     void landscapeTurnsThePaper();
     void settingTheFontResetsColourAndStyles();
     void rotatedTextRunsDownThePage();
@@ -197,6 +198,28 @@ void TestReportEngine::printAdvancesTheCursor()
     QCOMPARE(texts[1].y, texts[0].y);
     QVERIFY(texts[2].y > texts[0].y);
     QVERIFY(qAbs(texts[2].left - 0.25) < Tolerance);
+}
+
+void TestReportEngine::newLineClearsTheTallestTextOfTheLine()
+{
+    ReportEngine engine;
+    double small = 0;
+    double large = 0;
+    engine.OnPrintHeader = [&](ReportEngine &e) {
+        e.SetFont(QStringLiteral("Arial"), 24);
+        large = e.LineHeight();
+        e.PrintHeader(QStringLiteral("Business"), ReportAlign::Center);
+        e.SetFont(QStringLiteral("Arial"), 12);
+        small = e.LineHeight();
+        e.NewLine();
+        e.PrintCenter(QStringLiteral("address"), 4.25);
+        e.NewLine();
+        e.PrintCenter(QStringLiteral("city"), 4.25);
+    };
+    const std::vector<ReportTextRecord> texts = engine.Execute().TextItems();
+    QCOMPARE(texts.size(), size_t(3));
+    QVERIFY(qAbs(texts[1].y - (texts[0].y + large)) < 1e-9);
+    QVERIFY(qAbs(texts[2].y - (texts[1].y + small)) < 1e-9); // the next line is its own height again
 }
 
 void TestReportEngine::landscapeTurnsThePaper()

@@ -93,7 +93,13 @@ int ReportEngine::LinesLeft() const
 void ReportEngine::Home()
 {
     m_x = SectionLeft();
-    m_y = SectionTop();
+    MoveToLine(SectionTop());
+}
+
+void ReportEngine::MoveToLine(double y)
+{
+    m_y = y;
+    m_tallestOnLine = 0;
 }
 
 void ReportEngine::SetTopOfSection()
@@ -103,7 +109,7 @@ void ReportEngine::SetTopOfSection()
 
 void ReportEngine::NewLine()
 {
-    m_y += LineHeight();
+    MoveToLine(m_y + std::max(LineHeight(), m_tallestOnLine));
     m_x = SectionLeft();
     m_tabs.RestartRow();
 }
@@ -152,10 +158,12 @@ void ReportEngine::AddItem(ReportItem item)
     m_document.pages.back().items.push_back(std::move(item));
 }
 
-void ReportEngine::AddText(double x, const QString &text, ReportAlign align)
+void ReportEngine::AddText(double x, double y, const QString &text, ReportAlign align)
 {
+    if (y == m_y && m_rotation == 0)
+        m_tallestOnLine = std::max(m_tallestOnLine, LineHeight());
     ReportTextItem item;
-    const QPointF at = Place(x, m_y);
+    const QPointF at = Place(x, y);
     item.x = at.x();
     item.y = at.y();
     item.ascent = AscentInches(m_font);
@@ -169,22 +177,22 @@ void ReportEngine::AddText(double x, const QString &text, ReportAlign align)
 
 void ReportEngine::PrintLeft(const QString &text, double x)
 {
-    AddText(x, text, ReportAlign::Left);
+    AddText(x, m_y, text, ReportAlign::Left);
 }
 
 void ReportEngine::PrintCenter(const QString &text, double x)
 {
-    AddText(x, text, ReportAlign::Center);
+    AddText(x, m_y, text, ReportAlign::Center);
 }
 
 void ReportEngine::PrintRight(const QString &text, double x)
 {
-    AddText(x, text, ReportAlign::Right);
+    AddText(x, m_y, text, ReportAlign::Right);
 }
 
 void ReportEngine::Print(const QString &text)
 {
-    AddText(m_x, text, ReportAlign::Left);
+    AddText(m_x, m_y, text, ReportAlign::Left);
     m_x += TextWidth(text);
 }
 
@@ -194,26 +202,27 @@ void ReportEngine::Println(const QString &text)
     NewLine();
 }
 
+double ReportEngine::SectionEdgeFor(ReportAlign align) const
+{
+    switch (align) {
+    case ReportAlign::Center:
+        return (SectionLeft() + SectionRight()) / 2;
+    case ReportAlign::Right:
+        return SectionRight();
+    case ReportAlign::Left:
+        break;
+    }
+    return SectionLeft();
+}
+
 void ReportEngine::PrintHeader(const QString &text, ReportAlign align)
 {
-    const double keptY = m_y;
-    m_y = SectionTop();
-    const double x = align == ReportAlign::Left ? SectionLeft()
-        : align == ReportAlign::Right           ? SectionRight()
-                                                : (SectionLeft() + SectionRight()) / 2;
-    AddText(x, text, align);
-    m_y = keptY;
+    AddText(SectionEdgeFor(align), SectionTop(), text, align);
 }
 
 void ReportEngine::PrintFooter(const QString &text, ReportAlign align)
 {
-    const double keptY = m_y;
-    m_y = SectionBottom() - LineHeight();
-    const double x = align == ReportAlign::Left ? SectionLeft()
-        : align == ReportAlign::Right           ? SectionRight()
-                                                : (SectionLeft() + SectionRight()) / 2;
-    AddText(x, text, align);
-    m_y = keptY;
+    AddText(SectionEdgeFor(align), SectionBottom() - LineHeight(), text, align);
 }
 
 void ReportEngine::SetTab(double position, ReportAlign justify, double width, double margin, int boxSides, double shade)
@@ -239,7 +248,7 @@ void ReportEngine::PrintTab(const QString &text)
     else
         DrawBoxSides(tab->boxSides, left, top, right, bottom);
     if (!text.isEmpty())
-        AddText(tab->TextAnchor(), text, tab->justify);
+        AddText(tab->TextAnchor(), m_y, text, tab->justify);
     m_x = right;
 }
 
@@ -321,7 +330,8 @@ bool ReportEngine::PrintMemo(ReportMemo &memo, double x1, double x2)
     const QPointF at = Place(x1, m_y);
     const double height = BodyBottom() - m_y;
     const bool pageStillEmpty = m_y <= SectionTop() + Epsilon;
-    m_y += memo.PlaceLines(m_document.pages.back().items, at.x(), at.x() + (x2 - x1), at.y(), height, pageStillEmpty);
+    MoveToLine(m_y
+        + memo.PlaceLines(m_document.pages.back().items, at.x(), at.x() + (x2 - x1), at.y(), height, pageStillEmpty));
     m_x = SectionLeft();
     return memo.Finished();
 }

@@ -68,12 +68,14 @@ public:
     double XPos() const { return m_x; }
     double YPos() const { return m_y; }
     void SetXPos(double x) { m_x = x; }
-    void SetYPos(double y) { m_y = y; }
-    void MoveDown(double inches) { m_y += inches; }
+    void SetYPos(double y) { MoveToLine(y); }
+    void MoveDown(double inches) { MoveToLine(m_y + inches); }
     double LineHeight() const;
     int LinesLeft() const;
     void Home(); // top-left of the section
     void SetTopOfSection(); // the current line becomes the top of the section
+    // Moves down by the line height, or by the height of the tallest text printed on
+    // this line when that is more (a large title followed by smaller lines).
     void NewLine();
     void NewPage();
     int CurrentPage() const { return int(m_document.pages.size()); }
@@ -145,7 +147,9 @@ public:
 private:
     void StartPage();
     void EndPage();
-    void AddText(double x, const QString &text, ReportAlign align);
+    void AddText(double x, double y, const QString &text, ReportAlign align);
+    void MoveToLine(double y);
+    double SectionEdgeFor(ReportAlign align) const;
     void AddItem(ReportItem item);
     void DrawBoxSides(int sides, double left, double top, double right, double bottom);
     void ResolveTotalPages();
@@ -158,6 +162,7 @@ private:
     QRectF m_section;
     double m_x = 0;
     double m_y = 0;
+    double m_tallestOnLine = 0; // line height of the largest text printed on the cursor's line
     QPointF m_origin;
     ReportFont m_font;
     double m_rotation = 0;
