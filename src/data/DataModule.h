@@ -33,6 +33,9 @@
 //                  caption, navigator, and on insert the grid focus; then the table's.
 //   any other      the table's handler alone.
 // A handler that throws ends the chain there; in a Before... event it refuses the operation.
+// Each chain is traced under its handler's name ("TDataModule_PLD.wwQuery_CUSTOMERAfterPost",
+// "TDataModule_PLD.wwDataSource_CUSTOMERStateChange"), so the table's handlers need not
+// trace their own entry.
 //
 // Screens. A screen registers its navigator, status caption and grid per dataset
 // (SetScreenControls) when it opens and clears them (ClearScreenControls) when it
@@ -89,7 +92,7 @@ struct TScreenControls
 // One dataset of the catalogue as the module keeps it.
 struct TCatalogueDataSet
 {
-    TDataSet *dataSet = nullptr; // a TSqlDataSet, or a text-table dataset
+    TDataSet *dataSet = nullptr; // a TSqlDataSet or a TTextTableDataSet
     TDataSource *dataSource = nullptr;
     QString reads; // table or view; the text table's name
     QList<int> liveOn; // screen codes; empty: never updatable

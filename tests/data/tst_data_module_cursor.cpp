@@ -302,6 +302,17 @@ void TestDataModuleCursor::countsWholeTableWithoutCondition()
     QCOMPARE(m.CommonEmptyEvaluation(*m.wwQuery_CONTROL_TAX_CATEGORY), 3);
     QCOMPARE(m.CommonEmptyEvaluation(*m.wwQuery_VIEW_CUSTOMER_PROJECT), 1);
     QCOMPARE(m.CommonEmptyEvaluation(*m.wwQuery_CUSTOMER), 2);
+
+    // A text table has no table in the database: its own rows are counted.
+    TTextTableDataSet &userFields = *m.wwTable_ASCII_CUSTOMER_USER;
+    userFields.CreateTable(TextTableSchema().add(QStringLiteral("fieldnamekey"), TextTableField::Char, 20));
+    QVERIFY(m.wwTableOpen(userFields));
+    for (const char *name : {"Phone", "Email", "Club"}) {
+        userFields.Append();
+        userFields.FieldByName(QStringLiteral("fieldnamekey")).SetAsString(QString::fromLatin1(name));
+        userFields.Post();
+    }
+    QCOMPARE(m.CommonEmptyEvaluation(userFields), 3);
 }
 
 void TestDataModuleCursor::navigatorFollowsModeAndCount_data()
