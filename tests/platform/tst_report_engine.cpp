@@ -8,6 +8,7 @@
 #include "trace/Exceptions.h"
 
 #include <QFontInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -62,6 +63,16 @@ QString JoinedTexts(const std::vector<ReportTextRecord> &records)
     return Normalised(texts.join(u' '));
 }
 
+QRect InkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 // A one-pixel GIF: Qt reads GIF but does not write it.
 const QByteArray TinyGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7");
 
@@ -100,6 +111,7 @@ private slots:
     void picturesLoadByExtension();
     void metafileDrawsNothingAndTraces();
     void pictureAtNaturalSize();
+    void paintingFollowsTheRequestedResolution();
     void pdfHoldsTheTextOfEachPage();
     void recordingSinkReceivesChosenPages();
     void printerSinkPrintsThePages();
@@ -275,12 +287,7 @@ void TestReportEngine::rotatedTextRunsDownThePage()
     // Painted, the ink lies in a tall narrow band below the anchor, left of it
     // (the text's top faces right when turned a quarter clockwise).
     const double dpi = 50;
-    const QImage image = RenderReportPage(document.pages[0], dpi);
-    QRect ink;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                ink |= QRect(x, y, 1, 1);
+    const QRect ink = InkOf(RenderReportPage(document.pages[0], dpi));
     QVERIFY(!ink.isEmpty());
     QVERIFY(ink.height() > 4 * ink.width());
     QVERIFY(ink.top() >= int(2.0 * dpi) - 1);
@@ -727,6 +734,31 @@ ReportDocument TwoPageSample()
     return engine.Execute(QStringLiteral("PLD Project Outstanding Report"));
 }
 } // namespace
+
+void TestReportEngine::paintingFollowsTheRequestedResolution()
+{
+    ReportEngine engine;
+    engine.OnPrint = [](ReportEngine &e) {
+        e.DrawShade(1, 1, 2, 1.5, 100);
+        e.SetFont(QStringLiteral("Arial"), 36);
+        e.SetYPos(3);
+        e.PrintLeft(QStringLiteral("H"), 3);
+    };
+    const ReportPage page = engine.Execute().pages.at(0);
+    // A device whose own resolution (96 dpi) is not the one painted at.
+    const double dpi = 200;
+    QImage image(int(8.5 * dpi), int(11 * dpi), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        PaintReportPage(page, painter, dpi);
+    }
+    QCOMPARE(InkOf(image.copy(0, 0, int(2.5 * dpi), int(2.5 * dpi))), QRect(200, 200, 200, 100));
+    const QRect letter = InkOf(image.copy(0, int(2.5 * dpi), image.width(), int(2 * dpi)));
+    // The capital's height is about 0.716 of the point size.
+    QVERIFY2(qAbs(letter.height() - 36 * 0.716 / 72 * dpi) < 4, qPrintable(QString::number(letter.height())));
+    QVERIFY(qAbs(letter.left() - 3 * dpi) < 0.05 * dpi);
+}
 
 void TestReportEngine::pdfHoldsTheTextOfEachPage()
 {
