@@ -184,6 +184,7 @@ private Q_SLOTS:
     void deleteAsksAndCancelKeepsTheRow();
     void readOnlyGridNeitherEditsNorDeletes();
     void columnPictureKeepsOutWhatItRefuses();
+    void valueOutOfRangeIsRefusedAndShown();
     void mappedListShowsCaptionsAndStoresValues();
     void lookupListOffersTheOtherDataSetsRows();
     void pickListTakesItsItemsOrFreeText_data();
@@ -635,6 +636,37 @@ void TestDataGrid::columnPictureKeepsOutWhatItRefuses()
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(query->State(), dsBrowse);
     QCOMPARE(scalar(QStringLiteral("SELECT POSE_RATE FROM CONTROL_POSE")).toDouble(), 100.55);
+}
+
+void TestDataGrid::valueOutOfRangeIsRefusedAndShown()
+{
+    QVERIFY(run(QStringLiteral("INSERT INTO CONTROL_SPECIES (SPECIES_KEY, MIGRATORY_BIRD_FLAG) VALUES ('Deer', 0)")));
+    QVERIFY(
+        run(QStringLiteral("INSERT INTO CONTROL_POSE (SPECIES_KEY, POSE_KEY, POSE_RATE) VALUES ('Deer', 'Head', 5)")));
+    auto query = makeQuery(QStringLiteral("wwQuery_CONTROL_POSE"),
+        QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, POSE_RATE FROM CONTROL_POSE"), true);
+    query->AfterOpen = [](TDataSet &dataSet) {
+        dataSet.FieldByName(QStringLiteral("POSE_RATE")).SetMaxValue(9999999.99);
+        dataSet.FieldByName(QStringLiteral("POSE_RATE")).SetMinValue(0);
+    };
+    TDataSource source(query.get());
+    Form form;
+    auto *grid = form.add(new TDataGrid);
+    grid->SetDataSource(&source);
+    query->Open();
+    QVERIFY(form.showActive());
+    ScriptedDialogs dialogs;
+    auto *editor = qobject_cast<QLineEdit *>(openEditor(*grid, 0, grid->FieldColumn(QStringLiteral("POSE_RATE"))));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("-5"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCOMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(dialogs.shown().first().kind, DialogService::Kind::Error);
+    QCOMPARE(query->FieldByName(QStringLiteral("POSE_RATE")).AsFloat(), 5.0);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(query->State(), dsBrowse);
+    QCOMPARE(scalar(QStringLiteral("SELECT POSE_RATE FROM CONTROL_POSE")).toDouble(), 5.0);
 }
 
 void TestDataGrid::mappedListShowsCaptionsAndStoresValues()
