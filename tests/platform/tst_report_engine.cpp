@@ -251,6 +251,11 @@ void TestReportEngine::landscapeTurnsThePaper()
     QCOMPARE(document.pages[1].paperSize, QSizeF(11, 8.5));
     QCOMPARE(document.pages[2].paperSize, QSizeF(8.5, 11));
     QCOMPARE(RenderReportPage(document.pages[0], 20).size(), QSize(220, 170));
+
+    // The next run starts on portrait paper again.
+    engine.OnBeforePrint = nullptr;
+    engine.OnPrint = nullptr;
+    QCOMPARE(engine.Execute().pages.at(0).paperSize, QSizeF(8.5, 11));
 }
 
 void TestReportEngine::settingTheFontResetsColourAndStyles()

@@ -4,8 +4,6 @@
 #include "platform/report/ReportPictures.h"
 #include "trace/DebugModule.h"
 
-#include <QFileInfo>
-
 #include <cmath>
 
 namespace {
@@ -29,6 +27,11 @@ ReportDocument ReportEngine::Execute(const QString &title)
 {
     m_document = ReportDocument();
     m_document.title = title;
+    // Every run starts from portrait paper and margins at the unprintable widths;
+    // its before-print hook changes what its document needs.
+    m_landscape = false;
+    m_margins = m_unprintable;
+    ResetSection();
     m_font = ReportFont();
     m_rotation = 0;
     m_pen = ReportPen();
@@ -49,7 +52,8 @@ ReportDocument ReportEngine::Execute(const QString &title)
 
 void ReportEngine::SetPaperLetter()
 {
-    m_landscape = false;
+    // Letter is the only paper this engine lays out; the call stays for the callers
+    // that state it, and keeps the orientation as it is.
 }
 
 void ReportEngine::SetLandscape(bool landscape)

@@ -29,7 +29,7 @@ public:
     // Runs the hooks and gives the finished document (total page counts filled in).
     ReportDocument Execute(const QString &title = QString());
 
-    // Paper: always US Letter, portrait or landscape.
+    // Paper: always US Letter, portrait (each run starts so) or landscape.
     void SetPaperLetter();
     void SetLandscape(bool landscape);
     bool Landscape() const { return m_landscape; }
