@@ -40,7 +40,8 @@ ReportDocument ReportEngine::Execute(const QString &title)
     m_footerReserve = 0;
     if (OnBeforePrint)
         OnBeforePrint(*this);
-    StartPage();
+    if (m_document.pages.empty()) // unless before-print already printed on the first page
+        StartPage();
     if (OnPrint)
         OnPrint(*this);
     EndPage();
