@@ -1,11 +1,13 @@
 // pelidor-bench: the data module's figures on a generated shop of 100,000 customers and
-// 300,000 projects (SQLite). Prints one "name: value" line per figure.
+// 300,000 projects (SQLite), and the report engine's. Prints one "name: value" line per
+// figure.
 //
-//   pelidor-bench [--home DIR]
+//   pelidor-bench [--home DIR] [--reports-only]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
 #include "BenchFigures.h"
+#include "ReportFigure.h"
 
 #include "generator/Generator.h"
 
@@ -17,7 +19,7 @@
 #include "trace/ProgramValues.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -63,14 +65,23 @@ void print(const char *name, const std::function<double()> &figure)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The report figure measures text, which needs fonts; without a display, go offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Measures the data module on a generated shop."));
     parser.addHelpOption();
     const QCommandLineOption homeOption(
         QStringLiteral("home"), QStringLiteral("Program home to reuse."), QStringLiteral("DIR"));
     parser.addOption(homeOption);
+    const QCommandLineOption reportsOnly(QStringLiteral("reports-only"), QStringLiteral("Measure the report engine alone."));
+    parser.addOption(reportsOnly);
     parser.process(app);
+
+    print("report_1000_pages_ratio", ReportThousandPagesRatio);
+    if (parser.isSet(reportsOnly))
+        return 0;
 
     QTemporaryDir temporary;
     const QString home = parser.isSet(homeOption) ? parser.value(homeOption) : temporary.path();

@@ -41,16 +41,22 @@ struct ItemPainter
 {
     QPainter &painter;
     double dpi;
-    // Fonts and pens are set only when they change: most items of a page share them.
+    // Fonts are set only when they change: most items of a page share one, and setting
+    // a font costs far more than setting a pen. Boxes between texts only change the pen.
     mutable std::optional<ReportFont> currentFont;
+    mutable bool textPen = false;
 
     void UseFont(const ReportFont &font) const
     {
-        if (currentFont == font)
-            return;
-        painter.setFont(DeviceFont(font, painter, dpi));
-        painter.setPen(font.colour);
-        currentFont = font;
+        if (currentFont != font) {
+            painter.setFont(DeviceFont(font, painter, dpi));
+            currentFont = font;
+            textPen = false;
+        }
+        if (!textPen) {
+            painter.setPen(font.colour);
+            textPen = true;
+        }
     }
     void operator()(const ReportTextItem &item) const
     {
@@ -67,7 +73,7 @@ struct ItemPainter
     }
     void operator()(const ReportLineItem &item) const
     {
-        currentFont.reset();
+        textPen = false;
         painter.setPen(DevicePen(item.pen, dpi));
         painter.drawLine(Scaled(item.from, dpi), Scaled(item.to, dpi));
     }
@@ -78,7 +84,7 @@ struct ItemPainter
     }
     void operator()(const ReportRectItem &item) const
     {
-        currentFont.reset();
+        textPen = false;
         painter.setPen(DevicePen(item.pen, dpi));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(Scaled(item.rect, dpi));
@@ -100,7 +106,7 @@ void PaintReportPage(const ReportPage &page, QPainter &painter, double dpi)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const ItemPainter paintItem {painter, dpi, std::nullopt};
+    const ItemPainter paintItem {painter, dpi, std::nullopt, false};
     for (const ReportItem &item : page.items)
         std::visit(paintItem, item);
     painter.restore();
@@ -119,7 +125,9 @@ bool WriteReportPdf(const ReportDocument &document, const QString &fileName, int
         return false;
     for (size_t i = 0; i < document.pages.size(); ++i) {
         if (i > 0) {
-            writer.setPageLayout(LetterLayout(document.pages[i]));
+            // Changing the layout costs; most documents keep one orientation throughout.
+            if (document.pages[i].paperSize != document.pages[i - 1].paperSize)
+                writer.setPageLayout(LetterLayout(document.pages[i]));
             writer.newPage();
         }
         PaintReportPage(document.pages[i], painter, dpi);

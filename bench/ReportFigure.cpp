@@ -1,0 +1,38 @@
+#include "ReportFigure.h"
+
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportRenderer.h"
+#include "platform/report/ReportSample.h"
+
+#include <QElapsedTimer>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int Pages = 1000;
+
+double secondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+double ReportThousandPagesRatio()
+{
+    QTemporaryDir folder;
+    const double engine = secondsOf([&] {
+        ReportEngine reportEngine;
+        const ReportDocument document = BuildTabularSample(reportEngine, Pages);
+        WriteReportPdf(document, folder.filePath(QStringLiteral("engine.pdf")));
+    });
+    const double direct = secondsOf([&] {
+        QPdfWriter writer(folder.filePath(QStringLiteral("direct.pdf")));
+        DrawTabularSampleDirect(writer, Pages);
+    });
+    return engine / direct;
+}
