@@ -95,3 +95,21 @@ bool LeftForAnotherControl(const QFocusEvent *event);
 // The user left control with a change the field refused: once the focus change is over,
 // show why and put the focus back on the control.
 void RefuseLeaving(QWidget *control, const std::exception &error);
+
+// The binding properties every data-aware control offers, forwarded to its link. A
+// control inherits this beside its Qt widget and creates m_link in its constructor.
+class BoundFieldAccess
+{
+public:
+    TDataSource *DataSource() const { return m_link->DataSource(); }
+    void SetDataSource(TDataSource *source) { m_link->SetDataSource(source); }
+    const QString &DataField() const { return m_link->FieldName(); }
+    void SetDataField(const QString &fieldName) { m_link->SetFieldName(fieldName); }
+    TField *Field() const { return m_link->Field(); }
+    bool ReadOnly() const { return m_link->ReadOnly(); }
+    void SetReadOnly(bool readOnly) { m_link->SetReadOnly(readOnly); }
+    bool Modified() const { return m_link->Modified(); }
+
+protected:
+    BoundFieldLink *m_link = nullptr;
+};

@@ -10,20 +10,13 @@ class TField;
 // A check box on a field: ticked stores ValueChecked ("1" unless set), cleared stores
 // ValueUnchecked ("0"). A field holding neither shows the box cleared. A click is
 // written at once.
-class DBCheckBox : public QCheckBox
+class DBCheckBox : public QCheckBox, public BoundFieldAccess
 {
     Q_OBJECT
 public:
     explicit DBCheckBox(QWidget *parent = nullptr);
     DBCheckBox(const QString &caption, TDataSource *source, const QString &fieldName, QWidget *parent = nullptr);
 
-    TDataSource *DataSource() const { return m_link->DataSource(); }
-    void SetDataSource(TDataSource *source) { m_link->SetDataSource(source); }
-    const QString &DataField() const { return m_link->FieldName(); }
-    void SetDataField(const QString &fieldName) { m_link->SetFieldName(fieldName); }
-    TField *Field() const { return m_link->Field(); }
-    bool ReadOnly() const { return m_link->ReadOnly(); }
-    void SetReadOnly(bool readOnly) { m_link->SetReadOnly(readOnly); }
 
     const QString &ValueChecked() const { return m_valueChecked; }
     const QString &ValueUnchecked() const { return m_valueUnchecked; }
@@ -36,7 +29,6 @@ private:
     void showValue();
     void writeValue();
 
-    BoundFieldLink *m_link;
     QString m_valueChecked = QStringLiteral("1");
     QString m_valueUnchecked = QStringLiteral("0");
     bool m_readOnly = false;

@@ -12,7 +12,7 @@ class TField;
 // stores its caption. Pick-only lists take only their items; typed lists also take any
 // text, stored as typed unless it names an item's caption. A pick is written at once,
 // typed text when the user leaves the list or the row is posted.
-class DBComboBox : public QComboBox
+class DBComboBox : public QComboBox, public BoundFieldAccess
 {
     Q_OBJECT
 public:
@@ -21,14 +21,6 @@ public:
     explicit DBComboBox(QWidget *parent = nullptr);
     DBComboBox(TDataSource *source, const QString &fieldName, QWidget *parent = nullptr);
 
-    TDataSource *DataSource() const { return m_link->DataSource(); }
-    void SetDataSource(TDataSource *source) { m_link->SetDataSource(source); }
-    const QString &DataField() const { return m_link->FieldName(); }
-    void SetDataField(const QString &fieldName) { m_link->SetFieldName(fieldName); }
-    TField *Field() const { return m_link->Field(); }
-    bool ReadOnly() const { return m_link->ReadOnly(); }
-    void SetReadOnly(bool readOnly) { m_link->SetReadOnly(readOnly); }
-    bool Modified() const { return m_link->Modified(); }
 
     ListStyle Style() const { return m_style; }
     void SetStyle(ListStyle style);
@@ -73,7 +65,6 @@ private:
     void onActivated();
     void onTextEdited();
 
-    BoundFieldLink *m_link;
     ListStyle m_style = ListStyle::PickOnly;
     bool m_sorted = false;
     bool m_autoDropDown = false;

@@ -18,21 +18,13 @@ class TField;
 // date-time field (or with ShowTime set) it also takes a time after the date.
 //
 // F4 or Alt+Down drops the calendar down; Escape takes back what was typed.
-class DBDateTimePicker : public QLineEdit
+class DBDateTimePicker : public QLineEdit, public BoundFieldAccess
 {
     Q_OBJECT
 public:
     explicit DBDateTimePicker(QWidget *parent = nullptr);
     DBDateTimePicker(TDataSource *source, const QString &fieldName, QWidget *parent = nullptr);
 
-    TDataSource *DataSource() const { return m_link->DataSource(); }
-    void SetDataSource(TDataSource *source) { m_link->SetDataSource(source); }
-    const QString &DataField() const { return m_link->FieldName(); }
-    void SetDataField(const QString &fieldName) { m_link->SetFieldName(fieldName); }
-    TField *Field() const { return m_link->Field(); }
-    bool ReadOnly() const { return m_link->ReadOnly(); }
-    void SetReadOnly(bool readOnly) { m_link->SetReadOnly(readOnly); }
-    bool Modified() const { return m_link->Modified(); }
 
     // Limits; an invalid date means no limit on that side.
     QDate MinDate() const { return m_minDate; }
@@ -74,7 +66,6 @@ private:
     void writeValue();
     void onPicked(const QDate &date);
 
-    BoundFieldLink *m_link;
     DBDatePickerPopup *m_popup = nullptr;
     QDate m_minDate;
     QDate m_maxDate;

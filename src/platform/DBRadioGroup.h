@@ -15,20 +15,13 @@ class TField;
 // it ("No sales tax" stores "NONE"); a button without a value of its own stores its
 // caption. A field holding none of the values shows no button chosen. A choice is written
 // at once. Buttons fill the given number of columns, top to bottom.
-class DBRadioGroup : public QGroupBox
+class DBRadioGroup : public QGroupBox, public BoundFieldAccess
 {
     Q_OBJECT
 public:
     explicit DBRadioGroup(QWidget *parent = nullptr);
     DBRadioGroup(const QString &caption, TDataSource *source, const QString &fieldName, QWidget *parent = nullptr);
 
-    TDataSource *DataSource() const { return m_link->DataSource(); }
-    void SetDataSource(TDataSource *source) { m_link->SetDataSource(source); }
-    const QString &DataField() const { return m_link->FieldName(); }
-    void SetDataField(const QString &fieldName) { m_link->SetFieldName(fieldName); }
-    TField *Field() const { return m_link->Field(); }
-    bool ReadOnly() const { return m_link->ReadOnly(); }
-    void SetReadOnly(bool readOnly) { m_link->SetReadOnly(readOnly); }
 
     // Captions and the values they store, in button order.
     void SetItems(const QStringList &captions, const QStringList &values = {});
@@ -54,7 +47,6 @@ private:
     void applyReadOnly(bool readOnly);
     void onClicked(int index);
 
-    BoundFieldLink *m_link;
     QButtonGroup *m_group;
     QGridLayout *m_layout;
     QStringList m_captions;

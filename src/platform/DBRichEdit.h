@@ -12,21 +12,13 @@ class TField;
 // bullets, alignment, find and replace to the usual editing commands; a double click
 // (or the menu) opens the full editor window under the screen's caption and print-job
 // name, and OK there brings the text back here.
-class DBRichEdit : public QTextEdit
+class DBRichEdit : public QTextEdit, public BoundFieldAccess
 {
     Q_OBJECT
 public:
     explicit DBRichEdit(QWidget *parent = nullptr);
     DBRichEdit(TDataSource *source, const QString &fieldName, QWidget *parent = nullptr);
 
-    TDataSource *DataSource() const { return m_link->DataSource(); }
-    void SetDataSource(TDataSource *source) { m_link->SetDataSource(source); }
-    const QString &DataField() const { return m_link->FieldName(); }
-    void SetDataField(const QString &fieldName) { m_link->SetFieldName(fieldName); }
-    TField *Field() const { return m_link->Field(); }
-    bool ReadOnly() const { return m_link->ReadOnly(); }
-    void SetReadOnly(bool readOnly) { m_link->SetReadOnly(readOnly); }
-    bool Modified() const { return m_link->Modified(); }
 
     const QString &EditorCaption() const { return m_editorCaption; }
     void SetEditorCaption(const QString &caption) { m_editorCaption = caption; }
@@ -46,7 +38,6 @@ private:
     void writeValue();
     void onTextChanged();
 
-    BoundFieldLink *m_link;
     QString m_editorCaption;
     QString m_printJobName;
     bool m_loading = false;
