@@ -214,3 +214,17 @@ void RefuseLeaving(QWidget *control, const std::exception &error)
             guarded->setFocus(Qt::OtherFocusReason);
     });
 }
+
+void WriteOnLeaving(QWidget *control, BoundFieldLink &link, const QFocusEvent *event,
+                    const std::function<void()> &check)
+{
+    if (!link.Modified() || !LeftForAnotherControl(event))
+        return;
+    try {
+        if (check)
+            check();
+        link.UpdateRecord();
+    } catch (const std::exception &error) {
+        RefuseLeaving(control, error);
+    }
+}

@@ -96,6 +96,12 @@ bool LeftForAnotherControl(const QFocusEvent *event);
 // show why and put the focus back on the control.
 void RefuseLeaving(QWidget *control, const std::exception &error);
 
+// What every control does as it loses the focus: when the user left it for another
+// control with a change pending, check the change (a control's own check may throw)
+// and write it into the field; a refusal brings the user back.
+void WriteOnLeaving(QWidget *control, BoundFieldLink &link, const QFocusEvent *event,
+                    const std::function<void()> &check = {});
+
 // The binding properties every data-aware control offers, forwarded to its link. A
 // control inherits this beside its Qt widget and creates m_link in its constructor.
 class BoundFieldAccess

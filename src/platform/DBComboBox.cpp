@@ -213,11 +213,5 @@ void DBComboBox::wheelEvent(QWheelEvent *event)
 void DBComboBox::focusOutEvent(QFocusEvent *event)
 {
     QComboBox::focusOutEvent(event);
-    if (!m_link->Modified() || !LeftForAnotherControl(event))
-        return;
-    try {
-        m_link->UpdateRecord();
-    } catch (const std::exception &error) {
-        RefuseLeaving(this, error);
-    }
+    WriteOnLeaving(this, *m_link, event);
 }

@@ -165,12 +165,5 @@ void DBDateTimePicker::keyPressEvent(QKeyEvent *event)
 void DBDateTimePicker::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!m_link->Modified() || !LeftForAnotherControl(event))
-        return;
-    try {
-        checkedValue();
-        m_link->UpdateRecord();
-    } catch (const std::exception &error) {
-        RefuseLeaving(this, error);
-    }
+    WriteOnLeaving(this, *m_link, event, [this] { checkedValue(); });
 }

@@ -61,11 +61,5 @@ void DBEdit::keyPressEvent(QKeyEvent *event)
 void DBEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (!m_link->Modified() || !LeftForAnotherControl(event))
-        return;
-    try {
-        m_link->UpdateRecord();
-    } catch (const std::exception &error) {
-        RefuseLeaving(this, error);
-    }
+    WriteOnLeaving(this, *m_link, event);
 }

@@ -102,11 +102,5 @@ void DBRichEdit::mouseDoubleClickEvent(QMouseEvent *)
 void DBRichEdit::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
-    if (!m_link->Modified() || !LeftForAnotherControl(event))
-        return;
-    try {
-        m_link->UpdateRecord();
-    } catch (const std::exception &error) {
-        RefuseLeaving(this, error);
-    }
+    WriteOnLeaving(this, *m_link, event);
 }
