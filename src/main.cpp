@@ -6,6 +6,7 @@
 #include "app/SplashDlg.h"
 #include "data/DataModule.h"
 #include "platform/WidgetDialogs.h"
+#include "reports/ReportModule.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -66,6 +67,7 @@ int runProgram(int argc, char **argv, const StartOptions &options)
         HandleExcepts(e); // the main window still opens; its log-on will fail
     }
     TDataModule_PLD dataModule; // DataModule_PLD while it exists
+    TReportModule_PLD reportModule; // ReportModule_PLD while it exists
     TPLDMainForm mainForm;
     instance.setWindow(&mainForm);
     mainForm.show();

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/report/ReportEngine.h"
+#include "reports/ReportOutput.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+// The routines one document adds to the common ones; any of them may be empty.
+struct TReportRoutines
+{
+    ReportEngine::Hook beforePrint {}; // after DocumentBeforePrint
+    ReportEngine::Hook printHeader {}; // after the common page header (the receipt block)
+    ReportEngine::Hook print {}; // the body
+    ReportEngine::Hook afterPrint {}; // before DocumentAfterPrint
+    // Whether the common page header is wanted on this run; empty: always (the notes
+    // printout asks its screen).
+    std::function<bool()> businessHeading {};
+};
+
+// The one report module of the program: owns the report engine (ReportSystem1), answers
+// all of its events by CurrentReportCode, and runs a report from the set-up window to the
+// preview, printer or file.
+class TReportModule_PLD : public QObject
+{
+    Q_OBJECT
+public:
+    // Makes itself ReportModule_PLD for its lifetime.
+    explicit TReportModule_PLD(QObject *parent = nullptr);
+    ~TReportModule_PLD() override;
+
+    // A document's own routines, by its report code (replaces earlier ones).
+    void RegisterReport(int code, TReportRoutines routines);
+
+    // Produces the document CurrentReportCode names: set-up window (cancel ends the run),
+    // generation, then preview, printer or file; ReportOutputState tells which happened.
+    void Execute();
+
+    ReportEngine &ReportSystem1() { return m_engine; }
+
+    // Project keys (decimal text) the customer receipt prints.
+    QStringList SelectedProjectKeys;
+
+    // Engine events.
+    void ReportSystem1BeforePrint(ReportEngine &report);
+    void ReportSystem1PrintHeader(ReportEngine &report);
+    void ReportSystem1Print(ReportEngine &report);
+    void ReportSystem1PrintFooter(ReportEngine &report);
+    void ReportSystem1AfterPrint(ReportEngine &report);
+
+private:
+    ReportSetupChoice ReportSystem1OverrideSetup(const QString &jobTitle);
+    void ReportSystem1OverridePreview(const ReportDocument &document, const QString &jobTitle);
+    void DeliverDocument(const ReportDocument &document, const ReportSetupChoice &choice, const QString &jobTitle);
+    TReportRoutines RoutinesOfCurrentReport() const { return m_reports.value(CurrentReportCode()); }
+    static int CurrentReportCode();
+
+    ReportEngine m_engine;
+    QHash<int, TReportRoutines> m_reports;
+};
+
+inline TReportModule_PLD *ReportModule_PLD = nullptr;
