@@ -1,0 +1,47 @@
+#include "reports/ReportPrinting.h"
+
+#include "data/Dialogs.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+// Applies the set-up window's collate and duplex to the printer for this job.
+class ChosenPrinterSink : public QPrinterSink
+{
+public:
+    ChosenPrinterSink(QPrinter &printer, const ReportSetupChoice &choice) : QPrinterSink(printer)
+    {
+        printer.setCollateCopies(choice.collate);
+        // Duplex only ever switches on: an unticked box keeps what the printer set-up chose.
+        if (choice.duplex)
+            printer.setDuplex(QPrinter::DuplexAuto);
+    }
+};
+
+} // namespace
+
+PrinterAccess SystemPrinterAccess(QPrinter &printer)
+{
+    PrinterAccess access;
+    access.installedPrinters = [] { return QPrinterInfo::availablePrinterNames(); };
+    access.openSink
+        = [&printer](const ReportSetupChoice &choice) { return std::make_shared<ChosenPrinterSink>(printer, choice); };
+    return access;
+}
+
+bool SendToPrinter(const PrinterAccess &access, const ReportDocument &document, const ReportSetupChoice &choice,
+    const QList<int> &pages)
+{
+    if (access.installedPrinters().isEmpty()) {
+        ShowError(QStringLiteral("No printers are defined, aborting print job."));
+        return false;
+    }
+    const std::shared_ptr<IPrintSink> sink = access.openSink(choice);
+    if (!PrintReportDocument(document, *sink, choice.copies, pages)) {
+        ShowError(QStringLiteral("The printer did not accept the print job."));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/report/ReportPrintSink.h"
+#include "reports/ReportOutput.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+// How the report windows reach printers: the installed printers and a sink for one job.
+// Tests swap both for a fixed list and a recording sink.
+struct PrinterAccess
+{
+    std::function<QStringList()> installedPrinters;
+    std::function<std::shared_ptr<IPrintSink>(const ReportSetupChoice &choice)> openSink;
+};
+
+// The machine's printers, printing on `printer` (which the set-up window configures).
+PrinterAccess SystemPrinterAccess(QPrinter &printer);
+
+// Sends the pages (all of them when the list is empty) with the choice's copies. Refuses
+// with an error box when no printer is installed or the printer will not start the job.
+bool SendToPrinter(const PrinterAccess &access, const ReportDocument &document, const ReportSetupChoice &choice,
+    const QList<int> &pages = {});
