@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -29,6 +30,45 @@ constexpr double MinimumZoom = 10;
 constexpr double MaximumZoom = 400;
 constexpr double ZoomStep = 10;
 constexpr double PageMargin = 0.05; // of the page's width, around the page
+
+// One inch ruler in the margin along the page's top edge (or its left edge): a long tick
+// and the number at each inch, short ticks at each quarter. The painter's origin is the
+// page's top-left corner.
+void DrawRuler(QPainter &painter, double inches, double dpi, int band, bool vertical)
+{
+    auto at = [vertical](
+                  double along, double across) { return vertical ? QPointF(across, along) : QPointF(along, across); };
+    const double length = inches * dpi;
+    painter.fillRect(vertical ? QRectF(-band, 0, band, length) : QRectF(0, -band, length, band), QColor(250, 250, 235));
+    const int textHeight = painter.fontMetrics().ascent();
+    for (int quarter = 0; quarter <= int(inches * 4); ++quarter) {
+        const double x = quarter * dpi / 4;
+        const bool wholeInch = quarter % 4 == 0;
+        painter.drawLine(at(x, wholeInch ? -band : -band / 3.0), at(x, 0));
+        if (!wholeInch || quarter == 0)
+            continue;
+        const QString number = QString::number(quarter / 4);
+        painter.drawText(
+            vertical ? QPointF(-band + 1, x + textHeight + 1) : QPointF(x + 2, -band + textHeight), number);
+    }
+}
+
+// The page in its margin, with inch rulers in the margin above and left of it.
+QImage PageWithRulers(const QImage &page, const QSizeF &paper, double dpi, int margin)
+{
+    QImage canvas(page.size() + QSize(2 * margin, 2 * margin), QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QPainter painter(&canvas);
+    painter.drawImage(margin, margin, page);
+    QFont font = painter.font();
+    font.setPixelSize(std::max(margin / 4, 6));
+    painter.setFont(font);
+    const int band = std::max(margin * 2 / 3, 4);
+    painter.translate(margin, margin);
+    DrawRuler(painter, paper.width(), dpi, band, false);
+    DrawRuler(painter, paper.height(), dpi, band, true);
+    return canvas;
+}
 
 } // namespace
 
@@ -259,9 +299,9 @@ void TForm_Preview::redraw()
     const double dpi = m_zoom / 100 * logicalDpiX();
     const QImage image = RenderReportPage(page, dpi);
     const int margin = qRound(PageMargin * page.paperSize.width() * dpi);
-    m_pageView->setPixmap(QPixmap::fromImage(image));
-    m_pageView->setContentsMargins(margin, margin, margin, margin);
-    m_pageView->resize(image.size() + QSize(2 * margin, 2 * margin));
+    const QImage shown = PageWithRulers(image, page.paperSize, dpi, margin);
+    m_pageView->setPixmap(QPixmap::fromImage(shown));
+    m_pageView->resize(shown.size());
 }
 
 void TForm_Preview::zoomEditDone()

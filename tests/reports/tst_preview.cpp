@@ -77,6 +77,7 @@ private slots:
     void invalidPageListPrintsNothing();
     void noPrinterPrintsNothing();
     void clickingThePageListSelectsPages();
+    void rulersMarkEachInch();
     void windowAndZoomAreKept();
     void sampleDocumentIsDrawn();
 
@@ -357,6 +358,24 @@ void TestPreview::clickingThePageListSelectsPages()
     QVERIFY(!form->selectedPagesButton()->isChecked());
     QTest::mouseClick(form->pageListEdit(), Qt::LeftButton);
     QVERIFY(form->selectedPagesButton()->isChecked());
+}
+
+void TestPreview::rulersMarkEachInch()
+{
+    auto form = makePreview(NumberedDocument(1));
+    form->setZoom(100);
+    const QImage shown = qobject_cast<QLabel *>(form->scrollBox()->widget())->pixmap().toImage();
+    const double dpi = form->logicalDpiX();
+    const int margin = qRound(0.05 * 8.5 * dpi); // the page sits this far in
+    const int nearPage = margin - 2;
+    for (double inches : {1.0, 2.0, 8.0}) {
+        const int along = margin + qRound(inches * dpi);
+        QVERIFY2(qGray(shown.pixel(along, nearPage)) < 100, "inch tick on the top ruler");
+        QVERIFY2(qGray(shown.pixel(nearPage, along)) < 100, "inch tick on the left ruler");
+        const int between = margin + qRound((inches + 0.125) * dpi);
+        QVERIFY2(qGray(shown.pixel(between, nearPage)) > 200, "ruler between ticks");
+        QVERIFY2(qGray(shown.pixel(nearPage, between)) > 200, "ruler between ticks");
+    }
 }
 
 void TestPreview::windowAndZoomAreKept()
