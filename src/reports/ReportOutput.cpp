@@ -2,15 +2,26 @@
 
 #include "reports/WindowReportOutput.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 IReportOutput *InstalledOutput = nullptr;
 
-// Built on first use: the windows need the application object to exist.
+WindowReportOutput *WindowOutputInstance = nullptr;
+
+// Built on first use, since the windows and the printer need the application object, and
+// freed while it still exists: a printer outliving it may crash on its way out.
 IReportOutput &WindowOutput()
 {
-    static WindowReportOutput output;
-    return output;
+    if (!WindowOutputInstance) {
+        WindowOutputInstance = new WindowReportOutput;
+        qAddPostRoutine([] {
+            delete WindowOutputInstance;
+            WindowOutputInstance = nullptr;
+        });
+    }
+    return *WindowOutputInstance;
 }
 
 } // namespace

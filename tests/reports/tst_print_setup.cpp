@@ -79,6 +79,8 @@ private slots:
     void fullPrintFromPreviewSetsStateOne();
     void printSendsEveryPageWithTheChoice();
     void printWithoutPrinterAborts();
+    void refusedJobLeavesStateFromPreview();
+    void unwritableFileShowsError();
     void fileHoldsTheDocumentText();
     void outputAccessorInstallsAndRestores();
 
@@ -302,6 +304,30 @@ void TestPrintSetup::printWithoutPrinterAborts()
     QCOMPARE(m_dialogs->texts(), QStringList {QStringLiteral("No printers are defined, aborting print job.")});
     QCOMPARE(m_dialogs->shown().front().kind, DialogService::Kind::Error);
     QVERIFY(m_sink->jobs.empty());
+}
+
+void TestPrintSetup::refusedJobLeavesStateFromPreview()
+{
+    m_sink->refuseJobs = true;
+    WhenModalShows([](QWidget *modal) {
+        auto *preview = qobject_cast<TForm_Preview *>(modal);
+        QVERIFY(preview);
+        QTest::mouseClick(preview->printButton(), Qt::LeftButton);
+        QTest::mouseClick(preview->closeButton(), Qt::LeftButton);
+    });
+    m_output->Preview(sample(1), QStringLiteral("PLD Report"));
+    QCOMPARE(ReportOutputState, 0);
+    QCOMPARE(m_dialogs->texts(), QStringList {QStringLiteral("The printer did not accept the print job.")});
+}
+
+void TestPrintSetup::unwritableFileShowsError()
+{
+    const QString fileName = m_home->filePath(QStringLiteral("no such folder/report.pdf"));
+    m_output->WriteFile(sample(1), fileName);
+    QVERIFY(!QFile::exists(fileName));
+    QCOMPARE(m_dialogs->shown().size(), 1);
+    QCOMPARE(m_dialogs->shown().front().kind, DialogService::Kind::Error);
+    QVERIFY(m_dialogs->lastText().contains(fileName));
 }
 
 void TestPrintSetup::fileHoldsTheDocumentText()
