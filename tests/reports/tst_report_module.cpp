@@ -1,5 +1,5 @@
-#include "TestDatabase.h"
 #include "ReportTestSupport.h"
+#include "TestDatabase.h"
 
 #include "app/LocaleValues.h"
 #include "platform/report/ReportEngine.h"
@@ -50,6 +50,7 @@ private slots:
     void outputStateByDestination_data();
     void outputStateByDestination();
     void dispatchRunsTheReportsRoutinesAroundTheCommonOnes();
+    void eventsAreTracedUnderTheModulesTraceName();
     void businessHeadingLeftOutWhenTheReportSaysSo();
     void businessRecordOnlyForTheCodesThatUseIt();
 
@@ -294,6 +295,38 @@ void TestReportModule::dispatchRunsTheReportsRoutinesAroundTheCommonOnes()
         QCOMPARE(items.front().text, QStringLiteral("Feather and Fur Studio"));
     }
     QCOMPARE(BusinessAddressLines.value(0), QStringLiteral("Feather and Fur Studio"));
+}
+
+void TestReportModule::eventsAreTracedUnderTheModulesTraceName()
+{
+    InsertBusiness(BusinessRow());
+    m_fixture->debug->qivDebugBox1()->ClearLines();
+    m_fixture->Preview(CustomerList);
+    QStringList begun;
+    for (const QString &line : m_fixture->debug->qivDebugBox1()->Lines())
+        if (line.startsWith(QStringLiteral("BEGIN  ")))
+            begun << line.mid(7);
+    const QStringList expected {
+        QStringLiteral("TDataModule_ReportPLD.ReportSystem1OverrideSetup"),
+        QStringLiteral("TDataModule_ReportPLD.ReportSystem1BeforePrint"),
+        QStringLiteral("TDataModule_ReportPLD.DocumentBeforePrint"),
+        QStringLiteral("COMMONROUTINES.BuildBusinessAddress"),
+        QStringLiteral("TDataModule_ReportPLD.ReportSystem1PrintHeader"),
+        QStringLiteral("TDataModule_ReportPLD.DocumentPrintHeader"),
+        QStringLiteral("TDataModule_ReportPLD.ReportSystem1Print"),
+        QStringLiteral("TDataModule_ReportPLD.ReportSystem1PrintFooter"),
+        QStringLiteral("TDataModule_ReportPLD.DocumentFooter"),
+        QStringLiteral("TDataModule_ReportPLD.ReportSystem1AfterPrint"),
+        QStringLiteral("TDataModule_ReportPLD.DocumentAfterPrint"),
+        QStringLiteral("TDataModule_ReportPLD.ReportSystem1OverridePreview"),
+    };
+    // The data module's own handlers (opening the business record) run in between.
+    QStringList ours;
+    for (const QString &name : begun)
+        if (name.startsWith(QStringLiteral("TDataModule_ReportPLD."))
+            || name.startsWith(QStringLiteral("COMMONROUTINES.")))
+            ours << name;
+    QCOMPARE(ours, expected);
 }
 
 void TestReportModule::businessHeadingLeftOutWhenTheReportSaysSo()
