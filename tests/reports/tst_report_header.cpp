@@ -1,5 +1,5 @@
-#include "TestDatabase.h"
 #include "ReportTestSupport.h"
+#include "TestDatabase.h"
 
 #include "platform/report/ReportEngine.h"
 #include "reports/DocumentHeader.h"
@@ -59,16 +59,21 @@ void TestReportHeader::textBlock_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("address2");
     QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("address1");
     QTest::addColumn<QStringList>("addressLines"); // after the name, in Arial 12
 
     const QStringList full {QStringLiteral("12 Elk Road"), QStringLiteral("Suite 4"),
         QStringLiteral("Bozeman  MT  59715"), QStringLiteral("USA")};
+    const QString road = QStringLiteral("12 Elk Road");
     QTest::newRow("all lines") << QStringLiteral("Use this information") << QStringLiteral("Suite 4")
-                               << QStringLiteral("USA") << full;
+                               << QStringLiteral("USA") << road << full;
     QTest::newRow("blank line 2 and country")
-        << QStringLiteral("Use this information") << QStringLiteral(" \t ") << QString()
-        << QStringList {QStringLiteral("12 Elk Road"), QStringLiteral("Bozeman  MT  59715")};
-    QTest::newRow("empty option") << QString() << QStringLiteral("Suite 4") << QStringLiteral("USA") << full;
+        << QStringLiteral("Use this information") << QStringLiteral(" \t ") << QString() << road
+        << QStringList {road, QStringLiteral("Bozeman  MT  59715")};
+    QTest::newRow("blank line 1 still printed")
+        << QStringLiteral("Use this information") << QString() << QString() << QString()
+        << QStringList {QString(), QStringLiteral("Bozeman  MT  59715")};
+    QTest::newRow("empty option") << QString() << QStringLiteral("Suite 4") << QStringLiteral("USA") << road << full;
 }
 
 void TestReportHeader::textBlock()
@@ -76,8 +81,10 @@ void TestReportHeader::textBlock()
     QFETCH(QString, option);
     QFETCH(QString, address2);
     QFETCH(QString, country);
+    QFETCH(QString, address1);
     QFETCH(QStringList, addressLines);
     BusinessRow business;
+    business.address1 = address1;
     business.printoutOption = option;
     business.address2 = address2;
     business.country = country;

@@ -41,6 +41,7 @@ private slots:
     void moduleIsTheProgramsOneReportModule();
     void footerShowsPageOfTotalAndToday_data();
     void footerShowsPageOfTotalAndToday();
+    void bodyBreaksPagesAboveTheFooterLine();
     void documentsWithoutFooter_data();
     void documentsWithoutFooter();
     void marginsByCode_data();
@@ -117,6 +118,29 @@ void TestReportModule::footerShowsPageOfTotalAndToday()
         QVERIFY(qAbs(left.x - edges.left()) < Tolerance);
         QVERIFY(qAbs(right.x - (8.5 - edges.right())) < Tolerance);
         QVERIFY(left.y > 11 - edges.bottom() - 0.3);
+    }
+}
+
+void TestReportModule::bodyBreaksPagesAboveTheFooterLine()
+{
+    InsertBusiness(BusinessRow());
+    m_fixture->reportModule->RegisterReport(CustomerList, {.print = [](ReportEngine &report) {
+        for (int line = 1; line <= 120; ++line) {
+            if (report.LinesLeft() < 1)
+                report.NewPage();
+            report.PrintLeft(QStringLiteral("body %1").arg(line), report.SectionLeft());
+            report.NewLine();
+        }
+    }});
+    const ReportDocument document = m_fixture->Preview(CustomerList);
+    QVERIFY(document.pageCount() >= 2);
+    for (int page = 1; page <= document.pageCount(); ++page) {
+        const std::vector<ReportTextRecord> items = PageTextItems(document, page);
+        const double footerTop = items.back().y;
+        QVERIFY(items.back().text.startsWith(QStringLiteral("Date ")));
+        for (const ReportTextRecord &item : items)
+            if (item.text.startsWith(QStringLiteral("body ")))
+                QVERIFY2(item.y + LineHeightInches(item.font) <= footerTop + 1e-6, qPrintable(item.text));
     }
 }
 
