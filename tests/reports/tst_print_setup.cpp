@@ -5,6 +5,7 @@
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportSample.h"
 #include "reports/Preview.h"
+#include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 
 #include "ScriptedDialogs.h"
@@ -17,6 +18,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -75,6 +77,7 @@ private slots:
     void optionsGoToTheChoice();
     void fileNameOnlyForFile();
     void printerNameAndSetupButton();
+    void clearDebugButtonOnlyWithTraceWindow();
     void previewOnlyLeavesStateZero();
     void fullPrintFromPreviewSetsStateOne();
     void printSendsEveryPageWithTheChoice();
@@ -243,6 +246,32 @@ void TestPrintSetup::printerNameAndSetupButton()
     TForm_PrintNormalSetup form(m_access, printer);
     QCOMPARE(form.printerNameLabel()->text(), QStringLiteral("(none)"));
     QVERIFY(!form.setupButton()->isEnabled());
+}
+
+void TestPrintSetup::clearDebugButtonOnlyWithTraceWindow()
+{
+    const QString caption = QStringLiteral("Clear Debug Window");
+    auto clearButton = [&](const TForm_PrintNormalSetup &form) -> QPushButton * {
+        for (QPushButton *button : form.findChildren<QPushButton *>())
+            if (button->text() == caption)
+                return button;
+        return nullptr;
+    };
+    QPrinter printer;
+    {
+        TForm_PrintNormalSetup form(m_access, printer);
+        QVERIFY(!clearButton(form));
+    }
+    TDataModule_Debug debug({QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
+    DataModule_Debug = &debug;
+    const auto detach = qScopeGuard([] { DataModule_Debug = nullptr; });
+    TForm_PrintNormalSetup form(m_access, printer);
+    form.show();
+    QPushButton *clear = clearButton(form);
+    QVERIFY(clear);
+    QVERIFY(!debug.qivDebugBox1()->Lines().isEmpty());
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QVERIFY(debug.qivDebugBox1()->Lines().isEmpty());
 }
 
 void TestPrintSetup::previewOnlyLeavesStateZero()
