@@ -156,6 +156,7 @@ void TPLDMainForm::FormCreate()
     m_splashTimer = new QTimer(this);
     m_splashTimer->setObjectName(QStringLiteral("Timer_Splash"));
     m_splashTimer->setInterval(4000);
+    m_splashTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
     connect(m_splashTimer, &QTimer::timeout, this, &TPLDMainForm::Timer_SplashTimer);
     m_splashTimer->start();
     m_background.load(QStringLiteral(":/app/images/background.png"));
