@@ -1,5 +1,8 @@
 #include "app/Screens.h"
 
+#include "control/ControlBusiness.h"
+#include "control/ControlTaxCategory.h"
+
 #include <QHash>
 
 namespace {
@@ -8,6 +11,8 @@ namespace {
 QHash<QString, ScreenFactory> buildFactories()
 {
     QHash<QString, ScreenFactory> factories;
+    factories.insert(QStringLiteral("Business1"), [](QWidget *parent) { return new TForm_ControlBusiness(parent); });
+    factories.insert(QStringLiteral("TaxCategory1"), [](QWidget *parent) { return new TForm_ControlTaxCategory(parent); });
     return factories;
 }
 
