@@ -10,6 +10,7 @@
 #include "platform/OutlookBar.h"
 #include "platform/WindowPositionKeeper.h"
 #include "trace/DebugModule.h"
+#include "utility/ScreenPopup.h"
 #include "trace/ProgramValues.h"
 
 #include <QApplication>
@@ -370,13 +371,7 @@ void TPLDMainForm::buildPopupMenu()
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    QAction *notePad = m_popup->addAction(QStringLiteral("Note Pad..."));
-    notePad->setObjectName(QStringLiteral("NotePad1"));
-    QAction *calendar = m_popup->addAction(QStringLiteral("Calendar..."));
-    calendar->setObjectName(QStringLiteral("Calendar1"));
-    // The note pad and the calendar join the program with their own screens.
-    notePad->setEnabled(false);
-    calendar->setEnabled(false);
+    AddNotesAndCalendarEntries(m_popup);
 }
 
 void TPLDMainForm::contextMenuEvent(QContextMenuEvent *event)
