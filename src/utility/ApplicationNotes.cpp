@@ -161,7 +161,6 @@ void TForm_ApplicationNotes::openNotes()
     DataModule_PLD->SetScreenControls(notes, m_navigator, m_status, m_grid);
     DataModule_PLD->wwQueryOpen(notes, NotesSql);
     AlterGridWidth(m_grid, false, FormWidth);
-    m_richEdit->setFixedWidth(m_grid->width());
 }
 
 void TForm_ApplicationNotes::showEvent(QShowEvent *event)
