@@ -5,7 +5,7 @@
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/ValueRoutines.h"
-#include "platform/BoundFieldLink.h"
+#include "app/HandleExcepts.h"
 #include "platform/DBEdit.h"
 #include "platform/DBNavigator.h"
 #include "platform/DBRadioGroup.h"
@@ -234,7 +234,7 @@ void TForm_ControlBusiness::BitBtn_OKClick()
     try {
         DataModule_PLD->wwQueryForce(m_dataSet);
     } catch (const std::exception &error) {
-        ReportControlError(error);
+        HandleExcepts(error); // refused: the screen stays open on the row
         return;
     }
     accept();

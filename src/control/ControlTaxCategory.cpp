@@ -2,7 +2,7 @@
 
 #include "control/TaxCategoryRules.h"
 #include "data/DataModule.h"
-#include "platform/BoundFieldLink.h"
+#include "app/HandleExcepts.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
@@ -130,7 +130,7 @@ void TForm_ControlTaxCategory::BitBtn_OKClick()
     try {
         DataModule_PLD->wwQueryForce(m_dataSet);
     } catch (const std::exception &error) {
-        ReportControlError(error);
+        HandleExcepts(error); // refused: the screen stays open on the row
         return;
     }
     accept();

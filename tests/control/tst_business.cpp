@@ -16,6 +16,16 @@ using namespace report_test;
 
 namespace {
 
+// The error box of a refused post: with the trace window shown its text starts with the
+// operation's trace name.
+bool ShownEndingWith(const ScriptedDialogs &dialogs, const QString &message)
+{
+    for (const QString &text : dialogs.texts())
+        if (text == message || text.endsWith(QLatin1Char('\n') + message))
+            return true;
+    return false;
+}
+
 constexpr int CustomerList = 8109;
 
 QVariant StoredBusinessValue(const QString &column)
@@ -120,7 +130,7 @@ void TestBusiness::blankNameIsRefused()
     screen->DBEdit8->setFocus();
     QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
 
-    QCOMPARE(m_fixture->dialogs.lastText(), QStringLiteral("Business Name cannot be blank"));
+    QVERIFY(ShownEndingWith(m_fixture->dialogs, QStringLiteral("Business Name cannot be blank")));
     QVERIFY(screen->isVisible());
     QCOMPARE(DataModule_PLD->wwQuery_CONTROL_BUSINESS->State(), dsInsert);
     QCOMPARE(screen->focusWidget(), screen->DBEdit1);
