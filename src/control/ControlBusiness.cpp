@@ -70,6 +70,8 @@ TForm_ControlBusiness::TForm_ControlBusiness(QWidget *parent)
     qivStatus1->setObjectName(QStringLiteral("qivStatus1"));
     page->addWidget(qivStatus1);
 
+    // Wide enough for a full letterhead path and the status bar's mode text.
+    setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 44);
     DataModule_PLD->SetScreenControls(m_dataSet, DBNavigator1, qivStatus1, nullptr);
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CONTROL_BUSINESS, BusinessSql);
     SpecialSetNavigatorButtons(DBNavigator1, m_dataSet, false);
