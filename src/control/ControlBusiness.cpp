@@ -12,6 +12,7 @@
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 #include "trace/widgets/TqivStatus.h"
+#include "utility/ScreenPopup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -72,6 +73,7 @@ TForm_ControlBusiness::TForm_ControlBusiness(QWidget *parent)
 
     // Wide enough for a full letterhead path and the status bar's mode text.
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 44);
+    AddNotesAndCalendarMenu(this);
     DataModule_PLD->SetScreenControls(m_dataSet, DBNavigator1, qivStatus1, nullptr);
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CONTROL_BUSINESS, BusinessSql);
     SpecialSetNavigatorButtons(DBNavigator1, m_dataSet, false);

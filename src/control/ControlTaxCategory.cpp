@@ -10,6 +10,7 @@
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 #include "trace/widgets/TqivStatus.h"
+#include "utility/ScreenPopup.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -68,6 +69,7 @@ TForm_ControlTaxCategory::TForm_ControlTaxCategory(QWidget *parent)
     qivStatus1->setObjectName(QStringLiteral("qivStatus1"));
     page->addWidget(qivStatus1);
 
+    AddNotesAndCalendarMenu(this);
     DataModule_PLD->SetScreenControls(m_dataSet, DBNavigator1, qivStatus1, wwDBGrid_TaxCategory);
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY, TaxCategorySql);
     DataModule_PLD->CommonSetNavigatorButtons(DBNavigator1, m_dataSet.State());

@@ -8,6 +8,7 @@
 #include "trace/widgets/TqivStatus.h"
 
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -63,6 +64,7 @@ private slots:
     void printoutOptionChosenOnTheScreenHeadsReports();
     void letterheadBrowseChangesTheRowOnlyForAnotherFile();
     void screenCodeIsSetWhileOpenAndRestoredAfter();
+    void popupMenuOffersNotePadAndCalendar();
     void screenshot();
 
 private:
@@ -259,6 +261,16 @@ void TestBusiness::screenCodeIsSetWhileOpenAndRestoredAfter()
     }
     QCOMPARE(CurrentScreenCode, 0);
     QVERIFY(!DataModule_PLD->wwQuery_CONTROL_BUSINESS->Active());
+}
+
+void TestBusiness::popupMenuOffersNotePadAndCalendar()
+{
+    auto screen = openScreen();
+    QStringList entries;
+    for (const QMenu *menu : screen->findChildren<QMenu *>())
+        for (const QAction *action : menu->actions())
+            entries << action->text();
+    QCOMPARE(entries, (QStringList {QStringLiteral("Note Pad..."), QStringLiteral("Calendar...")}));
 }
 
 // Saves a picture of the filled-in screen when PELIDOR_SCREENSHOT_DIR names a folder.
