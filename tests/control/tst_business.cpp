@@ -65,6 +65,7 @@ private slots:
     void letterheadBrowseChangesTheRowOnlyForAnotherFile();
     void screenCodeIsSetWhileOpenAndRestoredAfter();
     void popupMenuOffersNotePadAndCalendar();
+    void closingWithAnUnpostedChangeAsksFirst();
     void screenshot();
 
 private:
@@ -271,6 +272,24 @@ void TestBusiness::popupMenuOffersNotePadAndCalendar()
         for (const QAction *action : menu->actions())
             entries << action->text();
     QCOMPARE(entries, (QStringList {QStringLiteral("Note Pad..."), QStringLiteral("Calendar...")}));
+}
+
+void TestBusiness::closingWithAnUnpostedChangeAsksFirst()
+{
+    auto screen = openScreen();
+    insertThroughScreen(*screen, QStringLiteral("Feather and Fur"));
+
+    m_fixture->dialogs.planAnswer(DialogService::Answer::Cancel);
+    QTest::mouseClick(screen->Buttons.BitBtn_Close, Qt::LeftButton);
+    QCOMPARE(m_fixture->dialogs.lastText(), QStringLiteral("Are you sure you want to close without posting data entry?"));
+    QVERIFY(screen->isVisible());
+    QCOMPARE(DataModule_PLD->wwQuery_CONTROL_BUSINESS->State(), dsInsert);
+
+    m_fixture->dialogs.planAnswer(DialogService::Answer::Ok);
+    QTest::mouseClick(screen->Buttons.BitBtn_Close, Qt::LeftButton);
+    QVERIFY(!screen->isVisible());
+    screen.reset();
+    QCOMPARE(BusinessRowCount(), 0);
 }
 
 // Saves a picture of the filled-in screen when PELIDOR_SCREENSHOT_DIR names a folder.

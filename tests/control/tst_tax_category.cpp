@@ -136,6 +136,8 @@ void TestTaxCategory::blankKeyIsRefused()
     QVERIFY(screen->isVisible());
     QCOMPARE(DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY->State(), dsInsert);
     QCOMPARE(StoredCategories(), QStringList());
+    QCOMPARE(screen->focusWidget(), screen->wwDBGrid_TaxCategory);
+    QCOMPARE(screen->wwDBGrid_TaxCategory->currentIndex().column(), 0);
 }
 
 void TestTaxCategory::duplicateKeyIsRefused()
