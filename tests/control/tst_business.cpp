@@ -8,6 +8,7 @@
 #include "trace/widgets/TqivStatus.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,6 +58,7 @@ private slots:
     void navigatorOffersInsertWhenEmptyAndDeleteEditWithTheRow();
     void blankNameIsRefused_data();
     void blankNameIsRefused();
+    void salesTaxKeepsItsRangeAndShowsThreeDecimals_data();
     void salesTaxKeepsItsRangeAndShowsThreeDecimals();
     void salesTaxOptionStoresItsCode_data();
     void salesTaxOptionStoresItsCode();
@@ -140,11 +142,24 @@ void TestBusiness::blankNameIsRefused()
     QCOMPARE(BusinessRowCount(), 0);
 }
 
+void TestBusiness::salesTaxKeepsItsRangeAndShowsThreeDecimals_data()
+{
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("point") << QStringLiteral(".") << QStringLiteral("7.250");
+    QTest::newRow("comma") << QStringLiteral(",") << QStringLiteral("7,250");
+}
+
 void TestBusiness::salesTaxKeepsItsRangeAndShowsThreeDecimals()
 {
+    QFETCH(QString, separator);
+    QFETCH(QString, shown);
+    const QString previousSeparator = DecimalCharacter;
+    DecimalCharacter = separator;
+    const auto restore = qScopeGuard([&] { DecimalCharacter = previousSeparator; });
     InsertBusiness(BusinessRow());
     auto screen = openScreen();
-    QCOMPARE(screen->DBEdit12->text(), QStringLiteral("7.250"));
+    QCOMPARE(screen->DBEdit12->text(), shown);
 
     TDataSet &business = *DataModule_PLD->wwQuery_CONTROL_BUSINESS;
     business.Edit();
