@@ -68,6 +68,7 @@ TForm_ControlBusiness::TForm_ControlBusiness(QWidget *parent)
     buildFields();
     page->addLayout(Buttons.layout);
     qivStatus1 = new TqivStatus(this);
+    qivStatus1->SetShowResources(false); // screens show no memory gauge
     qivStatus1->setObjectName(QStringLiteral("qivStatus1"));
     page->addWidget(qivStatus1);
 

@@ -66,6 +66,7 @@ TForm_ControlTaxCategory::TForm_ControlTaxCategory(QWidget *parent)
     connect(Buttons.BitBtn_OK, &QPushButton::clicked, this, &TForm_ControlTaxCategory::BitBtn_OKClick);
     page->addLayout(Buttons.layout);
     qivStatus1 = new TqivStatus(this);
+    qivStatus1->SetShowResources(false); // screens show no memory gauge
     qivStatus1->setObjectName(QStringLiteral("qivStatus1"));
     page->addWidget(qivStatus1);
 

@@ -101,6 +101,7 @@ void TForm_ApplicationNotes::buildControls()
 
     layout->addWidget(buildBottomPanel());
     m_status = new TqivStatus(this);
+    m_status->SetShowResources(false); // screens show no memory gauge
     m_status->setObjectName(QStringLiteral("qivStatus1"));
     layout->addWidget(m_status);
 
