@@ -58,19 +58,10 @@ TForm_ControlBusiness::TForm_ControlBusiness(QWidget *parent)
     AttachBusinessRules(*DataModule_PLD);
 
     auto *page = new QVBoxLayout(this);
-    DBNavigator1 = new DBNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->SetDataSource(DataModule_PLD->wwDataSource_CONTROL_BUSINESS);
-    auto *navigatorRow = new QHBoxLayout;
-    navigatorRow->addWidget(DBNavigator1);
-    navigatorRow->addStretch();
-    page->addLayout(navigatorRow);
+    DBNavigator1 = AddNavigatorRow(page, this, DataModule_PLD->wwDataSource_CONTROL_BUSINESS);
     buildFields();
     page->addLayout(Buttons.layout);
-    qivStatus1 = new TqivStatus(this);
-    qivStatus1->SetShowResources(false); // screens show no memory gauge
-    qivStatus1->setObjectName(QStringLiteral("qivStatus1"));
-    page->addWidget(qivStatus1);
+    qivStatus1 = AddScreenStatusBar(page, this);
 
     // Wide enough for a full letterhead path and the status bar's mode text.
     setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 44);

@@ -1,19 +1,18 @@
 #include "control/ControlScreenButtons.h"
 
 #include "app/HelpWindow.h"
-#include "trace/DebugBox.h"
 #include "trace/DebugModule.h"
 
+#include "data/DataSource.h"
+#include "platform/DBNavigator.h"
+#include "trace/widgets/TqivStatus.h"
+
+#include <QBoxLayout>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
 
 namespace {
-
-bool TraceWindowVisible()
-{
-    return DataModule_Debug && DataModule_Debug->qivDebugBox1()->Visible();
-}
 
 QPushButton *AddButton(QHBoxLayout *row, QDialog *screen, const char *name, const QString &caption)
 {
@@ -47,5 +46,26 @@ TControlScreenButtons BuildControlScreenButtons(QDialog *screen, const QString &
 
 void ShowClearDebugButton(const TControlScreenButtons &buttons)
 {
-    buttons.Button_ClearDebug->setVisible(TraceWindowVisible());
+    buttons.Button_ClearDebug->setVisible(TraceWindowShown());
+}
+
+DBNavigator *AddNavigatorRow(QBoxLayout *page, QWidget *screen, TDataSource *source)
+{
+    auto *navigator = new DBNavigator(screen);
+    navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    navigator->SetDataSource(source);
+    auto *row = new QHBoxLayout;
+    row->addWidget(navigator);
+    row->addStretch();
+    page->addLayout(row);
+    return navigator;
+}
+
+TqivStatus *AddScreenStatusBar(QBoxLayout *page, QWidget *screen)
+{
+    auto *status = new TqivStatus(screen);
+    status->SetShowResources(false); // screens show no memory gauge
+    status->setObjectName(QStringLiteral("qivStatus1"));
+    page->addWidget(status);
+    return status;
 }

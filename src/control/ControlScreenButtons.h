@@ -2,7 +2,12 @@
 
 #include <QString>
 
+class DBNavigator;
+class QBoxLayout;
 class QDialog;
+class QWidget;
+class TDataSource;
+class TqivStatus;
 class QHBoxLayout;
 class QPushButton;
 
@@ -21,3 +26,8 @@ struct TControlScreenButtons
 TControlScreenButtons BuildControlScreenButtons(QDialog *screen, const QString &helpPage);
 // Shows "Clear Debug Window" exactly while the trace window is visible.
 void ShowClearDebugButton(const TControlScreenButtons &buttons);
+
+// The navigator row at the top of a screen, on the screen's data source.
+DBNavigator *AddNavigatorRow(QBoxLayout *page, QWidget *screen, TDataSource *source);
+// The status bar at the bottom of a screen (no memory gauge on screens).
+TqivStatus *AddScreenStatusBar(QBoxLayout *page, QWidget *screen);

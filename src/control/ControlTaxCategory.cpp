@@ -41,13 +41,7 @@ TForm_ControlTaxCategory::TForm_ControlTaxCategory(QWidget *parent)
     AttachTaxCategoryRules(*DataModule_PLD);
 
     auto *page = new QVBoxLayout(this);
-    DBNavigator1 = new DBNavigator(this);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    DBNavigator1->SetDataSource(DataModule_PLD->wwDataSource_CONTROL_TAX_CATEGORY);
-    auto *navigatorRow = new QHBoxLayout;
-    navigatorRow->addWidget(DBNavigator1);
-    navigatorRow->addStretch();
-    page->addLayout(navigatorRow);
+    DBNavigator1 = AddNavigatorRow(page, this, DataModule_PLD->wwDataSource_CONTROL_TAX_CATEGORY);
 
     // The grid is centred and the type-ahead box sits under its column, so both are
     // placed by hand inside this area.
@@ -65,10 +59,7 @@ TForm_ControlTaxCategory::TForm_ControlTaxCategory(QWidget *parent)
     Buttons = BuildControlScreenButtons(this, QStringLiteral("taxcategory"));
     connect(Buttons.BitBtn_OK, &QPushButton::clicked, this, &TForm_ControlTaxCategory::BitBtn_OKClick);
     page->addLayout(Buttons.layout);
-    qivStatus1 = new TqivStatus(this);
-    qivStatus1->SetShowResources(false); // screens show no memory gauge
-    qivStatus1->setObjectName(QStringLiteral("qivStatus1"));
-    page->addWidget(qivStatus1);
+    qivStatus1 = AddScreenStatusBar(page, this);
 
     AddNotesAndCalendarMenu(this);
     DataModule_PLD->SetScreenControls(m_dataSet, DBNavigator1, qivStatus1, wwDBGrid_TaxCategory);
