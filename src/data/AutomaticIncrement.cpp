@@ -4,6 +4,7 @@
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
 #include "data/Schema.h"
+#include "data/WriteTransaction.h"
 #include "trace/DebugModule.h"
 
 #include <QSqlError>
@@ -17,90 +18,29 @@ namespace {
 const QString Savepoint = QStringLiteral("PLD_AUTO_INCREMENT");
 
 // Holds the counter table for one counter step, so two connections never read the same
-// number. Outside a transaction it begins its own that takes the write lock before
-// anything is read: on SQLite BEGIN IMMEDIATE (a plain BEGIN would read first and only
-// then ask for the lock), on PostgreSQL a table lock, which also covers a counter row
-// that does not exist yet (two first inserts, or the same name in two letter cases).
-// Inside a caller's transaction it works in a savepoint, so the caller's work is neither
-// committed early nor lost. Rolls back unless committed.
+// number: a write transaction (BEGIN IMMEDIATE on SQLite) that on PostgreSQL also locks
+// the table, which covers a counter row that does not exist yet (two first inserts, or
+// the same name in two letter cases). Rolls back unless committed.
 class CounterTransaction
 {
 public:
-    explicit CounterTransaction(QSqlDatabase db) : m_db(std::move(db))
+    explicit CounterTransaction(QSqlDatabase db) : m_transaction(db, Savepoint)
     {
-        try {
-            if (DialectOf(m_db) == Dialect::PostgreSQL)
-                beginPostgres();
-            else
-                beginSqlite();
-        } catch (...) {
-            rollback();
-            throw;
-        }
-    }
-
-    ~CounterTransaction() { rollback(); }
-
-    CounterTransaction(const CounterTransaction &) = delete;
-    CounterTransaction &operator=(const CounterTransaction &) = delete;
-
-    void commit()
-    {
-        ExecSql(m_db, m_nested ? QStringLiteral("RELEASE SAVEPOINT ") + Savepoint : QStringLiteral("COMMIT"));
-        m_open = false;
-    }
-
-private:
-    void rollback()
-    {
-        if (!m_open)
+        if (DialectOf(db) != Dialect::PostgreSQL)
             return;
-        m_open = false;
-        // A failed step may already have ended the transaction; nothing is left to undo then.
-        QSqlQuery query(m_db);
-        if (m_nested) {
-            query.exec(QStringLiteral("ROLLBACK TO SAVEPOINT ") + Savepoint);
-            query.exec(QStringLiteral("RELEASE SAVEPOINT ") + Savepoint);
-        } else {
-            query.exec(QStringLiteral("ROLLBACK"));
-        }
-    }
-
-    void beginSqlite()
-    {
-        QSqlQuery query(m_db);
-        if (query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-            m_open = true;
-            return;
-        }
-        // Waiting longer than the connection's busy timeout for the lock is a failure;
-        // only an already running transaction sends us into a savepoint.
-        if (!query.lastError().databaseText().contains(QLatin1String("within a transaction")))
-            throw EDatabaseError::fromSqlError(query.lastError(), m_db.driverName(), QStringLiteral("BEGIN IMMEDIATE"));
-        ExecSql(m_db, QStringLiteral("SAVEPOINT ") + Savepoint);
-        m_open = m_nested = true;
-    }
-
-    void beginPostgres()
-    {
-        // A savepoint is refused outside a transaction block, which tells the two apart.
-        QSqlQuery probe(m_db);
-        m_nested = probe.exec(QStringLiteral("SAVEPOINT ") + Savepoint);
-        if (!m_nested)
-            ExecSql(m_db, QStringLiteral("BEGIN"));
-        m_open = true;
         // Wait for another workstation's step no longer than a SQLite connection waits
         // for its write lock, unless the connection sets its own limit.
-        if (!m_nested)
-            ExecSql(m_db,
+        if (!m_transaction.nested())
+            ExecSql(db,
                 QStringLiteral("SELECT set_config('lock_timeout', '10s', true) "
                                "WHERE current_setting('lock_timeout') = '0'"));
-        ExecSql(m_db, QStringLiteral("LOCK TABLE AUTO_INCREMENT IN SHARE ROW EXCLUSIVE MODE"));
+        ExecSql(db, QStringLiteral("LOCK TABLE AUTO_INCREMENT IN SHARE ROW EXCLUSIVE MODE"));
     }
 
-    QSqlDatabase m_db;
-    bool m_open = false;
-    bool m_nested = false;
+    void commit() { m_transaction.commit(); }
+
+private:
+    WriteTransaction m_transaction;
 };
 
 struct CounterRow

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// A write transaction on a connection that rolls back unless committed. Outside a
+// transaction it begins its own, on SQLite with BEGIN IMMEDIATE (a plain BEGIN would read
+// first and ask for the write lock only later); inside a caller's transaction it works in
+// the named savepoint, so the caller's work is neither committed early nor lost.
+class WriteTransaction
+{
+public:
+    WriteTransaction(QSqlDatabase db, const QString &savepoint);
+    ~WriteTransaction() { rollback(); }
+
+    WriteTransaction(const WriteTransaction &) = delete;
+    WriteTransaction &operator=(const WriteTransaction &) = delete;
+
+    void commit();
+    // True when it runs in a savepoint of a caller's transaction.
+    bool nested() const { return m_nested; }
+
+private:
+    void rollback();
+    void beginSqlite();
+    void beginPostgres();
+
+    QSqlDatabase m_db;
+    QString m_savepoint;
+    bool m_open = false;
+    bool m_nested = false;
+};

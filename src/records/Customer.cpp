@@ -1,0 +1,523 @@
+#include "records/Customer.h"
+
+#include "app/HandleExcepts.h"
+#include "app/HelpWindow.h"
+#include "data/DataModule.h"
+#include "data/UserFieldTable.h"
+#include "platform/DBCheckBox.h"
+#include "platform/DBEdit.h"
+#include "platform/DBNavigator.h"
+#include "platform/DBRichEdit.h"
+#include "platform/DBText.h"
+#include "platform/DataGrid.h"
+#include "platform/GridRoutines.h"
+#include "platform/IncrementalSearchBox.h"
+#include "platform/WindowPositionKeeper.h"
+#include "records/CustomerBalance.h"
+#include "records/CustomerRules.h"
+#include "trace/DebugBox.h"
+#include "trace/DebugModule.h"
+#include "trace/ProgramValues.h"
+#include "trace/widgets/TqivStatus.h"
+#include "utility/ScreenPopup.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int CustomerScreenCode = 2000;
+constexpr int CustomerHelpContext = 4;
+constexpr int FormWidth = 796;
+constexpr int FormMinimumHeight = 590;
+const QString PositionName = QStringLiteral("Form_Customer");
+
+// Design geometry of the upper area at the minimum height.
+constexpr int Margin = 8;
+constexpr int EditTop = 18;
+constexpr int LeftWidth = 340;
+constexpr int PagesTop = 48;
+constexpr int PagesHeight = 226;
+constexpr int UserGridTop = 294;
+constexpr int UserGridHeight = 92;
+constexpr int CustomerGridHeight = 330;
+constexpr int NotesHeight = 60;
+constexpr int SearchGap = 6;
+constexpr int NotesGap = 26;
+
+const QString CustomerSelect = QStringLiteral(
+    "SELECT CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY, CUSTOMER_P_ADDRESS1, CUSTOMER_P_ADDRESS2, "
+    "CUSTOMER_P_CITY, CUSTOMER_P_STATE, CUSTOMER_P_ZIP, CUSTOMER_P_COUNTRY, CUSTOMER_S_ADDRESS1, CUSTOMER_S_ADDRESS2, "
+    "CUSTOMER_S_CITY, CUSTOMER_S_STATE, CUSTOMER_S_ZIP, CUSTOMER_S_COUNTRY, CUSTOMER_S_USE_FLAG, CUSTOMER_ENTRY_DATE, "
+    "CUSTOMER_MODIFY_DATE, CUSTOMER_BLOB, CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER ");
+const QString DefinitionSql
+    = QStringLiteral("SELECT USER_CUSTOMER_DEFINE_KEY FROM CONTROL_USER_CUSTOMER ORDER BY USER_CUSTOMER_DEFINE_KEY");
+const QString UserValueSql
+    = QStringLiteral("SELECT CUSTOMER_KEY, CUSTOMER_USER_ID_KEY, CUSTOMER_USER_VALUE_KEY FROM CUSTOMER_USER "
+                     "WHERE CUSTOMER_KEY = :CUSTOMER_KEY ORDER BY CUSTOMER_USER_ID_KEY");
+
+const QStringList SortColumns = {QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("CUSTOMER_FIRST_NAME_KEY"),
+    QStringLiteral("CUSTOMER_KEY")};
+const QStringList OrderClauses = {
+    QStringLiteral("ORDER BY CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY"),
+    QStringLiteral("ORDER BY CUSTOMER_FIRST_NAME_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_KEY"),
+    QStringLiteral("ORDER BY CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY"),
+};
+
+// Title image 0 marks the sort column while browsing, image 1 while editing.
+QIcon SortMark(const QColor &colour)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(QPolygon({QPoint(1, 3), QPoint(11, 3), QPoint(6, 10)}));
+    return QIcon(pixmap);
+}
+
+QPushButton *NewButton(const QString &caption, const QString &hint, const char *name, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(hint);
+    button->setAutoDefault(false);
+    return button;
+}
+
+} // namespace
+
+QString TForm_Customer::SortedSql(int sortOrder)
+{
+    return CustomerSelect + OrderClauses.value(sortOrder, OrderClauses.first());
+}
+
+TForm_Customer::TForm_Customer(QWidget *parent) : QDialog(parent), m_customer(*DataModule_PLD->wwQuery_CUSTOMER)
+{
+    PLD_TRACE("TForm_Customer.FormCreate");
+    Form_Customer = this;
+    setObjectName(QStringLiteral("Form_Customer"));
+    setWindowTitle(QStringLiteral("Customer Information"));
+    setProperty("helpContext", CustomerHelpContext);
+    m_previousScreenCode = CurrentScreenCode;
+    CurrentScreenCode = CustomerScreenCode;
+    AttachCustomerRules(*DataModule_PLD);
+
+    auto *page = new QVBoxLayout(this);
+    m_upper = new QWidget(this);
+    page->addWidget(m_upper, 1);
+    buildNameEdits();
+    buildAddressPages();
+    buildUserFieldGrid();
+    buildCustomerGrid();
+    page->addLayout(buildBottomPanel());
+    qivStatus1 = new TqivStatus(this);
+    qivStatus1->SetShowResources(false);
+    qivStatus1->setObjectName(QStringLiteral("qivStatus1"));
+    page->addWidget(qivStatus1);
+    AddNotesAndCalendarMenu(this);
+
+    setFixedWidth(FormWidth);
+    setMinimumHeight(FormMinimumHeight);
+    resize(FormWidth, FormMinimumHeight);
+    WindowPositionKeeper::Restore(this, PositionName);
+    openDataSets();
+}
+
+TForm_Customer::~TForm_Customer()
+{
+    PLD_TRACE("TForm_Customer.FormDestroy");
+    WindowPositionKeeper::Save(this, PositionName);
+    if (DataModule_PLD) {
+        DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CUSTOMER_USER);
+        DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CONTROL_USER_CUSTOMER);
+        DataModule_PLD->wwQueryClose(m_customer);
+        DataModule_PLD->wwTable_ASCII_CUSTOMER_USER->Close();
+    }
+    CustomerUserTable().SetEnabled(false);
+    CurrentScreenCode = m_previousScreenCode;
+    if (Form_Customer == this)
+        Form_Customer = nullptr;
+}
+
+// ---- building ----------------------------------------------------------------------------
+
+DBEdit *TForm_Customer::addEdit(const QString &column, const QString &hint, QWidget *parent)
+{
+    auto *edit = new DBEdit(DataModule_PLD->wwDataSource_CUSTOMER, column, parent);
+    edit->setToolTip(hint);
+    return edit;
+}
+
+QLabel *TForm_Customer::addLabel(const QString &text, QWidget *buddy)
+{
+    auto *label = new QLabel(text, buddy->parentWidget());
+    label->setBuddy(buddy);
+    return label;
+}
+
+void TForm_Customer::buildNameEdits()
+{
+    LastName = addEdit(QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Last name"), m_upper);
+    LastName->setObjectName(QStringLiteral("LastName"));
+    FirstName = addEdit(QStringLiteral("CUSTOMER_FIRST_NAME_KEY"), QStringLiteral("First name"), m_upper);
+    FirstName->setObjectName(QStringLiteral("FirstName"));
+    LastName->setGeometry(Margin, EditTop, 180, 24);
+    FirstName->setGeometry(Margin + 188, EditTop, LeftWidth - 188, 24);
+    addLabel(QStringLiteral("&Last Name"), LastName)->move(Margin, EditTop - 16);
+    addLabel(QStringLiteral("&First Name"), FirstName)->move(Margin + 188, EditTop - 16);
+}
+
+QWidget *TForm_Customer::addressPage(const QString &prefix)
+{
+    auto *page = new QWidget;
+    auto *form = new QFormLayout(page);
+    form->setContentsMargins(6, 6, 6, 6);
+    form->setVerticalSpacing(3);
+    const QString column = QStringLiteral("CUSTOMER_") + prefix + QLatin1Char('_');
+    const auto add = [&](const QString &label, const QString &part, const QString &hint) {
+        DBEdit *edit = addEdit(column + part, hint, page);
+        edit->setObjectName(prefix + QStringLiteral("_") + part);
+        form->addRow(label, edit);
+    };
+    add(QStringLiteral("Address"), QStringLiteral("ADDRESS1"), QStringLiteral("First address line"));
+    add(QString(), QStringLiteral("ADDRESS2"), QStringLiteral("Second address line"));
+    add(QStringLiteral("City"), QStringLiteral("CITY"), QStringLiteral("City"));
+    add(QStringLiteral("State/Province"), QStringLiteral("STATE"), QStringLiteral("State/Province"));
+    add(QStringLiteral("Postal code"), QStringLiteral("ZIP"), QStringLiteral("Postal code"));
+    add(QStringLiteral("Country"), QStringLiteral("COUNTRY"), QStringLiteral("Country"));
+    return page;
+}
+
+void TForm_Customer::buildAddressPages()
+{
+    AddressPageControl = new QTabWidget(m_upper);
+    AddressPageControl->setObjectName(QStringLiteral("AddressPageControl"));
+    AddressPageControl->addTab(addressPage(QStringLiteral("P")), QStringLiteral("Primary Address"));
+    QWidget *secondary = addressPage(QStringLiteral("S"));
+    UseSecondaryAddress = new DBCheckBox(QStringLiteral("Use Secondary Address"), DataModule_PLD->wwDataSource_CUSTOMER,
+        QStringLiteral("CUSTOMER_S_USE_FLAG"), secondary);
+    UseSecondaryAddress->setObjectName(QStringLiteral("UseSecondaryAddress"));
+    UseSecondaryAddress->SetValues(QStringLiteral("1"), QStringLiteral("0"));
+    static_cast<QFormLayout *>(secondary->layout())->addRow(QString(), UseSecondaryAddress);
+    AddressPageControl->addTab(secondary, QStringLiteral("Secondary Address"));
+    AddressPageControl->setCurrentIndex(0);
+    AddressPageControl->setGeometry(Margin, PagesTop, LeftWidth, PagesHeight);
+}
+
+void TForm_Customer::buildUserFieldGrid()
+{
+    wwDBGrid_ASCII_CUSTOMER_USER = new TDataGrid(m_upper);
+    wwDBGrid_ASCII_CUSTOMER_USER->setObjectName(QStringLiteral("wwDBGrid_ASCII_CUSTOMER_USER"));
+    wwDBGrid_ASCII_CUSTOMER_USER->SetDataSource(DataModule_PLD->wwDataSource_ASCII_CUSTOMER_USER);
+    wwDBGrid_ASCII_CUSTOMER_USER->SetFixedCols(1);
+    m_userFieldsLabel = addLabel(QStringLiteral("Customer User Fields"), wwDBGrid_ASCII_CUSTOMER_USER);
+
+    wwDBRichEdit1 = new DBRichEdit(DataModule_PLD->wwDataSource_CUSTOMER, QStringLiteral("CUSTOMER_BLOB"), m_upper);
+    wwDBRichEdit1->setObjectName(QStringLiteral("wwDBRichEdit1"));
+    wwDBRichEdit1->SetEditorCaption(QStringLiteral("Edit Customer Note Text"));
+    wwDBRichEdit1->SetPrintJobName(QStringLiteral("PLD Customer Notes"));
+    m_notesLabel = addLabel(QStringLiteral("Customer Notes"), wwDBRichEdit1);
+}
+
+void TForm_Customer::buildCustomerGrid()
+{
+    wwDBGrid_CUSTOMER = new TDataGrid(m_upper);
+    wwDBGrid_CUSTOMER->setObjectName(QStringLiteral("wwDBGrid_CUSTOMER"));
+    wwDBGrid_CUSTOMER->SetDataSource(DataModule_PLD->wwDataSource_CUSTOMER);
+    wwDBGrid_CUSTOMER->SetReadOnly(true);
+    wwDBGrid_CUSTOMER->setSelectionBehavior(QAbstractItemView::SelectRows);
+    wwDBGrid_CUSTOMER->SetTitleButtons(true);
+    wwDBGrid_CUSTOMER->SetDisableWhileEditing(true);
+    wwDBGrid_CUSTOMER->SetTitleImages({SortMark(Qt::black), SortMark(QColor(128, 128, 128))});
+    wwDBGrid_CUSTOMER->SetOnCalcTitleImage(
+        [this](const TField &field) { return wwDBGrid_CUSTOMERCalcTitleImage(field); });
+    wwDBGrid_CUSTOMER->SetOnCalcTitleAttributes([this](const TField &field, TTitleAttributes &attributes) {
+        wwDBGrid_CUSTOMERCalcTitleAttributes(field, attributes);
+    });
+    connect(wwDBGrid_CUSTOMER, &TDataGrid::TitleButtonClick, this, &TForm_Customer::wwDBGrid_CUSTOMERTitleButtonClick);
+    connect(wwDBGrid_CUSTOMER, &QAbstractItemView::doubleClicked, this, &TForm_Customer::LaunchSelectedProject);
+
+    const auto addSearch = [this](const char *name, const QString &column, const QString &hint) {
+        auto *box = new IncrementalSearchBox(DataModule_PLD->wwDataSource_CUSTOMER, column, m_upper);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setToolTip(hint);
+        connect(box, &IncrementalSearchBox::afterSearch, this, &TForm_Customer::wwIncrementalSearch_AfterSearch);
+        return box;
+    };
+    wwIncrementalSearch_LastName = addSearch(
+        "wwIncrementalSearch_LastName", QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Last name lookup"));
+    wwIncrementalSearch_FirstName = addSearch("wwIncrementalSearch_FirstName",
+        QStringLiteral("CUSTOMER_FIRST_NAME_KEY"), QStringLiteral("First name lookup"));
+    wwIncrementalSearch_Number = addSearch(
+        "wwIncrementalSearch_Number", QStringLiteral("CUSTOMER_KEY"), QStringLiteral("Customer number lookup"));
+}
+
+QLayout *TForm_Customer::buildBottomPanel()
+{
+    auto *bottom = new QVBoxLayout;
+    auto *facts = new QHBoxLayout;
+    const auto addFact = [&](const QString &caption, const char *name, const QString &column) {
+        auto *text = new DBText(DataModule_PLD->wwDataSource_CUSTOMER, column, this);
+        text->setObjectName(QString::fromLatin1(name));
+        text->setFrameShape(QFrame::Panel);
+        text->setFrameShadow(QFrame::Sunken);
+        text->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12);
+        facts->addWidget(new QLabel(caption, this));
+        facts->addWidget(text);
+        return text;
+    };
+    EntryDate = addFact(QStringLiteral("Entry Date"), "EntryDate", QStringLiteral("CUSTOMER_ENTRY_DATE"));
+    ModifyDate = addFact(QStringLiteral("Modify Date"), "ModifyDate", QStringLiteral("CUSTOMER_MODIFY_DATE"));
+    Outstanding = addFact(QStringLiteral("Outstanding"), "Outstanding", QStringLiteral("CUSTOMER_BALANCE_OUTSTANDING"));
+    Outstanding->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    facts->addStretch();
+    DBNavigator1 = new DBNavigator(this);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    DBNavigator1->SetDataSource(DataModule_PLD->wwDataSource_CUSTOMER);
+    facts->addWidget(DBNavigator1);
+    bottom->addLayout(facts);
+
+    auto *buttons = new QHBoxLayout;
+    Button_ClearDebug = NewButton(
+        QStringLiteral("Clear Debug Window"), QStringLiteral("Clear the trace window"), "Button_ClearDebug", this);
+    buttons->addWidget(Button_ClearDebug);
+    buttons->addStretch();
+    BitBtn_Ok
+        = NewButton(QStringLiteral("&OK"), QStringLiteral("Accept information and close screen"), "BitBtn_Ok", this);
+    BitBtn_Project
+        = NewButton(QStringLiteral("&Project"), QStringLiteral("Project Information"), "BitBtn_Project", this);
+    BitBtn_Payment
+        = NewButton(QStringLiteral("Pa&yment"), QStringLiteral("Customer payment information"), "BitBtn_Payment", this);
+    CloseBtn = NewButton(QStringLiteral("Close"), QStringLiteral("Close this screen"), "CloseBtn", this);
+    HelpBtn = NewButton(QStringLiteral("Help"), QStringLiteral("Help"), "HelpBtn", this);
+    for (QPushButton *button : {BitBtn_Ok, BitBtn_Project, BitBtn_Payment, CloseBtn, HelpBtn})
+        buttons->addWidget(button);
+    bottom->addLayout(buttons);
+
+    connect(BitBtn_Ok, &QPushButton::clicked, this, &TForm_Customer::BitBtn_OkClick);
+    connect(BitBtn_Project, &QPushButton::clicked, this, &TForm_Customer::LaunchSelectedProject);
+    connect(BitBtn_Payment, &QPushButton::clicked, this, &TForm_Customer::BitBtn_PaymentClick);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelp(QStringLiteral("customer"), this); });
+    connect(Button_ClearDebug, &QPushButton::clicked, this, [] {
+        if (DataModule_Debug)
+            DataModule_Debug->qivDebugBox1()->ClearLines();
+    });
+    return bottom;
+}
+
+// ---- opening -----------------------------------------------------------------------------
+
+void TForm_Customer::openDataSets()
+{
+    TUserFieldTable &userFields = CustomerUserTable();
+    userFields.SetEnabled(false);
+    userFields.GenerateTextScheme();
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CUSTOMER, SortedSql(0));
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CONTROL_USER_CUSTOMER, DefinitionSql);
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CUSTOMER_USER, UserValueSql);
+    FormResize();
+    userFields.SetEnabled(true);
+    userFields.GenerateTextData();
+    EvaluatewwDBGrid_ASCII_CUSTOMER_USER();
+}
+
+void TForm_Customer::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TForm_Customer::FormActivate()
+{
+    if (m_activated)
+        return;
+    PLD_TRACE("TForm_Customer.FormActivate");
+    m_activated = true;
+    Button_ClearDebug->setVisible(TraceWindowShown());
+    FormResize();
+    LastName->setFocus();
+    CommonCustomerSenderNavigatorButtonSet();
+}
+
+void TForm_Customer::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    FormResize();
+}
+
+// The three lists share the height above the minimum: half to the customer list, half to
+// the user fields and the notes on the left.
+void TForm_Customer::FormResize()
+{
+    const int extra = int(std::lround((height() - FormMinimumHeight) / 2.0));
+    const int grown = std::max(extra, 0);
+    wwDBGrid_ASCII_CUSTOMER_USER->setGeometry(Margin, UserGridTop, LeftWidth, UserGridHeight + grown);
+    m_userFieldsLabel->move(Margin, UserGridTop - 16);
+    const int notesTop = wwDBGrid_ASCII_CUSTOMER_USER->geometry().bottom() + 1 + NotesGap;
+    wwDBRichEdit1->setGeometry(Margin, notesTop, m_upper->width() - 2 * Margin, NotesHeight + grown);
+    m_notesLabel->move(Margin, notesTop - 18);
+    wwDBGrid_CUSTOMER->resize(wwDBGrid_CUSTOMER->width(), CustomerGridHeight + grown);
+    placeCustomerGrid();
+}
+
+void TForm_Customer::placeCustomerGrid()
+{
+    if (m_customer.Active())
+        AlterGridWidth(wwDBGrid_CUSTOMER, false, 0);
+    wwDBGrid_CUSTOMER->move(m_upper->width() - Margin - wwDBGrid_CUSTOMER->width(), EditTop);
+    int column = 0;
+    for (IncrementalSearchBox *box :
+        {wwIncrementalSearch_LastName, wwIncrementalSearch_FirstName, wwIncrementalSearch_Number})
+        SetIncrementalLookupPositions(box, wwDBGrid_CUSTOMER, column++, SearchGap, 2);
+}
+
+// ---- the list ----------------------------------------------------------------------------
+
+bool TForm_Customer::browsing() const
+{
+    return m_customer.State() == dsBrowse;
+}
+
+void TForm_Customer::wwDBGrid_CUSTOMERTitleButtonClick(const QString &fieldName)
+{
+    PLD_TRACE("TForm_Customer.wwDBGrid_CUSTOMERTitleButtonClick");
+    const int sortOrder = int(SortColumns.indexOf(fieldName.toUpper()));
+    if (sortOrder < 0 || sortOrder == m_sortOrder || !browsing())
+        return;
+    AddLine(QStringLiteral("Sort = ") + QString::number(sortOrder));
+    TUserFieldTable &userFields = CustomerUserTable();
+    userFields.SetEnabled(false);
+    try {
+        DataModule_PLD->wwQueryCustomerSort(*DataModule_PLD->wwQuery_CUSTOMER, SortedSql(sortOrder));
+        m_sortOrder = sortOrder;
+    } catch (const std::exception &error) {
+        userFields.SetEnabled(true);
+        HandleExcepts(error);
+        return;
+    }
+    userFields.SetEnabled(true);
+    // The list may have come back on another customer when the current one was gone.
+    userFields.GenerateTextData();
+    wwDBGrid_CUSTOMER->RefreshTitles();
+}
+
+int TForm_Customer::wwDBGrid_CUSTOMERCalcTitleImage(const TField &field) const
+{
+    if (SortColumns.indexOf(field.FieldName().toUpper()) != m_sortOrder)
+        return -1;
+    return browsing() ? 0 : 1;
+}
+
+void TForm_Customer::wwDBGrid_CUSTOMERCalcTitleAttributes(const TField &, TTitleAttributes &attributes) const
+{
+    attributes.FontColor = browsing() ? QColor(Qt::black) : QColor(Qt::white);
+}
+
+void TForm_Customer::wwIncrementalSearch_AfterSearch(IncrementalSearchBox *box)
+{
+    ClearOtherIncrementalSearches(this, box);
+    EvaluatewwDBGrid_ASCII_CUSTOMER_USER();
+}
+
+void TForm_Customer::ClearSearches()
+{
+    for (IncrementalSearchBox *box :
+        {wwIncrementalSearch_LastName, wwIncrementalSearch_FirstName, wwIncrementalSearch_Number})
+        box->ClearSearch();
+}
+
+void TForm_Customer::EvaluatewwDBGrid_ASCII_CUSTOMER_USER()
+{
+    wwDBGrid_ASCII_CUSTOMER_USER->viewport()->update();
+}
+
+void TForm_Customer::ShowMode(bool browse)
+{
+    wwDBGrid_CUSTOMER->setEnabled(browse);
+    for (IncrementalSearchBox *box :
+        {wwIncrementalSearch_LastName, wwIncrementalSearch_FirstName, wwIncrementalSearch_Number})
+        box->setVisible(browse);
+    wwDBGrid_CUSTOMER->RefreshTitles();
+}
+
+void TForm_Customer::FocusLastName()
+{
+    LastName->setFocus();
+}
+
+void TForm_Customer::FocusFirstName()
+{
+    FirstName->setFocus();
+}
+
+// ---- buttons -----------------------------------------------------------------------------
+
+void TForm_Customer::BitBtn_OkClick()
+{
+    PLD_TRACE("TForm_Customer.BitBtn_OkClick");
+    try {
+        DataModule_PLD->wwQueryForce(m_customer);
+    } catch (const std::exception &error) {
+        HandleExcepts(error); // refused: the screen stays open on the row
+        return;
+    }
+    accept();
+}
+
+void TForm_Customer::LaunchSelectedProject()
+{
+    PLD_TRACE("TForm_Customer.LaunchSelectedProject");
+    if (!BitBtn_Project->isEnabled())
+        return;
+    openChildScreen(ProjectScreen, QStringLiteral("PLD_Project.TXT"));
+}
+
+void TForm_Customer::BitBtn_PaymentClick()
+{
+    PLD_TRACE("TForm_Customer.BitBtn_PaymentClick");
+    if (!BitBtn_Payment->isEnabled())
+        return;
+    openChildScreen(PaymentScreen, QString());
+}
+
+// The child screen leaves the tallied balance in PendingCustomerBalance; the customer
+// row is posted only when that differs from what it holds.
+void TForm_Customer::openChildScreen(const ScreenFactory &factory, const QString &traceFile)
+{
+    if (!factory)
+        return;
+    if (DataModule_Debug)
+        DataModule_Debug->qivDebugBox1()->ClearLines();
+    PendingCustomerBalance = m_customer.FieldByName(QStringLiteral("CUSTOMER_BALANCE_OUTSTANDING")).AsFloat();
+    {
+        std::unique_ptr<QDialog> screen(factory(this));
+        screen->exec();
+    }
+    CurrentScreenCode = CustomerScreenCode;
+    wwDBGrid_CUSTOMER->viewport()->update();
+    try {
+        TestProjectBalanceChange();
+    } catch (const std::exception &error) {
+        HandleExcepts(error);
+    }
+    if (!traceFile.isEmpty() && DataModule_Debug)
+        DataModule_Debug->SaveTraceWindow(traceFile);
+}
+
+void TForm_Customer::reject()
+{
+    if (!DataModule_PLD->wwQueryQuestion(m_customer))
+        return;
+    QDialog::reject();
+}
