@@ -2,6 +2,7 @@
 #include "TestDatabase.h"
 
 #include "ScriptedDialogs.h"
+#include "generator/Generator.h"
 #include "app/HandleExcepts.h"
 #include "data/UserFieldTable.h"
 #include "platform/DBEdit.h"
@@ -159,6 +160,7 @@ private slots:
     void refusedPostThenCancelKeepsTheTableHonest();
     void refusedWriteBackKeepsTheOldValues();
     void closingWithAPendingChangeAsks();
+    void screenshot();
 
 private:
     std::unique_ptr<TForm_Customer> openScreen();
@@ -541,6 +543,30 @@ void TestCustomer::closingWithAPendingChangeAsks()
     m_dialogs->planAnswer(DialogService::Answer::Ok);
     screen->reject();
     QVERIFY(!screen->isVisible());
+}
+
+// Saves pictures of both address pages on a generated shop when PELIDOR_SCREENSHOT_DIR
+// names a folder.
+void TestCustomer::screenshot()
+{
+    const QString folder = qEnvironmentVariable("PELIDOR_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("PELIDOR_SCREENSHOT_DIR not set");
+    GeneratorOptions options;
+    options.customers = 300;
+    GenerateShop(QSqlDatabase::database(PLD_Data_Database), options);
+    auto screen = openScreen();
+    // A customer with a secondary address and some user fields.
+    QSqlQuery query = Run(QStringLiteral("SELECT C.CUSTOMER_KEY FROM CUSTOMER C WHERE C.CUSTOMER_S_USE_FLAG = '1' AND "
+                                         "EXISTS (SELECT 1 FROM CUSTOMER_USER U WHERE U.CUSTOMER_KEY = C.CUSTOMER_KEY) "
+                                         "ORDER BY C.CUSTOMER_KEY"));
+    if (query.next())
+        QVERIFY(Customers().Locate(QStringLiteral("CUSTOMER_KEY"), query.value(0)));
+    QTest::qWait(200);
+    QVERIFY(screen->grab().save(folder + QStringLiteral("/customer.png")));
+    screen->AddressPageControl->setCurrentIndex(1);
+    QTest::qWait(100);
+    QVERIFY(screen->grab().save(folder + QStringLiteral("/customer-secondary.png")));
 }
 
 QTEST_MAIN(TestCustomer)
