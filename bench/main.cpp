@@ -1,4 +1,4 @@
-// pelidor-bench: the data module's figures on a generated shop of 100,000 customers and
+// pelidor-bench: the data module's and the Customer screen's figures on a generated shop of 100,000 customers and
 // 300,000 projects (SQLite), and the report engine's. Prints one "name: value" line per
 // figure.
 //
@@ -7,6 +7,7 @@
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
 #include "BenchFigures.h"
+#include "CustomerScreenFigures.h"
 #include "ReportFigure.h"
 
 #include "generator/Generator.h"
@@ -19,7 +20,7 @@
 #include "trace/ProgramValues.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
     // The report figure measures text, which needs fonts; without a display, go offscreen.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Measures the data module on a generated shop."));
     parser.addHelpOption();
@@ -97,6 +98,8 @@ int main(int argc, char **argv)
             print("customer_post_refind_median_row", [&] { return refindRow; });
             print("project_detail_scroll_ms", ProjectDetailScrollMs);
             print("autoincrement_per_s", AutoIncrementPerSecond);
+            print("customer_screen_open_ms", CustomerScreenOpenMs);
+            print("customer_typeahead_ms", CustomerTypeaheadMs);
         }
         CloseDatabase();
         DataModule_Debug = nullptr;

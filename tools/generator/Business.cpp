@@ -83,7 +83,7 @@ void WriteBusiness(ShopContext &shop)
     writeBusinessRow(shop, random);
     writeList(
         shop, QStringLiteral("CONTROL_TAX_CATEGORY"), QStringLiteral("TAX_CATEGORY_KEY"), Vocabulary::TaxCategories());
-    shop.customerUserFields = list({"Phone", "Email", "Hunting Club", "Referred By"});
+    shop.customerUserFields = list({"Phone", "Email", "Hunting Club", "Referred By", "Mailing List"});
     writeList(shop, QStringLiteral("CONTROL_USER_CUSTOMER"), QStringLiteral("USER_CUSTOMER_DEFINE_KEY"),
         shop.customerUserFields);
     writeList(shop, QStringLiteral("CONTROL_USER_PROJECT"), QStringLiteral("USER_PROJECT_DEFINE_KEY"),

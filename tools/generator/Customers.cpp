@@ -119,6 +119,8 @@ private:
             const QString referrer = m_random.pick(Vocabulary::FirstNames());
             m_userValues.add({key, fields.at(3), referrer + QLatin1Char(' ') + m_random.pick(Vocabulary::LastNames())});
         }
+        if (fields.size() > 4 && m_random.chance(40))
+            m_userValues.add({key, fields.at(4), m_random.chance(70) ? QStringLiteral("Yes") : QStringLiteral("No")});
     }
 
     ShopContext &m_shop;
