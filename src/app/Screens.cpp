@@ -2,6 +2,7 @@
 
 #include "control/ControlBusiness.h"
 #include "control/ControlTaxCategory.h"
+#include "control/ControlUserDefinition.h"
 
 #include <QHash>
 
@@ -13,6 +14,14 @@ QHash<QString, ScreenFactory> buildFactories()
     QHash<QString, ScreenFactory> factories;
     factories.insert(QStringLiteral("Business1"), [](QWidget *parent) { return new TForm_ControlBusiness(parent); });
     factories.insert(QStringLiteral("TaxCategory1"), [](QWidget *parent) { return new TForm_ControlTaxCategory(parent); });
+    factories.insert(QStringLiteral("UserDefinedCustomerfields1"),
+        [](QWidget *parent) { return new TForm_ControlUserCustomer(parent); });
+    factories.insert(QStringLiteral("UserDefinedProjectfields1"),
+        [](QWidget *parent) { return new TForm_ControlUserProject(parent); });
+    factories.insert(QStringLiteral("UserDefinedVendorfields1"),
+        [](QWidget *parent) { return new TForm_ControlUserVendor(parent); });
+    factories.insert(QStringLiteral("UserDefinedCommissionfields1"),
+        [](QWidget *parent) { return new TForm_ControlUserCommission(parent); });
     return factories;
 }
 

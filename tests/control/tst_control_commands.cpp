@@ -10,18 +10,39 @@
 
 #include <memory>
 
-// The main window offers the business and tax-category screens from its menu, tool bar
-// and side bar.
+// The main window offers the finished control screens from its menu, tool bar and side
+// bar.
 class TestControlCommands : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void businessAndTaxCategoryCommandsAreEnabled();
+    void controlScreenCommandsAreEnabled_data();
+    void controlScreenCommandsAreEnabled();
 };
 
-void TestControlCommands::businessAndTaxCategoryCommandsAreEnabled()
+void TestControlCommands::controlScreenCommandsAreEnabled_data()
 {
+    QTest::addColumn<QString>("component");
+    QTest::addColumn<QString>("sideBarItem");
+    QTest::newRow("business") << "Business1"
+                              << "Business";
+    QTest::newRow("tax category") << "TaxCategory1"
+                                  << "Tax Category";
+    QTest::newRow("customer fields") << "UserDefinedCustomerfields1"
+                                     << "Customer Fields";
+    QTest::newRow("project fields") << "UserDefinedProjectfields1"
+                                    << "Project Fields";
+    QTest::newRow("vendor fields") << "UserDefinedVendorfields1"
+                                   << "Vendor Fields";
+    QTest::newRow("commission fields") << "UserDefinedCommissionfields1"
+                                       << "Commission Fields";
+}
+
+void TestControlCommands::controlScreenCommandsAreEnabled()
+{
+    QFETCH(QString, component);
+    QFETCH(QString, sideBarItem);
     TestHome home;
     TestDatabase db(home);
     CloseDatabase(); // the main window connects by itself
@@ -29,8 +50,7 @@ void TestControlCommands::businessAndTaxCategoryCommandsAreEnabled()
     DataModule_Debug = &debug;
     {
         TPLDMainForm form;
-        QVERIFY(form.Action(QStringLiteral("Business1"))->isEnabled());
-        QVERIFY(form.Action(QStringLiteral("TaxCategory1"))->isEnabled());
+        QVERIFY(form.Action(component)->isEnabled());
 
         OutlookBar *bar = form.SideBar();
         QStringList enabledItems;
@@ -40,8 +60,7 @@ void TestControlCommands::businessAndTaxCategoryCommandsAreEnabled()
                 if (bar->isItemEnabled(group, item))
                     enabledItems << items.at(item);
         }
-        QVERIFY(enabledItems.contains(QStringLiteral("Business")));
-        QVERIFY(enabledItems.contains(QStringLiteral("Tax Category")));
+        QVERIFY2(enabledItems.contains(sideBarItem), qPrintable(enabledItems.join(u'|')));
     }
     DataModule_Debug = nullptr;
 }

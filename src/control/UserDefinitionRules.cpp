@@ -1,0 +1,31 @@
+#include "control/UserDefinitionRules.h"
+
+#include "control/ControlUserDefinition.h"
+#include "data/DataModule.h"
+#include "data/ValueRoutines.h"
+#include "trace/Exceptions.h"
+
+namespace {
+
+// Trimmed name written back; a blank one is refused with the grid's first column focused.
+void DefinitionBeforePost(TDataSet &dataSet, const QString &keyColumn)
+{
+    TField &key = dataSet.FieldByName(keyColumn);
+    const QString trimmed = TrimToWidth(key.AsString(), key.Size());
+    if (trimmed != key.AsString())
+        key.SetAsString(trimmed);
+    if (trimmed.isEmpty()) {
+        if (TForm_ControlUserDefinition *screen = TForm_ControlUserDefinition::ScreenFor(dataSet))
+            screen->FocusFirstColumn();
+        throw EPelidor(QStringLiteral("%1 cannot be blank").arg(key.DisplayLabel()));
+    }
+}
+
+} // namespace
+
+void AttachUserDefinitionRules(TDataModule_PLD &module, TDataSet &definitions, const QString &keyColumn)
+{
+    // Re-reading, re-finding the row after a post or delete, the navigator and the status
+    // bar are the module's common steps; only the name check is the list's own.
+    module.Rules(definitions).BeforePost = [keyColumn](TDataSet &dataSet) { DefinitionBeforePost(dataSet, keyColumn); };
+}
