@@ -1,0 +1,219 @@
+#include "DataModuleTestSupport.h"
+
+#include "data/TextTable.h"
+#include "data/UserFieldTable.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace data_module_test;
+
+namespace {
+
+void Run(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(QSqlDatabase::database(PLD_Data_Database));
+    query.prepare(sql);
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+}
+
+QByteArray FileBytes(const QString &name)
+{
+    QFile file(ProgramDataPath + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// One data line as the file holds it.
+QByteArray Line(const QString &name, const QString &value, int valueWidth)
+{
+    return (name.leftJustified(20, u' ', true) + value.leftJustified(valueWidth, u' ', true)).toUtf8() + "\r\n";
+}
+
+// The vendor "Acme" (key 5) with one stored value and two definitions, opened on the
+// vendor screen's code.
+void OpenVendor(bool withDefinitions = true)
+{
+    Run(QStringLiteral("INSERT INTO VENDOR (VENDOR_NAME_KEY, VENDOR_KEY) VALUES ('Acme', 5)"));
+    Run(QStringLiteral("INSERT INTO VENDOR_USER (VENDOR_KEY, VENDOR_USER_ID_KEY, VENDOR_USER_VALUE_KEY) "
+                       "VALUES (5, 'Sales Rep', 'Dana')"));
+    Run(QStringLiteral("INSERT INTO CONTROL_USER_VENDOR (USER_VENDOR_DEFINE_KEY) VALUES ('Account Number')"));
+    Run(QStringLiteral("INSERT INTO CONTROL_USER_VENDOR (USER_VENDOR_DEFINE_KEY) VALUES ('Sales Rep')"));
+    openUnder(4000, *DataModule_PLD->wwQuery_VENDOR, QStringLiteral("SELECT * FROM VENDOR ORDER BY VENDOR_NAME_KEY"));
+    if (withDefinitions)
+        DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CONTROL_USER_VENDOR,
+            QStringLiteral("SELECT USER_VENDOR_DEFINE_KEY FROM CONTROL_USER_VENDOR ORDER BY USER_VENDOR_DEFINE_KEY"));
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_VENDOR_USER,
+        QStringLiteral("SELECT VENDOR_KEY, VENDOR_USER_ID_KEY, VENDOR_USER_VALUE_KEY FROM VENDOR_USER "
+                       "WHERE VENDOR_KEY = :VENDOR_KEY ORDER BY VENDOR_USER_ID_KEY"));
+}
+
+} // namespace
+
+class TestUserFieldTable : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void schemeFileHasTheFiveLines_data();
+    void schemeFileHasTheFiveLines();
+    void regenerationWritesStoredThenBlankLines();
+    void switchOffOrOwnerEditingWritesNothing();
+    void definitionsMustBeOpen();
+    void rollBackReturnsToTheLastRegeneration();
+    void newProjectShowsEveryDefinitionBlank();
+
+private:
+    std::unique_ptr<ModuleFixture> m_fixture;
+};
+
+void TestUserFieldTable::init()
+{
+    m_fixture = std::make_unique<ModuleFixture>();
+    for (TUserFieldKind kind :
+        {TUserFieldKind::Customer, TUserFieldKind::Project, TUserFieldKind::Vendor, TUserFieldKind::Commission}) {
+        UserFieldTable(kind).SetEnabled(false);
+        UserFieldTable(kind).SetEditStarted(false);
+    }
+}
+
+void TestUserFieldTable::cleanup()
+{
+    m_fixture.reset();
+}
+
+void TestUserFieldTable::schemeFileHasTheFiveLines_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("customer") << int(TUserFieldKind::Customer) << QStringLiteral("CUSTUSERTABLE.SCH")
+                              << QByteArray("[CUSTUSERTABLE]\r\nFILETYPE=FIXED\r\nCHARSET=ASCII\r\n"
+                                            "Field1=fieldnamekey, CHAR, 20, 00, 00\r\n"
+                                            "Field2=fieldvalue, CHAR, 30, 00, 20\r\n");
+    QTest::newRow("project") << int(TUserFieldKind::Project) << QStringLiteral("PROJUSERTABLE.SCH")
+                             << QByteArray("[PROJUSERTABLE]\r\nFILETYPE=FIXED\r\nCHARSET=ASCII\r\n"
+                                           "Field1=fieldnamekey, CHAR, 20, 00, 00\r\n"
+                                           "Field2=fieldvalue, CHAR, 50, 00, 20\r\n");
+    QTest::newRow("commission") << int(TUserFieldKind::Commission) << QStringLiteral("COMMUSERTABLE.SCH")
+                                << QByteArray("[COMMUSERTABLE]\r\nFILETYPE=FIXED\r\nCHARSET=ASCII\r\n"
+                                              "Field1=FIELDNAMEKEY, CHAR, 20, 00, 00\r\n"
+                                              "Field2=FIELDVALUE, CHAR, 30, 00, 20\r\n");
+}
+
+void TestUserFieldTable::schemeFileHasTheFiveLines()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, file);
+    QFETCH(QByteArray, text);
+    UserFieldTable(TUserFieldKind(kind)).GenerateTextScheme();
+    QCOMPARE(FileBytes(file), text);
+}
+
+void TestUserFieldTable::regenerationWritesStoredThenBlankLines()
+{
+    OpenVendor();
+    TUserFieldTable &table = VendorUserTable();
+    table.GenerateTextScheme();
+    table.SetEnabled(true);
+    m_fixture->clearTrace();
+    table.GenerateTextData();
+    const QByteArray expected = Line(QStringLiteral("Sales Rep"), QStringLiteral("Dana"), 30)
+        + Line(QStringLiteral("Account Number"), QString(), 30);
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), expected);
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERROLLBACKTABLE.TXT")), expected);
+    TDataSet &text = *DataModule_PLD->wwTable_ASCII_VENDOR_USER;
+    QVERIFY(text.Active());
+    QCOMPARE(text.RecNo(), 1);
+    const QString trace = m_fixture->traceLines().join(u'\n');
+    QVERIFY2(trace.contains(QStringLiteral("VENDORUSERTABLE.GenerateTextData")), qPrintable(trace));
+    QVERIFY(trace.contains(QStringLiteral("GenerateTextData Enabled")));
+}
+
+void TestUserFieldTable::switchOffOrOwnerEditingWritesNothing()
+{
+    OpenVendor();
+    TUserFieldTable &table = VendorUserTable();
+    table.GenerateTextScheme();
+    m_fixture->clearTrace();
+    table.GenerateTextData();
+    QVERIFY(m_fixture->traceLines().join(u'\n').contains(QStringLiteral("GenerateTextData NOT Enabled")));
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), QByteArray("<missing>"));
+
+    table.SetEnabled(true);
+    DataModule_PLD->wwQuery_VENDOR->Edit();
+    table.GenerateTextData();
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), QByteArray("<missing>"));
+}
+
+// Without the definitions the table would lose every blank line, and a post would then
+// store the record without them.
+void TestUserFieldTable::definitionsMustBeOpen()
+{
+    OpenVendor(false);
+    VendorUserTable().SetEnabled(true);
+    VendorUserTable().GenerateTextData();
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), QByteArray("<missing>"));
+}
+
+void TestUserFieldTable::rollBackReturnsToTheLastRegeneration()
+{
+    OpenVendor();
+    TUserFieldTable &table = VendorUserTable();
+    table.GenerateTextScheme();
+    table.SetEnabled(true);
+    table.GenerateTextData();
+    const QByteArray regenerated = FileBytes(QStringLiteral("VENDUSERTABLE.TXT"));
+    TDataSet &text = *DataModule_PLD->wwTable_ASCII_VENDOR_USER;
+    text.Edit();
+    text.Fields(1)->SetAsString(QStringLiteral("Robin"));
+    text.Post();
+    QVERIFY(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")) != regenerated);
+
+    table.SetEnabled(false);
+    table.RollBackTextData();
+    QVERIFY(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")) != regenerated);
+
+    table.SetEnabled(true);
+    table.RollBackTextData();
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), regenerated);
+    QVERIFY(text.Active());
+    QCOMPARE(text.Fields(1)->AsString(), QStringLiteral("Dana"));
+}
+
+void TestUserFieldTable::newProjectShowsEveryDefinitionBlank()
+{
+    Run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY) "
+                       "VALUES (1, 'Alder', 'Zoe')"));
+    Run(QStringLiteral("INSERT INTO CONTROL_USER_PROJECT (USER_PROJECT_DEFINE_KEY) VALUES ('Guide')"));
+    Run(QStringLiteral("INSERT INTO CONTROL_USER_PROJECT (USER_PROJECT_DEFINE_KEY) VALUES ('Date Taken')"));
+    openUnder(3100, *DataModule_PLD->wwQuery_CUSTOMER, QStringLiteral("SELECT * FROM CUSTOMER"));
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT,
+        QStringLiteral("SELECT * FROM PROJECT WHERE CUSTOMER_KEY = :CUSTOMER_KEY ORDER BY PROJECT_KEY"));
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CONTROL_USER_PROJECT,
+        QStringLiteral("SELECT USER_PROJECT_DEFINE_KEY FROM CONTROL_USER_PROJECT ORDER BY USER_PROJECT_DEFINE_KEY"));
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT_USER,
+        QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, PROJECT_USER_ID_KEY, PROJECT_USER_VALUE_KEY FROM PROJECT_USER "
+                       "WHERE CUSTOMER_KEY = :CUSTOMER_KEY AND PROJECT_KEY = :PROJECT_KEY ORDER BY PROJECT_USER_ID_KEY"));
+    TUserFieldTable &table = ProjectUserTable();
+    table.GenerateTextScheme();
+    table.SetEnabled(true);
+    DataModule_PLD->wwQuery_PROJECT->Insert();
+    table.SetEditStarted(true); // the user's typing began the insert: keep the table
+    table.GenerateTextData();
+    QCOMPARE(FileBytes(QStringLiteral("PROJUSERTABLE.TXT")), QByteArray("<missing>"));
+    QVERIFY(!table.EditStarted());
+    table.GenerateTextData();
+    QCOMPARE(FileBytes(QStringLiteral("PROJUSERTABLE.TXT")),
+        Line(QStringLiteral("Date Taken"), QString(), 50) + Line(QStringLiteral("Guide"), QString(), 50));
+}
+
+QTEST_MAIN(TestUserFieldTable)
+#include "tst_user_field_table.moc"
