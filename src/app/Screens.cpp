@@ -3,6 +3,7 @@
 #include "control/ControlBusiness.h"
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
+#include "records/Customer.h"
 
 #include <QHash>
 
@@ -12,8 +13,10 @@ namespace {
 QHash<QString, ScreenFactory> buildFactories()
 {
     QHash<QString, ScreenFactory> factories;
+    factories.insert(QStringLiteral("Customer1"), [](QWidget *parent) { return new TForm_Customer(parent); });
     factories.insert(QStringLiteral("Business1"), [](QWidget *parent) { return new TForm_ControlBusiness(parent); });
-    factories.insert(QStringLiteral("TaxCategory1"), [](QWidget *parent) { return new TForm_ControlTaxCategory(parent); });
+    factories.insert(
+        QStringLiteral("TaxCategory1"), [](QWidget *parent) { return new TForm_ControlTaxCategory(parent); });
     factories.insert(QStringLiteral("UserDefinedCustomerfields1"),
         [](QWidget *parent) { return new TForm_ControlUserCustomer(parent); });
     factories.insert(QStringLiteral("UserDefinedProjectfields1"),

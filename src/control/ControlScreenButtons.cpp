@@ -31,8 +31,10 @@ TControlScreenButtons BuildControlScreenButtons(QDialog *screen, const QString &
     b.layout = new QHBoxLayout;
     b.Button_ClearDebug = AddButton(b.layout, screen, "Button_ClearDebug", QStringLiteral("Clear Debug Window"));
     b.layout->addStretch();
-    b.BitBtn_OK = AddButton(b.layout, screen, "BitBtn_OK", QStringLiteral("OK"));
+    b.BitBtn_OK = AddButton(b.layout, screen, "BitBtn_OK", QStringLiteral("&OK"));
+    b.BitBtn_OK->setToolTip(QStringLiteral("Accept information and close screen"));
     b.BitBtn_Close = AddButton(b.layout, screen, "BitBtn_Close", QStringLiteral("Close"));
+    b.BitBtn_Close->setToolTip(QStringLiteral("Close this screen"));
     b.BitBtn_Help = AddButton(b.layout, screen, "BitBtn_Help", QStringLiteral("Help"));
     QObject::connect(b.BitBtn_Close, &QPushButton::clicked, screen, &QDialog::reject);
     QObject::connect(b.BitBtn_Help, &QPushButton::clicked, screen, [screen, helpPage] { ShowHelp(helpPage, screen); });

@@ -112,7 +112,7 @@ TForm_ControlUserDefinition::TForm_ControlUserDefinition(const TUserDefinitionSc
     page->addLayout(gridRow, 1);
 
     Buttons = BuildControlScreenButtons(this, m_description.helpPage);
-    dressButtons();
+    Buttons.BitBtn_OK->setDefault(true);
     connect(Buttons.BitBtn_OK, &QPushButton::clicked, this, &TForm_ControlUserDefinition::OKBtnClick);
     page->addLayout(Buttons.layout);
     qivStatus1 = AddScreenStatusBar(page, this);
@@ -135,15 +135,6 @@ TForm_ControlUserDefinition::~TForm_ControlUserDefinition()
 QString TForm_ControlUserDefinition::traceName(const char *routine) const
 {
     return m_description.className + QLatin1Char('.') + QString::fromLatin1(routine);
-}
-
-// OK is the default button and carries its accelerator; both buttons carry their hints.
-void TForm_ControlUserDefinition::dressButtons()
-{
-    Buttons.BitBtn_OK->setText(QStringLiteral("&OK"));
-    Buttons.BitBtn_OK->setToolTip(QStringLiteral("Accept information and close screen"));
-    Buttons.BitBtn_OK->setDefault(true);
-    Buttons.BitBtn_Close->setToolTip(QStringLiteral("Close this screen"));
 }
 
 TForm_ControlUserDefinition *TForm_ControlUserDefinition::ScreenFor(const TDataSet &dataSet)

@@ -57,7 +57,6 @@ protected:
 
 private:
     void FormActivate();
-    void dressButtons();
     QString traceName(const char *routine) const;
 
     TUserDefinitionScreen m_description;

@@ -1,4 +1,5 @@
 #include "DataModuleTestSupport.h"
+#include "TestDatabase.h"
 
 #include "data/TextTable.h"
 #include "data/UserFieldTable.h"
@@ -200,8 +201,9 @@ void TestUserFieldTable::newProjectShowsEveryDefinitionBlank()
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CONTROL_USER_PROJECT,
         QStringLiteral("SELECT USER_PROJECT_DEFINE_KEY FROM CONTROL_USER_PROJECT ORDER BY USER_PROJECT_DEFINE_KEY"));
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT_USER,
-        QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, PROJECT_USER_ID_KEY, PROJECT_USER_VALUE_KEY FROM PROJECT_USER "
-                       "WHERE CUSTOMER_KEY = :CUSTOMER_KEY AND PROJECT_KEY = :PROJECT_KEY ORDER BY PROJECT_USER_ID_KEY"));
+        QStringLiteral(
+            "SELECT CUSTOMER_KEY, PROJECT_KEY, PROJECT_USER_ID_KEY, PROJECT_USER_VALUE_KEY FROM PROJECT_USER "
+            "WHERE CUSTOMER_KEY = :CUSTOMER_KEY AND PROJECT_KEY = :PROJECT_KEY ORDER BY PROJECT_USER_ID_KEY"));
     TUserFieldTable &table = ProjectUserTable();
     table.GenerateTextScheme();
     table.SetEnabled(true);
