@@ -2,9 +2,9 @@
 #include "TestDatabase.h"
 
 #include "ScriptedDialogs.h"
-#include "generator/Generator.h"
 #include "app/HandleExcepts.h"
 #include "data/UserFieldTable.h"
+#include "generator/Generator.h"
 #include "platform/DBEdit.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
@@ -338,28 +338,33 @@ void TestCustomer::buttonsFollowTheModeAndCount()
 
 void TestCustomer::titleClickSortsAndKeepsTheCustomer_data()
 {
-    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("titles");
     QTest::addColumn<int>("sortOrder");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("first name") << QStringLiteral("CUSTOMER_FIRST_NAME_KEY") << 1
+    QTest::newRow("first name") << QStringList {QStringLiteral("CUSTOMER_FIRST_NAME_KEY")} << 1
                                 << QStringList {QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("1")};
-    QTest::newRow("number") << QStringLiteral("CUSTOMER_KEY") << 2
+    QTest::newRow("number") << QStringList {QStringLiteral("CUSTOMER_KEY")} << 2
                             << QStringList {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    QTest::newRow("last name again") << QStringList {QStringLiteral("CUSTOMER_FIRST_NAME_KEY"),
+        QStringLiteral("CUSTOMER_LAST_NAME_KEY")}
+                                     << 0
+                                     << QStringList {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")};
 }
 
 void TestCustomer::titleClickSortsAndKeepsTheCustomer()
 {
-    QFETCH(QString, title);
+    QFETCH(QStringList, titles);
     QFETCH(int, sortOrder);
     QFETCH(QStringList, order);
-    InsertCustomer(1, QStringLiteral("Alder"), QStringLiteral("Zoe"));
-    InsertCustomer(2, QStringLiteral("Birch"), QStringLiteral("Amy"));
-    InsertCustomer(3, QStringLiteral("Cedar"), QStringLiteral("Bea"));
+    InsertCustomer(1, QStringLiteral("Birch"), QStringLiteral("Zoe"));
+    InsertCustomer(2, QStringLiteral("Cedar"), QStringLiteral("Amy"));
+    InsertCustomer(3, QStringLiteral("Alder"), QStringLiteral("Bea"));
     auto screen = openScreen();
-    QVERIFY(Customers().Locate(QStringLiteral("CUSTOMER_KEY"), 3));
-    screen->wwDBGrid_CUSTOMERTitleButtonClick(title);
+    QVERIFY(Customers().Locate(QStringLiteral("CUSTOMER_KEY"), 1));
+    for (const QString &title : titles)
+        screen->wwDBGrid_CUSTOMERTitleButtonClick(title);
     QCOMPARE(screen->SortOrder(), sortOrder);
-    QCOMPARE(Current(QStringLiteral("CUSTOMER_KEY")), QStringLiteral("3"));
+    QCOMPARE(Current(QStringLiteral("CUSTOMER_KEY")), QStringLiteral("1"));
     QStringList keys;
     for (int row = 0; row < Customers().fetchedRowCount(); ++row)
         keys << Customers().valueAt(row, Customers().FieldByName(QStringLiteral("CUSTOMER_KEY"))).toString();
@@ -367,7 +372,9 @@ void TestCustomer::titleClickSortsAndKeepsTheCustomer()
     // The title image follows the sort column.
     QCOMPARE(
         screen->wwDBGrid_CUSTOMER->model()->headerData(sortOrder, Qt::Horizontal, Qt::DecorationRole).isNull(), false);
-    QVERIFY(screen->wwDBGrid_CUSTOMER->model()->headerData(0, Qt::Horizontal, Qt::DecorationRole).isNull());
+    QVERIFY(screen->wwDBGrid_CUSTOMER->model()
+                ->headerData((sortOrder + 1) % 3, Qt::Horizontal, Qt::DecorationRole)
+                .isNull());
 }
 
 void TestCustomer::clickOnTheSortColumnDoesNothing()

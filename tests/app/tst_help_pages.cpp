@@ -1,0 +1,43 @@
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+QString Page(const QString &name)
+{
+    QFile file(QStringLiteral(":/help/") + name);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+} // namespace
+
+// The help compiled into the program: every link leads to a page, and every screen's page
+// is there.
+class TestHelpPages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Q_INIT_RESOURCE(help); }
+
+    void everyLinkLeadsToAPage()
+    {
+        const QString index = Page(QStringLiteral("index.html"));
+        QVERIFY(!index.isEmpty());
+        QStringList pages {QStringLiteral("index.html")};
+        for (int next = 0; next < pages.size(); ++next) {
+            const QString text = Page(pages.at(next));
+            QVERIFY2(!text.isEmpty(), qPrintable(pages.at(next)));
+            const QRegularExpression link(QStringLiteral("href=\"([^\"#]+\\.html)"));
+            for (const QRegularExpressionMatch &match : link.globalMatch(text))
+                if (!pages.contains(match.captured(1)))
+                    pages << match.captured(1);
+        }
+        for (const char *screen : {"customer.html", "userfields.html", "taxcategory.html", "business.html"})
+            QVERIFY2(pages.contains(QString::fromLatin1(screen)), screen);
+    }
+};
+
+QTEST_MAIN(TestHelpPages)
+#include "tst_help_pages.moc"
