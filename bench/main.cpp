@@ -2,7 +2,7 @@
 // 300,000 projects (SQLite), and the report engine's. Prints one "name: value" line per
 // figure.
 //
-//   pelidor-bench [--home DIR] [--reports-only]
+//   pelidor-bench [--home DIR] [--customers N] [--reports-only]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
@@ -33,7 +33,7 @@ namespace {
 
 // Opens the home's database under the program's connection name, generating the shop
 // when the database is new.
-void openShop(const QString &home)
+void openShop(const QString &home, int customers)
 {
     ProgramPath = QDir(home).absolutePath() + QLatin1Char('/');
     ProgramDataPath = ProgramPath + QStringLiteral("DATA/");
@@ -48,7 +48,7 @@ void openShop(const QString &home)
     QSqlDatabase db = OpenNewSqliteDatabase(file, PLD_Data_Database);
     CreateSchema(db);
     GeneratorOptions options;
-    options.customers = 100000;
+    options.customers = customers;
     options.projectsPerCustomer = 3.0;
     QElapsedTimer timer;
     timer.start();
@@ -78,6 +78,9 @@ int main(int argc, char **argv)
     parser.addOption(homeOption);
     const QCommandLineOption reportsOnly(QStringLiteral("reports-only"), QStringLiteral("Measure the report engine alone."));
     parser.addOption(reportsOnly);
+    const QCommandLineOption customersOption(QStringLiteral("customers"),
+        QStringLiteral("Customers of a newly generated shop (100000)."), QStringLiteral("N"), QStringLiteral("100000"));
+    parser.addOption(customersOption);
     parser.process(app);
 
     print("report_1000_pages_ratio", ReportThousandPagesRatio);
@@ -89,7 +92,7 @@ int main(int argc, char **argv)
     try {
         TDataModule_Debug debug({QStringLiteral("pelidor-bench")}); // trace window hidden, as in use
         DataModule_Debug = &debug;
-        openShop(home);
+        openShop(home, parser.value(customersOption).toInt());
         {
             TDataModule_PLD module;
             print("customer_open_first_page_ratio", CustomerOpenFirstPageRatio);
