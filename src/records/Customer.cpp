@@ -412,9 +412,10 @@ void TForm_Customer::wwDBGrid_CUSTOMERTitleButtonClick(const QString &fieldName)
     wwDBGrid_CUSTOMER->RefreshTitles();
 }
 
+// Only the active screen marks its sort column (not while a child screen is on top).
 int TForm_Customer::wwDBGrid_CUSTOMERCalcTitleImage(const TField &field) const
 {
-    if (SortColumns.indexOf(field.FieldName().toUpper()) != m_sortOrder)
+    if (!isActiveWindow() || SortColumns.indexOf(field.FieldName().toUpper()) != m_sortOrder)
         return -1;
     return browsing() ? 0 : 1;
 }

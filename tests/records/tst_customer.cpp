@@ -152,6 +152,7 @@ private slots:
     void titleClickSortsAndKeepsTheCustomer();
     void clickOnTheSortColumnDoesNothing();
     void customerWithProjectsCannotBeDeleted();
+    void deletingACustomerTakesItsUserFields();
     void balanceChangePostsOnlyWhenDifferent();
     void searchBoxFindsAndClearsTheOthers();
     void userFieldsShowDefinitionsAndStoreAll();
@@ -369,7 +370,10 @@ void TestCustomer::titleClickSortsAndKeepsTheCustomer()
     for (int row = 0; row < Customers().fetchedRowCount(); ++row)
         keys << Customers().valueAt(row, Customers().FieldByName(QStringLiteral("CUSTOMER_KEY"))).toString();
     QCOMPARE(keys, order);
-    // The title image follows the sort column.
+    // The title image follows the sort column while the screen is the active window.
+    QApplication::setActiveWindow(screen.get());
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    screen->wwDBGrid_CUSTOMER->RefreshTitles();
     QCOMPARE(
         screen->wwDBGrid_CUSTOMER->model()->headerData(sortOrder, Qt::Horizontal, Qt::DecorationRole).isNull(), false);
     QVERIFY(screen->wwDBGrid_CUSTOMER->model()
@@ -399,6 +403,23 @@ void TestCustomer::customerWithProjectsCannotBeDeleted()
         qPrintable(m_dialogs->texts().join(u'|')));
     QCOMPARE(StoredCustomer(1, QStringLiteral("CUSTOMER_KEY")).size(), 1);
     QCOMPARE(Current(QStringLiteral("CUSTOMER_KEY")), QStringLiteral("1"));
+}
+
+void TestCustomer::deletingACustomerTakesItsUserFields()
+{
+    InsertCustomer(1, QStringLiteral("Alder"), QStringLiteral("Zoe"));
+    InsertCustomer(2, QStringLiteral("Birch"), QStringLiteral("Amy"));
+    DefineField(QStringLiteral("Phone"));
+    StoreValue(1, QStringLiteral("Phone"), QStringLiteral("111"));
+    StoreValue(2, QStringLiteral("Phone"), QStringLiteral("222"));
+    auto screen = openScreen();
+    m_dialogs->planAnswer(DialogService::Answer::Ok); // "Delete record?"
+    Click(screen->DBNavigator1, nbDelete);
+    QVERIFY2(m_dialogs->texts().size() == 1, qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(StoredCustomer(1, QStringLiteral("CUSTOMER_KEY")), QVariantList());
+    QCOMPARE(StoredValues(1), QStringList());
+    QCOMPARE(Current(QStringLiteral("CUSTOMER_KEY")), QStringLiteral("2"));
+    QCOMPARE(ShownLines(), QStringList {QStringLiteral("Phone=222")});
 }
 
 void TestCustomer::balanceChangePostsOnlyWhenDifferent()
@@ -569,6 +590,9 @@ void TestCustomer::screenshot()
                                          "ORDER BY C.CUSTOMER_KEY"));
     if (query.next())
         QVERIFY(Customers().Locate(QStringLiteral("CUSTOMER_KEY"), query.value(0)));
+    QApplication::setActiveWindow(screen.get());
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    screen->wwDBGrid_CUSTOMER->RefreshTitles();
     QTest::qWait(200);
     QVERIFY(screen->grab().save(folder + QStringLiteral("/customer.png")));
     screen->AddressPageControl->setCurrentIndex(1);
