@@ -1,11 +1,11 @@
 #include "control/ControlBusiness.h"
 
+#include "app/HandleExcepts.h"
 #include "app/LocaleValues.h"
 #include "control/BusinessRules.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/ValueRoutines.h"
-#include "app/HandleExcepts.h"
 #include "platform/DBEdit.h"
 #include "platform/DBNavigator.h"
 #include "platform/DBRadioGroup.h"
@@ -41,20 +41,19 @@ QString SalesTaxMask()
 
 } // namespace
 
-const QString TForm_ControlBusiness::LetterheadFilter = QStringLiteral(
-    "All (*.gif *.jpg *.jpeg *.bmp *.emf *.wmf);;GIF Image File (*.gif);;JPEG Image File (*.jpg);;"
-    "JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
+const QString TForm_ControlBusiness::LetterheadFilter
+    = QStringLiteral("All (*.gif *.jpg *.jpeg *.bmp *.emf *.wmf);;GIF Image File (*.gif);;JPEG Image File (*.jpg);;"
+                     "JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
 
 TForm_ControlBusiness::TForm_ControlBusiness(QWidget *parent)
-    : QDialog(parent), m_dataSet(*DataModule_PLD->wwQuery_CONTROL_BUSINESS)
+    : TScreenDialog(BusinessScreenCode, *DataModule_PLD->wwQuery_CONTROL_BUSINESS, parent),
+      m_dataSet(*DataModule_PLD->wwQuery_CONTROL_BUSINESS)
 {
     PLD_TRACE("TForm_ControlBusiness.FormCreate");
     Form_ControlBusiness = this;
     setObjectName(QStringLiteral("Form_ControlBusiness"));
     setWindowTitle(QStringLiteral("Business"));
     setProperty("helpContext", BusinessHelpContext);
-    m_previousScreenCode = CurrentScreenCode;
-    CurrentScreenCode = BusinessScreenCode;
     AttachBusinessRules(*DataModule_PLD);
 
     auto *page = new QVBoxLayout(this);
@@ -79,7 +78,6 @@ TForm_ControlBusiness::~TForm_ControlBusiness()
         DataModule_PLD->ClearScreenControls(m_dataSet);
         DataModule_PLD->wwQueryClose(m_dataSet);
     }
-    CurrentScreenCode = m_previousScreenCode;
     if (Form_ControlBusiness == this)
         Form_ControlBusiness = nullptr;
 }
@@ -96,8 +94,10 @@ DBEdit *TForm_ControlBusiness::addEdit(const char *name, const QString &column, 
 void TForm_ControlBusiness::buildFields()
 {
     DBEdit1 = addEdit("DBEdit1", QStringLiteral("BUSINESS_NAME"), 3510, QStringLiteral("Name"));
-    AddressLine1 = addEdit("AddressLine1", QStringLiteral("BUSINESS_ADDRESS1"), 1130, QStringLiteral("First address line"));
-    AddressLine2 = addEdit("AddressLine2", QStringLiteral("BUSINESS_ADDRESS2"), 1140, QStringLiteral("Second address line"));
+    AddressLine1
+        = addEdit("AddressLine1", QStringLiteral("BUSINESS_ADDRESS1"), 1130, QStringLiteral("First address line"));
+    AddressLine2
+        = addEdit("AddressLine2", QStringLiteral("BUSINESS_ADDRESS2"), 1140, QStringLiteral("Second address line"));
     City = addEdit("City", QStringLiteral("BUSINESS_CITY"), 1150, QStringLiteral("City"));
     State = addEdit("State", QStringLiteral("BUSINESS_STATE"), 1160, QStringLiteral("State/Province"));
     Zip = addEdit("Zip", QStringLiteral("BUSINESS_ZIP"), 1170, QStringLiteral("Postal code"));
@@ -107,7 +107,7 @@ void TForm_ControlBusiness::buildFields()
     DBEdit10 = addEdit("DBEdit10", QStringLiteral("BUSINESS_EMAIL"), 3600, QStringLiteral("E-mail"));
     DBEdit2 = addEdit("DBEdit2", QStringLiteral("BUSINESS_WWW"), 3600, QStringLiteral("Web Site"));
     DBEdit11 = addEdit("DBEdit11", QStringLiteral("BUSINESS_GRAPHICFILENAME"), 3610,
-                       QStringLiteral("Graphics file name for letterhead"));
+        QStringLiteral("Graphics file name for letterhead"));
     DBEdit12 = addEdit("DBEdit12", QStringLiteral("BUSINESS_SALESTAX"), 3640, QStringLiteral("Sales tax"));
     DBEdit12->SetPictureMask(SalesTaxMask());
     DBEdit12->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.0000")) + 16);
@@ -156,16 +156,14 @@ void TForm_ControlBusiness::buildFields()
     grid->setColumnStretch(1, 1);
 
     PrintoutOptionRadioGroup = new DBRadioGroup(QStringLiteral("Printout Options"),
-                                                DataModule_PLD->wwDataSource_CONTROL_BUSINESS,
-                                                QStringLiteral("BUSINESS_OPTION_PRINTOUT"), this);
+        DataModule_PLD->wwDataSource_CONTROL_BUSINESS, QStringLiteral("BUSINESS_OPTION_PRINTOUT"), this);
     PrintoutOptionRadioGroup->setObjectName(QStringLiteral("PrintoutOptionRadioGroup"));
     PrintoutOptionRadioGroup->SetItems({QStringLiteral("Use this information"), QStringLiteral("Graphics file header"),
-                                        QStringLiteral("Your own letterhead")});
+        QStringLiteral("Your own letterhead")});
     PrintoutOptionRadioGroup->setToolTip(QStringLiteral("Receipt and invoice printout options"));
     PrintoutOptionRadioGroup->setProperty("helpContext", 3620);
     DBRadioGroup_SalesTaxOptions = new DBRadioGroup(QStringLiteral("Sales Tax Options"),
-                                                    DataModule_PLD->wwDataSource_CONTROL_BUSINESS,
-                                                    QStringLiteral("BUSINESS_OPTION_SALESTAX"), this);
+        DataModule_PLD->wwDataSource_CONTROL_BUSINESS, QStringLiteral("BUSINESS_OPTION_SALESTAX"), this);
     DBRadioGroup_SalesTaxOptions->setObjectName(QStringLiteral("DBRadioGroup_SalesTaxOptions"));
     DBRadioGroup_SalesTaxOptions->SetItems(
         {QStringLiteral("No sales tax"), QStringLiteral("Within state"), QStringLiteral("All customers")},
@@ -186,18 +184,9 @@ void TForm_ControlBusiness::buildFields()
     setTabOrder(SpeedButton1, DBEdit12);
 }
 
-void TForm_ControlBusiness::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
 void TForm_ControlBusiness::FormActivate()
 {
-    if (m_activated)
-        return;
     PLD_TRACE("TForm_ControlBusiness.FormActivate");
-    m_activated = true;
     ShowClearDebugButton(Buttons);
     SpecialSetNavigatorButtons(DBNavigator1, m_dataSet, false);
     DBEdit1->setFocus();
@@ -213,7 +202,8 @@ void TForm_ControlBusiness::SpeedButton1Click()
     PLD_TRACE("TForm_ControlBusiness.SpeedButton1Click");
     const QString current = TrimToWidth(DBEdit11->text(), FileNameWidth);
     const QString startFolder = current.isEmpty() ? QString() : QFileInfo(current).absolutePath();
-    const QString chosen = Dialogs().openFile(QStringLiteral("Letterhead Graphics File"), startFolder, LetterheadFilter);
+    const QString chosen
+        = Dialogs().openFile(QStringLiteral("Letterhead Graphics File"), startFolder, LetterheadFilter);
     if (chosen.isEmpty() || chosen == current)
         return;
     const QFileInfo file(chosen);
@@ -227,18 +217,5 @@ void TForm_ControlBusiness::SpeedButton1Click()
 void TForm_ControlBusiness::BitBtn_OKClick()
 {
     PLD_TRACE("TForm_ControlBusiness.BitBtn_OKClick");
-    try {
-        DataModule_PLD->wwQueryForce(m_dataSet);
-    } catch (const std::exception &error) {
-        HandleExcepts(error); // refused: the screen stays open on the row
-        return;
-    }
-    accept();
-}
-
-void TForm_ControlBusiness::reject()
-{
-    if (!DataModule_PLD->wwQueryQuestion(m_dataSet))
-        return;
-    QDialog::reject();
+    PostAndClose();
 }

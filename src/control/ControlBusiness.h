@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/ScreenDialog.h"
 #include "control/ControlScreenButtons.h"
-
-#include <QDialog>
 
 class DBEdit;
 class DBNavigator;
@@ -13,7 +12,7 @@ class TqivStatus;
 
 // The shop's own record: name, address, contact data, letterhead, sales tax and the two
 // options that head printed documents and decide when sales tax is charged.
-class TForm_ControlBusiness : public QDialog
+class TForm_ControlBusiness : public TScreenDialog
 {
     Q_OBJECT
 public:
@@ -47,20 +46,12 @@ public:
 
     static const QString LetterheadFilter;
 
-public slots:
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void buildFields();
     DBEdit *addEdit(const char *name, const QString &column, int helpContext, const QString &hint);
-    void FormActivate();
+    void FormActivate() override;
 
     TDataSet &m_dataSet;
-    int m_previousScreenCode = 0;
-    bool m_activated = false;
 };
 
 inline TForm_ControlBusiness *Form_ControlBusiness = nullptr;

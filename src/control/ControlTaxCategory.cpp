@@ -1,8 +1,8 @@
 #include "control/ControlTaxCategory.h"
 
+#include "app/HandleExcepts.h"
 #include "control/TaxCategoryRules.h"
 #include "data/DataModule.h"
-#include "app/HandleExcepts.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
@@ -23,21 +23,20 @@ const int TaxCategoryHelpContext = 139;
 const int GridHeight = 260;
 const int SearchBoxRoom = 40;
 
-const QString TaxCategorySql =
-    QStringLiteral("SELECT TAX_CATEGORY_KEY FROM CONTROL_TAX_CATEGORY ORDER BY TAX_CATEGORY_KEY");
+const QString TaxCategorySql
+    = QStringLiteral("SELECT TAX_CATEGORY_KEY FROM CONTROL_TAX_CATEGORY ORDER BY TAX_CATEGORY_KEY");
 
 } // namespace
 
 TForm_ControlTaxCategory::TForm_ControlTaxCategory(QWidget *parent)
-    : QDialog(parent), m_dataSet(*DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY)
+    : TScreenDialog(TaxCategoryScreenCode, *DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY, parent),
+      m_dataSet(*DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY)
 {
     PLD_TRACE("TForm_ControlTaxCategory.FormCreate");
     Form_ControlTaxCategory = this;
     setObjectName(QStringLiteral("Form_ControlTaxCategory"));
     setWindowTitle(QStringLiteral("Tax Category"));
     setProperty("helpContext", TaxCategoryHelpContext);
-    m_previousScreenCode = CurrentScreenCode;
-    CurrentScreenCode = TaxCategoryScreenCode;
     AttachTaxCategoryRules(*DataModule_PLD);
 
     auto *page = new QVBoxLayout(this);
@@ -75,30 +74,20 @@ TForm_ControlTaxCategory::~TForm_ControlTaxCategory()
         DataModule_PLD->ClearScreenControls(m_dataSet);
         DataModule_PLD->wwQueryClose(m_dataSet);
     }
-    CurrentScreenCode = m_previousScreenCode;
     if (Form_ControlTaxCategory == this)
         Form_ControlTaxCategory = nullptr;
-}
-
-void TForm_ControlTaxCategory::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
 }
 
 void TForm_ControlTaxCategory::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    if (m_activated)
+    if (Activated())
         placeGrid();
 }
 
 void TForm_ControlTaxCategory::FormActivate()
 {
-    if (m_activated)
-        return;
     PLD_TRACE("TForm_ControlTaxCategory.FormActivate");
-    m_activated = true;
     ShowClearDebugButton(Buttons);
     placeGrid();
     DataModule_PLD->CommonSetNavigatorButtons(DBNavigator1, m_dataSet.State());
@@ -121,18 +110,5 @@ void TForm_ControlTaxCategory::FocusFirstColumn()
 void TForm_ControlTaxCategory::BitBtn_OKClick()
 {
     PLD_TRACE("TForm_ControlTaxCategory.BitBtn_OKClick");
-    try {
-        DataModule_PLD->wwQueryForce(m_dataSet);
-    } catch (const std::exception &error) {
-        HandleExcepts(error); // refused: the screen stays open on the row
-        return;
-    }
-    accept();
-}
-
-void TForm_ControlTaxCategory::reject()
-{
-    if (!DataModule_PLD->wwQueryQuestion(m_dataSet))
-        return;
-    QDialog::reject();
+    PostAndClose();
 }

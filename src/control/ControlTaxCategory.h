@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/ScreenDialog.h"
 #include "control/ControlScreenButtons.h"
-
-#include <QDialog>
 
 class DBNavigator;
 class IncrementalSearchBox;
@@ -11,7 +10,7 @@ class TDataSet;
 class TqivStatus;
 
 // The list of expense categories purchase-invoice parts are filed under for taxes.
-class TForm_ControlTaxCategory : public QDialog
+class TForm_ControlTaxCategory : public TScreenDialog
 {
     Q_OBJECT
 public:
@@ -27,21 +26,15 @@ public:
     TControlScreenButtons Buttons;
     TqivStatus *qivStatus1 = nullptr;
 
-public slots:
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void placeGrid();
 
     TDataSet &m_dataSet;
     QWidget *m_gridArea = nullptr;
-    int m_previousScreenCode = 0;
-    bool m_activated = false;
 };
 
 inline TForm_ControlTaxCategory *Form_ControlTaxCategory = nullptr;

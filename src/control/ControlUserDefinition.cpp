@@ -84,7 +84,7 @@ const TUserDefinitionScreen &CommissionDefinitions()
 } // namespace
 
 TForm_ControlUserDefinition::TForm_ControlUserDefinition(const TUserDefinitionScreen &description, QWidget *parent)
-    : QDialog(parent),
+    : TScreenDialog(description.screenCode, *(DataModule_PLD->*description.dataSet), parent),
       m_description(description),
       m_dataSet(*(DataModule_PLD->*description.dataSet)),
       m_dataSource(DataModule_PLD->*description.dataSource)
@@ -93,8 +93,6 @@ TForm_ControlUserDefinition::TForm_ControlUserDefinition(const TUserDefinitionSc
     setObjectName(m_description.className.mid(1)); // "Form_ControlUser..."
     setWindowTitle(m_description.caption);
     setProperty("helpContext", m_description.helpContext);
-    m_previousScreenCode = CurrentScreenCode;
-    CurrentScreenCode = m_description.screenCode;
     AttachUserDefinitionRules(*DataModule_PLD, m_dataSet, m_description.keyColumn);
 
     auto *page = new QVBoxLayout(this);
@@ -129,7 +127,6 @@ TForm_ControlUserDefinition::~TForm_ControlUserDefinition()
         DataModule_PLD->ClearScreenControls(m_dataSet);
         DataModule_PLD->wwQueryClose(m_dataSet);
     }
-    CurrentScreenCode = m_previousScreenCode;
 }
 
 QString TForm_ControlUserDefinition::traceName(const char *routine) const
@@ -146,18 +143,9 @@ TForm_ControlUserDefinition *TForm_ControlUserDefinition::ScreenFor(const TDataS
     return nullptr;
 }
 
-void TForm_ControlUserDefinition::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
 void TForm_ControlUserDefinition::FormActivate()
 {
-    if (m_activated)
-        return;
     const TraceScope trace(traceName("FormActivate"));
-    m_activated = true;
     ShowClearDebugButton(Buttons);
     AlterGridWidth(wwDBGrid1, false, 0); // the row layout centres it
     FocusFirstColumn();
@@ -173,21 +161,13 @@ void TForm_ControlUserDefinition::FocusFirstColumn()
 void TForm_ControlUserDefinition::OKBtnClick()
 {
     const TraceScope trace(traceName("OKBtnClick"));
-    try {
-        DataModule_PLD->wwQueryForce(m_dataSet);
-    } catch (const std::exception &error) {
-        HandleExcepts(error); // refused: the screen stays open on the row
-        return;
-    }
-    accept();
+    PostAndClose();
 }
 
 void TForm_ControlUserDefinition::reject()
 {
     const TraceScope trace(traceName("FormCloseQuery"));
-    if (!DataModule_PLD->wwQueryQuestion(m_dataSet))
-        return;
-    QDialog::reject();
+    TScreenDialog::reject();
 }
 
 TForm_ControlUserCustomer::TForm_ControlUserCustomer(QWidget *parent)

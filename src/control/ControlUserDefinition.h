@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/ScreenDialog.h"
 #include "control/ControlScreenButtons.h"
 
-#include <QDialog>
 #include <QString>
 
 class DBNavigator;
@@ -29,7 +29,7 @@ struct TUserDefinitionScreen
 
 // The screen on which the shop names the extra fields one kind of record carries: a
 // one-column list of names with a navigator, OK, Close and Help.
-class TForm_ControlUserDefinition : public QDialog
+class TForm_ControlUserDefinition : public TScreenDialog
 {
     Q_OBJECT
 public:
@@ -52,18 +52,13 @@ public:
 public slots:
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     QString traceName(const char *routine) const;
 
     TUserDefinitionScreen m_description;
     TSqlDataSet &m_dataSet;
     TDataSource *m_dataSource;
-    int m_previousScreenCode = 0;
-    bool m_activated = false;
 };
 
 class TForm_ControlUserCustomer : public TForm_ControlUserDefinition

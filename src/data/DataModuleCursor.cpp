@@ -6,25 +6,6 @@
 
 namespace {
 
-// Runs work with the dataset's controls held, and resumes them also when it fails (the
-// first failure is the one reported). Resuming lets details follow, which may fail too,
-// so it never runs in a destructor.
-template <typename Work> bool withControlsHeld(TDataSet &dataSet, Work &&work)
-{
-    dataSet.DisableControls();
-    bool result = false;
-    try {
-        result = work();
-    } catch (...) {
-        try {
-            dataSet.EnableControls();
-        } catch (...) { }
-        throw;
-    }
-    dataSet.EnableControls();
-    return result;
-}
-
 QStringList keyColumnList(const QString &keyColumns)
 {
     QStringList columns;
@@ -73,7 +54,7 @@ bool TDataModule_PLD::CommonCursorPlacement(TDataSet &dataSet, const QString &ke
 {
     PLD_TRACE("TDataModule_PLD.CommonCursorPlacement");
     const QStringList columns = keyColumnList(keyColumns);
-    return withControlsHeld(dataSet, [&] {
+    return WithControlsHeld(dataSet, [&] {
         const QVariantList values = currentValues(dataSet, columns);
         dataSet.Close();
         dataSet.Open();
@@ -132,7 +113,7 @@ void TDataModule_PLD::fillSortKeys(TDataSet &dataSet, TSortKeys keys)
 // The parameter values the query had stay: only the order of its rows changes.
 bool TDataModule_PLD::sortQuery(TSqlDataSet &query, const QString &sql, TSortKeys keys)
 {
-    return withControlsHeld(query, [&] {
+    return WithControlsHeld(query, [&] {
         fillSortKeys(query, keys);
         query.Close();
         query.SetSQL(sql);

@@ -17,7 +17,7 @@
 class TDataSource;
 
 enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
-QString DataSetStateName(TDataSetState state);  // "dsBrowse", ...
+QString DataSetStateName(TDataSetState state); // "dsBrowse", ...
 
 enum TLocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
 Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
@@ -25,15 +25,15 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
 
 // What a dataset tells its data sources.
 enum class TDataEvent {
-    FieldChange,    // one field of the current row changed
-    RecordChange,   // the current row's values changed (edit began, edit cancelled)
-    DataSetChange,  // anything may have changed: opened, closed, re-read, caught up
-    DataSetScroll,  // another row is current, or the current row was written
-    LayoutChange,   // fields shown, moved, relabelled or resized
-    UpdateState,    // the state changed
-    UpdateRecord,   // controls: write what the user typed into the fields
-    RowsInserted,   // rows first..last are new (fetched, or a row being inserted)
-    RowsRemoved,    // rows first..last are gone (deleted, or an insert cancelled)
+    FieldChange, // one field of the current row changed
+    RecordChange, // the current row's values changed (edit began, edit cancelled)
+    DataSetChange, // anything may have changed: opened, closed, re-read, caught up
+    DataSetScroll, // another row is current, or the current row was written
+    LayoutChange, // fields shown, moved, relabelled or resized
+    UpdateState, // the state changed
+    UpdateRecord, // controls: write what the user typed into the fields
+    RowsInserted, // rows first..last are new (fetched, or a row being inserted)
+    RowsRemoved, // rows first..last are gone (deleted, or an insert cancelled)
 };
 
 // Returns a dataset to a row while the dataset stays open; opaque to callers.
@@ -81,16 +81,16 @@ public:
 
     // Navigation. Each posts (or, when nothing was typed, cancels) a pending change first.
     void First();
-    void Last();  // fetches every row
+    void Last(); // fetches every row
     void Next() { MoveBy(1); }
     void Prior() { MoveBy(-1); }
-    int MoveBy(int distance);  // returns how far it moved
+    int MoveBy(int distance); // returns how far it moved
     bool Bof() const { return m_bof; }
     bool Eof() const { return m_eof; }
     bool IsEmpty() const;
-    int RecNo() const { return m_recNo + 1; }  // 1-based; 0 when there is no row
+    int RecNo() const { return m_recNo + 1; } // 1-based; 0 when there is no row
     void SetRecNo(int recNo) { MoveBy(recNo - RecNo()); }
-    int RecordCount();  // fetches every row
+    int RecordCount(); // fetches every row
 
     // Moves to the first row whose fields (names separated by ';') hold the values (one
     // value, or a QVariantList with one per field). Fetches as far as it must; when no
@@ -108,12 +108,12 @@ public:
     void GotoBookmark(const TBookmark &bookmark);
 
     // Editing.
-    void Edit();    // on an empty dataset: Insert
-    void Insert();  // a new row before the current one
-    void Append();  // a new row after the last one
+    void Edit(); // on an empty dataset: Insert
+    void Insert(); // a new row before the current one
+    void Append(); // a new row after the last one
     void Post();
     void Cancel();
-    void Delete();  // in insert state: Cancel
+    void Delete(); // in insert state: Cancel
     void CheckBrowseMode();
     // Asks the bound controls to write what the user typed into the fields (Post does).
     void UpdateRecord();
@@ -123,13 +123,12 @@ public:
     // Fields, in Index order.
     int FieldCount() const { return int(m_fields.size()); }
     TField *Fields(int index) const { return m_fields.at(size_t(index)); }
-    TField *FindField(const QString &fieldName) const;  // case-insensitive; null when none
-    TField &FieldByName(const QString &fieldName) const;  // throws when none
+    TField *FindField(const QString &fieldName) const; // case-insensitive; null when none
+    TField &FieldByName(const QString &fieldName) const; // throws when none
     QList<TField *> VisibleFields() const;
     TField &AddCalculatedField(const QString &fieldName, TFieldKind kind);
-    TField &AddLookupField(const QString &fieldName, TFieldKind kind, const QString &keyFields,
-                           TDataSet *lookupDataSet, const QString &lookupKeyFields,
-                           const QString &lookupResultField);
+    TField &AddLookupField(const QString &fieldName, TFieldKind kind, const QString &keyFields, TDataSet *lookupDataSet,
+        const QString &lookupKeyFields, const QString &lookupResultField);
 
     // The data source whose current row this dataset follows: while open, it is re-read
     // (Close, Open, with their events) whenever the master moves to another row, is
@@ -147,7 +146,7 @@ public:
     int fetchedRowCount() const { return m_rows.size(); }
     bool canFetchMore() const { return m_cursorOpen; }
     void fetchMore();
-    int currentRow() const { return m_recNo; }  // 0-based; -1 when none
+    int currentRow() const { return m_recNo; } // 0-based; -1 when none
     // A field's value in any fetched row; the current row shows what is being typed.
     // Calculated fields of other rows are worked out on the spot (OnCalcFields may throw).
     QVariant valueAt(int row, const TField &field);
@@ -165,7 +164,7 @@ public:
 protected:
     struct TFieldDef
     {
-        QString name;  // upper case
+        QString name; // upper case
         TFieldKind kind = TFieldKind::Text;
         int size = 0;
     };
@@ -230,8 +229,8 @@ private:
     void removeDataSource(TDataSource *source);
 
     TDataSetState m_state = dsInactive;
-    std::vector<std::unique_ptr<TField>> m_owned;  // data fields first, then calculated
-    std::vector<TField *> m_fields;                // in Index order
+    std::vector<std::unique_ptr<TField>> m_owned; // data fields first, then calculated
+    std::vector<TField *> m_fields; // in Index order
     int m_dataFieldCount = 0;
 
     TRowStore m_rows;
@@ -241,8 +240,8 @@ private:
     bool m_bof = true;
     bool m_eof = true;
 
-    Values m_current;   // data field values, then calculated ones
-    Values m_original;  // the stored values of the row being edited
+    Values m_current; // data field values, then calculated ones
+    Values m_original; // the stored values of the row being edited
     Values *m_active = &m_current;
     bool m_calculating = false;
     bool m_modified = false;
@@ -256,3 +255,22 @@ private:
 
 // Writes "<name> State is dsBrowse" (or dsEdit, dsInsert, dsInactive) to the trace.
 void DebugStateMsg(const TDataSet &dataSet);
+
+// Runs work (returning bool) with the dataset's controls held, and resumes them also when
+// it fails (the first failure is the one reported). Resuming lets details follow, which
+// may fail too, so it never runs in a destructor.
+template <typename Work> bool WithControlsHeld(TDataSet &dataSet, Work &&work)
+{
+    dataSet.DisableControls();
+    bool result = false;
+    try {
+        result = work();
+    } catch (...) {
+        try {
+            dataSet.EnableControls();
+        } catch (...) { }
+        throw;
+    }
+    dataSet.EnableControls();
+    return result;
+}

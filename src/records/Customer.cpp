@@ -101,15 +101,15 @@ QString TForm_Customer::SortedSql(int sortOrder)
     return CustomerSelect + OrderClauses.value(sortOrder, OrderClauses.first());
 }
 
-TForm_Customer::TForm_Customer(QWidget *parent) : QDialog(parent), m_customer(*DataModule_PLD->wwQuery_CUSTOMER)
+TForm_Customer::TForm_Customer(QWidget *parent)
+    : TScreenDialog(CustomerScreenCode, *DataModule_PLD->wwQuery_CUSTOMER, parent),
+      m_customer(*DataModule_PLD->wwQuery_CUSTOMER)
 {
     PLD_TRACE("TForm_Customer.FormCreate");
     Form_Customer = this;
     setObjectName(QStringLiteral("Form_Customer"));
     setWindowTitle(QStringLiteral("Customer Information"));
     setProperty("helpContext", CustomerHelpContext);
-    m_previousScreenCode = CurrentScreenCode;
-    CurrentScreenCode = CustomerScreenCode;
     AttachCustomerRules(*DataModule_PLD);
 
     auto *page = new QVBoxLayout(this);
@@ -144,7 +144,6 @@ TForm_Customer::~TForm_Customer()
         DataModule_PLD->wwTable_ASCII_CUSTOMER_USER->Close();
     }
     CustomerUserTable().SetEnabled(false);
-    CurrentScreenCode = m_previousScreenCode;
     if (Form_Customer == this)
         Form_Customer = nullptr;
 }
@@ -332,18 +331,9 @@ void TForm_Customer::openDataSets()
     EvaluatewwDBGrid_ASCII_CUSTOMER_USER();
 }
 
-void TForm_Customer::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    FormActivate();
-}
-
 void TForm_Customer::FormActivate()
 {
-    if (m_activated)
-        return;
     PLD_TRACE("TForm_Customer.FormActivate");
-    m_activated = true;
     Button_ClearDebug->setVisible(TraceWindowShown());
     FormResize();
     LastName->setFocus();
@@ -467,13 +457,7 @@ void TForm_Customer::FocusFirstName()
 void TForm_Customer::BitBtn_OkClick()
 {
     PLD_TRACE("TForm_Customer.BitBtn_OkClick");
-    try {
-        DataModule_PLD->wwQueryForce(m_customer);
-    } catch (const std::exception &error) {
-        HandleExcepts(error); // refused: the screen stays open on the row
-        return;
-    }
-    accept();
+    PostAndClose();
 }
 
 void TForm_Customer::LaunchSelectedProject()
@@ -514,11 +498,4 @@ void TForm_Customer::openChildScreen(const ScreenFactory &factory, const QString
     }
     if (!traceFile.isEmpty() && DataModule_Debug)
         DataModule_Debug->SaveTraceWindow(traceFile);
-}
-
-void TForm_Customer::reject()
-{
-    if (!DataModule_PLD->wwQueryQuestion(m_customer))
-        return;
-    QDialog::reject();
 }

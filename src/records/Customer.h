@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/ScreenDialog.h"
 
 #include <functional>
 
@@ -22,7 +22,7 @@ struct TTitleAttributes;
 
 // "Customer Information": finds, edits and adds customers; the way to their projects
 // and payments.
-class TForm_Customer : public QDialog
+class TForm_Customer : public TScreenDialog
 {
     Q_OBJECT
 public:
@@ -73,11 +73,7 @@ public:
     QPushButton *Button_ClearDebug = nullptr;
     TqivStatus *qivStatus1 = nullptr;
 
-public slots:
-    void reject() override;
-
 protected:
-    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -90,7 +86,7 @@ private:
     DBEdit *addEdit(const QString &column, const QString &hint, QWidget *parent);
     QLabel *addLabel(const QString &text, QWidget *buddy);
     void openDataSets();
-    void FormActivate();
+    void FormActivate() override;
     void FormResize();
     void placeCustomerGrid();
     int wwDBGrid_CUSTOMERCalcTitleImage(const TField &field) const;
@@ -103,8 +99,6 @@ private:
     QLabel *m_userFieldsLabel = nullptr;
     QLabel *m_notesLabel = nullptr;
     int m_sortOrder = 0;
-    int m_previousScreenCode = 0;
-    bool m_activated = false;
 };
 
 inline TForm_Customer *Form_Customer = nullptr;

@@ -12,17 +12,6 @@ qint64 Cents(double amount)
     return qRound64(amount * 100.0);
 }
 
-// Keeps the grids still while the balance is posted and the list re-read.
-class ControlsHeld
-{
-public:
-    explicit ControlsHeld(TDataSet &dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
-    ~ControlsHeld() { m_dataSet.EnableControls(); }
-
-private:
-    TDataSet &m_dataSet;
-};
-
 } // namespace
 
 double TallyProjectBalanceOutstanding()
@@ -51,9 +40,10 @@ bool TestProjectBalanceChange()
         + QString::number(PendingCustomerBalance, 'f', 2));
     if (Cents(balance.AsFloat()) == Cents(PendingCustomerBalance))
         return false;
-    ControlsHeld held(customer);
-    customer.Edit();
-    balance.SetAsFloat(PendingCustomerBalance);
-    customer.Post();
-    return true;
+    return WithControlsHeld(customer, [&] {
+        customer.Edit();
+        balance.SetAsFloat(PendingCustomerBalance);
+        customer.Post();
+        return true;
+    });
 }

@@ -68,27 +68,15 @@ void wwQuery_CUSTOMERBeforePost(TDataSet &customer)
     CustomerUserTable().SetEnabled(false);
 }
 
-// Holds the customer list's controls while it is re-read.
-class ControlsHeld
-{
-public:
-    explicit ControlsHeld(TDataSet &dataSet) : m_dataSet(dataSet) { m_dataSet.DisableControls(); }
-    ~ControlsHeld() { m_dataSet.EnableControls(); }
-
-private:
-    TDataSet &m_dataSet;
-};
-
 void ReopenAndRefind(TDataSet &customer)
 {
-    {
-        ControlsHeld held(customer);
+    WithControlsHeld(customer, [&] {
         if (customer.FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger() != 0)
             DataModule_PLD->CommonCustomerKeyFieldFill(customer);
         customer.Close();
         customer.Open();
-        customer.Locate(CustomerRefind, DataModule_PLD->RememberedSortKeys(TSortKeys::Customer));
-    }
+        return customer.Locate(CustomerRefind, DataModule_PLD->RememberedSortKeys(TSortKeys::Customer));
+    });
     if (Form_Customer)
         Form_Customer->wwDBGrid_CUSTOMER->AlterGridFocus(1);
 }
