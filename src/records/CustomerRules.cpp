@@ -154,12 +154,23 @@ void wwQuery_CUSTOMER_USERAfterOpen(TDataSet &)
 }
 
 // Typing in the user-field grid makes the customer's change pending, so the values are
-// posted and cancelled with the customer.
+// posted and cancelled with the customer. With no customer yet that change is a new
+// customer; the table must not be regenerated under the line being typed.
 void wwTable_ASCII_CUSTOMER_USERAfterEdit(TDataSet &)
 {
     TDataSet &customer = *DataModule_PLD->wwQuery_CUSTOMER;
-    if (OnCustomerScreen() && customer.State() == dsBrowse)
+    if (!OnCustomerScreen() || customer.State() != dsBrowse)
+        return;
+    TUserFieldTable &userFields = CustomerUserTable();
+    const bool enabled = userFields.Enabled();
+    userFields.SetEnabled(false);
+    try {
         customer.Edit();
+    } catch (...) {
+        userFields.SetEnabled(enabled);
+        throw;
+    }
+    userFields.SetEnabled(enabled);
 }
 
 } // namespace

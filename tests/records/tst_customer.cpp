@@ -18,6 +18,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace data_module_test;
@@ -156,6 +157,8 @@ private slots:
     void balanceChangePostsOnlyWhenDifferent();
     void searchBoxFindsAndClearsTheOthers();
     void userFieldsShowDefinitionsAndStoreAll();
+    void userFieldTypedIntoAnEmptyListStartsACustomer();
+    void valueTypedInTheGridIsPostedWithTheCustomer();
     void userFieldsFollowTheCustomer();
     void cancelRestoresTheUserValues();
     void refusedPostThenCancelKeepsTheTableHonest();
@@ -483,6 +486,47 @@ void TestCustomer::userFieldsShowDefinitionsAndStoreAll()
     screen.reset();
     screen = openScreen();
     QVERIFY(ShownLines().contains(QStringLiteral("Club=")));
+}
+
+// With no customer yet, typing a user field starts a new customer and keeps the value.
+void TestCustomer::userFieldTypedIntoAnEmptyListStartsACustomer()
+{
+    DefineField(QStringLiteral("Phone"));
+    auto screen = openScreen();
+    QCOMPARE(ShownLines(), QStringList {QStringLiteral("Phone=")});
+    TypeUserValue(0, QStringLiteral("555-0100"));
+    QCOMPARE(Customers().State(), dsInsert);
+    QCOMPARE(ShownLines(), QStringList {QStringLiteral("Phone=555-0100")});
+    Customers().FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Moose"));
+    Customers().FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).SetAsString(QStringLiteral("Ann"));
+    Click(screen->DBNavigator1, nbPost);
+    QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(StoredValues(1), QStringList {QStringLiteral("Phone=555-0100")});
+}
+
+// As the user does it: type into the grid's value cell, then press the navigator's Post.
+void TestCustomer::valueTypedInTheGridIsPostedWithTheCustomer()
+{
+    InsertCustomer(1, QStringLiteral("Alder"), QStringLiteral("Zoe"));
+    DefineField(QStringLiteral("Phone"));
+    auto screen = openScreen();
+    QApplication::setActiveWindow(screen.get());
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    TDataGrid *grid = screen->wwDBGrid_ASCII_CUSTOMER_USER;
+    grid->setFocus();
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    QTest::keyClick(grid, Qt::Key_5);
+    QWidget *editor = QApplication::focusWidget();
+    QVERIFY(editor && editor != grid); // the first key opened the cell editor
+    QTest::keyClicks(editor, QStringLiteral("55-0199"));
+    QCOMPARE(Customers().State(), dsEdit);
+    QToolButton *post = screen->DBNavigator1->Button(nbPost);
+    QVERIFY(post->isVisible());
+    QTest::mouseClick(post, Qt::LeftButton);
+    QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(Customers().State(), dsBrowse);
+    QCOMPARE(StoredValues(1), QStringList {QStringLiteral("Phone=555-0199")});
+    QCOMPARE(ShownLines(), QStringList {QStringLiteral("Phone=555-0199")});
 }
 
 void TestCustomer::userFieldsFollowTheCustomer()
