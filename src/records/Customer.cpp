@@ -130,13 +130,24 @@ TForm_Customer::TForm_Customer(QWidget *parent)
     setMinimumHeight(FormMinimumHeight);
     resize(FormWidth, FormMinimumHeight);
     WindowPositionKeeper::Restore(this, PositionName);
-    openDataSets();
+    try {
+        openDataSets();
+    } catch (...) {
+        // No destructor runs for a screen that failed to open: leave nothing pointing at it.
+        closeDataSets();
+        throw;
+    }
 }
 
 TForm_Customer::~TForm_Customer()
 {
     PLD_TRACE("TForm_Customer.FormDestroy");
     WindowPositionKeeper::Save(this, PositionName);
+    closeDataSets();
+}
+
+void TForm_Customer::closeDataSets()
+{
     if (DataModule_PLD) {
         DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CUSTOMER_USER);
         DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CONTROL_USER_CUSTOMER);

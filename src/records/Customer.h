@@ -86,6 +86,7 @@ private:
     DBEdit *addEdit(const QString &column, const QString &hint, QWidget *parent);
     QLabel *addLabel(const QString &text, QWidget *buddy);
     void openDataSets();
+    void closeDataSets();
     void FormActivate() override;
     void FormResize();
     void placeCustomerGrid();

@@ -144,6 +144,7 @@ private slots:
     void cleanup();
 
     void opensOnTheFirstCustomerByName();
+    void aScreenThatFailsToOpenLeavesNothingBehind();
     void blankNamesAreRefused_data();
     void blankNamesAreRefused();
     void namesAreTrimmedAndCut();
@@ -225,6 +226,22 @@ void TestCustomer::opensOnTheFirstCustomerByName()
     QVERIFY(screen->wwIncrementalSearch_FirstName->x() > screen->wwIncrementalSearch_LastName->x());
     QVERIFY(grid->x() > screen->AddressPageControl->x() + screen->AddressPageControl->width());
     screen.reset();
+    QCOMPARE(CurrentScreenCode, 0);
+    QVERIFY(!Customers().Active());
+}
+
+void TestCustomer::aScreenThatFailsToOpenLeavesNothingBehind()
+{
+    InsertCustomer(1, QStringLiteral("Alder"), QStringLiteral("Zoe"));
+    ExecSql(QSqlDatabase::database(PLD_Data_Database), QStringLiteral("DROP TABLE CONTROL_USER_CUSTOMER"));
+    bool failed = false;
+    try {
+        TForm_Customer screen;
+    } catch (const std::exception &) {
+        failed = true;
+    }
+    QVERIFY(failed);
+    QCOMPARE(Form_Customer, nullptr);
     QCOMPARE(CurrentScreenCode, 0);
     QVERIFY(!Customers().Active());
 }
