@@ -8,25 +8,15 @@
 #include "trace/widgets/TqivStatus.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 
 using namespace report_test;
 
 namespace {
-
-// The error box of a refused post: with the trace window shown its text starts with the
-// operation's trace name.
-bool ShownEndingWith(const ScriptedDialogs &dialogs, const QString &message)
-{
-    for (const QString &text : dialogs.texts())
-        if (text == message || text.endsWith(QLatin1Char('\n') + message))
-            return true;
-    return false;
-}
 
 constexpr int CustomerList = 8109;
 
@@ -135,7 +125,7 @@ void TestBusiness::blankNameIsRefused()
     screen->DBEdit8->setFocus();
     QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
 
-    QVERIFY(ShownEndingWith(m_fixture->dialogs, QStringLiteral("Business Name cannot be blank")));
+    QVERIFY(m_fixture->dialogs.shownEndingWith(QStringLiteral("Business Name cannot be blank")));
     QVERIFY(screen->isVisible());
     QCOMPARE(DataModule_PLD->wwQuery_CONTROL_BUSINESS->State(), dsInsert);
     QCOMPARE(screen->focusWidget(), screen->DBEdit1);
@@ -226,7 +216,7 @@ void TestBusiness::printoutOptionChosenOnTheScreenHeadsReports()
         QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
     }
     QCOMPARE(StoredBusinessValue(QStringLiteral("BUSINESS_OPTION_PRINTOUT")).toString(),
-             QStringList({"Use this information", "Graphics file header", "Your own letterhead"}).at(button));
+        QStringList({"Use this information", "Graphics file header", "Your own letterhead"}).at(button));
 
     const ReportDocument document = m_fixture->Preview(CustomerList);
     QCOMPARE(document.PageTexts(1).contains(row.name), addressBlock);
@@ -296,7 +286,8 @@ void TestBusiness::closingWithAnUnpostedChangeAsksFirst()
 
     m_fixture->dialogs.planAnswer(DialogService::Answer::Cancel);
     QTest::mouseClick(screen->Buttons.BitBtn_Close, Qt::LeftButton);
-    QCOMPARE(m_fixture->dialogs.lastText(), QStringLiteral("Are you sure you want to close without posting data entry?"));
+    QCOMPARE(
+        m_fixture->dialogs.lastText(), QStringLiteral("Are you sure you want to close without posting data entry?"));
     QVERIFY(screen->isVisible());
     QCOMPARE(DataModule_PLD->wwQuery_CONTROL_BUSINESS->State(), dsInsert);
 

@@ -16,16 +16,6 @@ using namespace data_module_test;
 
 namespace {
 
-// The error box of a refused post: with the trace window shown its text starts with the
-// operation's trace name.
-bool ShownEndingWith(const ScriptedDialogs &dialogs, const QString &message)
-{
-    for (const QString &text : dialogs.texts())
-        if (text == message || text.endsWith(QLatin1Char('\n') + message))
-            return true;
-    return false;
-}
-
 QStringList StoredCategories()
 {
     QSqlQuery query(QSqlDatabase::database(PLD_Data_Database));
@@ -108,7 +98,7 @@ void TestTaxCategory::opensSortedWithTheKeyAsOnlyColumn()
     QCOMPARE(grid->ColumnCount(), 1);
     QCOMPARE(grid->ColumnField(0)->DisplayLabel(), QStringLiteral("Tax Category"));
     QCOMPARE(DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY->FieldByName(QStringLiteral("TAX_CATEGORY_KEY")).AsString(),
-             QStringLiteral("Advertising"));
+        QStringLiteral("Advertising"));
     screen.reset();
     QCOMPARE(CurrentScreenCode, 0);
 }
@@ -133,7 +123,7 @@ void TestTaxCategory::blankKeyIsRefused()
     QFETCH(QString, typed);
     auto screen = openScreen();
     postNewCategory(*screen, typed);
-    QVERIFY(ShownEndingWith(*m_dialogs, QStringLiteral("Tax Category cannot be blank")));
+    QVERIFY(m_dialogs->shownEndingWith(QStringLiteral("Tax Category cannot be blank")));
     QVERIFY(screen->isVisible());
     QCOMPARE(DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY->State(), dsInsert);
     QCOMPARE(StoredCategories(), QStringList());
@@ -146,7 +136,8 @@ void TestTaxCategory::duplicateKeyIsRefused()
     InsertCategory(QStringLiteral("Shipping"));
     auto screen = openScreen();
     postNewCategory(*screen, QStringLiteral("Shipping "));
-    QVERIFY2(ShownEndingWith(*m_dialogs, QStringLiteral("Duplicate key value")), qPrintable(m_dialogs->texts().join(u'|')));
+    QVERIFY2(
+        m_dialogs->shownEndingWith(QStringLiteral("Duplicate key value")), qPrintable(m_dialogs->texts().join(u'|')));
     QVERIFY(screen->isVisible());
     QCOMPARE(StoredCategories(), QStringList {QStringLiteral("Shipping")});
 }
@@ -162,8 +153,8 @@ void TestTaxCategory::navigatorFollowsTheRowCount()
     screen->DBNavigator1->BtnClick(nbInsert);
     QVERIFY(screen->DBNavigator1->VisibleButtons() & nbPost);
     QCOMPARE(screen->qivStatus1->Caption(), QStringLiteral(" Database INSERT mode"));
-    DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY->FieldByName(QStringLiteral("TAX_CATEGORY_KEY")).SetAsString(
-        QStringLiteral("Shipping"));
+    DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY->FieldByName(QStringLiteral("TAX_CATEGORY_KEY"))
+        .SetAsString(QStringLiteral("Shipping"));
     screen->DBNavigator1->BtnClick(nbPost);
     const TButtonSet withRow = screen->DBNavigator1->VisibleButtons();
     QVERIFY(withRow & nbInsert);
@@ -190,7 +181,7 @@ void TestTaxCategory::searchBoxSitsUnderTheColumnAndFindsTheRow()
     box->setText(QStringLiteral("Sh"));
     QVERIFY(box->Search());
     QCOMPARE(DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY->FieldByName(QStringLiteral("TAX_CATEGORY_KEY")).AsString(),
-             QStringLiteral("Shipping"));
+        QStringLiteral("Shipping"));
 }
 
 // Saves a picture of the screen with a few rows when PELIDOR_SCREENSHOT_DIR names a folder.

@@ -40,16 +40,6 @@ const DefinitionKind Kinds[] = {
         "CONTROL_USER_COMMISSION", "USER_COMMISSION_DEFINE_KEY"},
 };
 
-// The error box of a refused post: with the trace window shown its text starts with the
-// operation's trace name.
-bool ShownEndingWith(const ScriptedDialogs &dialogs, const QString &message)
-{
-    for (const QString &text : dialogs.texts())
-        if (text == message || text.endsWith(QLatin1Char('\n') + message))
-            return true;
-    return false;
-}
-
 } // namespace
 
 class TestUserDefinitions : public QObject
@@ -207,7 +197,7 @@ void TestUserDefinitions::blankNameIsRefused()
     screen->Buttons.BitBtn_Close->setFocus(); // the refusal must bring the user back to the grid
     QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
 
-    QVERIFY2(ShownEndingWith(*m_dialogs, QString::fromLatin1(kind().label) + QStringLiteral(" cannot be blank")),
+    QVERIFY2(m_dialogs->shownEndingWith(QString::fromLatin1(kind().label) + QStringLiteral(" cannot be blank")),
         qPrintable(m_dialogs->texts().join(u'|')));
     QVERIFY(screen->isVisible());
     QCOMPARE(key().DataSet().State(), dsInsert);
@@ -256,7 +246,7 @@ void TestUserDefinitions::duplicateNameIsRefused()
     QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
 
     QVERIFY2(
-        ShownEndingWith(*m_dialogs, QStringLiteral("Duplicate key value")), qPrintable(m_dialogs->texts().join(u'|')));
+        m_dialogs->shownEndingWith(QStringLiteral("Duplicate key value")), qPrintable(m_dialogs->texts().join(u'|')));
     QVERIFY(screen->isVisible());
     QCOMPARE(key().DataSet().State(), dsInsert);
     QCOMPARE(storedNames(), QStringList {QStringLiteral("Tannery")});

@@ -105,14 +105,6 @@ QStringList ShownLines()
     return lines;
 }
 
-bool ShownEndingWith(const ScriptedDialogs &dialogs, const QString &message)
-{
-    for (const QString &text : dialogs.texts())
-        if (text == message || text.endsWith(QLatin1Char('\n') + message))
-            return true;
-    return false;
-}
-
 // Sets the value of one line of the user-field table as the grid does.
 void TypeUserValue(int row, const QString &value)
 {
@@ -270,7 +262,7 @@ void TestCustomer::blankNamesAreRefused()
     QFETCH(QString, focused);
     auto screen = openScreen();
     postNew(*screen, last, first);
-    QVERIFY2(ShownEndingWith(*m_dialogs, message), qPrintable(m_dialogs->texts().join(u'|')));
+    QVERIFY2(m_dialogs->shownEndingWith(message), qPrintable(m_dialogs->texts().join(u'|')));
     QCOMPARE(Customers().State(), dsInsert);
     QCOMPARE(Current(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).trimmed(), first.trimmed());
     QCOMPARE(screen->focusWidget()->objectName(), focused);
@@ -419,7 +411,7 @@ void TestCustomer::customerWithProjectsCannotBeDeleted()
     auto screen = openScreen();
     m_dialogs->planAnswer(DialogService::Answer::Ok); // "Delete record?"
     Click(screen->DBNavigator1, nbDelete);
-    QVERIFY2(ShownEndingWith(*m_dialogs, QStringLiteral("Cannot delete because there are projects for this customer.")),
+    QVERIFY2(m_dialogs->shownEndingWith(QStringLiteral("Cannot delete because there are projects for this customer.")),
         qPrintable(m_dialogs->texts().join(u'|')));
     QCOMPARE(StoredCustomer(1, QStringLiteral("CUSTOMER_KEY")).size(), 1);
     QCOMPARE(Current(QStringLiteral("CUSTOMER_KEY")), QStringLiteral("1"));

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-ScriptedDialogs::ScriptedDialogs() : m_previous(SetDialogs(this)) {}
+ScriptedDialogs::ScriptedDialogs() : m_previous(SetDialogs(this)) { }
 
 ScriptedDialogs::~ScriptedDialogs()
 {
@@ -15,6 +15,14 @@ QStringList ScriptedDialogs::texts() const
     for (const Shown &s : m_shown)
         list << s.text;
     return list;
+}
+
+bool ScriptedDialogs::shownEndingWith(const QString &message) const
+{
+    for (const Shown &s : m_shown)
+        if (s.text == message || s.text.endsWith(QLatin1Char('\n') + message))
+            return true;
+    return false;
 }
 
 DialogService::Answer ScriptedDialogs::message(Kind kind, const QString &title, const QString &text, Buttons)

@@ -28,6 +28,9 @@ public:
     const QList<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
     QString lastText() const { return m_shown.isEmpty() ? QString() : m_shown.last().text; }
+    // A box whose text is the message, or ends with it on its own line (with the trace
+    // window shown, an error box starts with the operation's trace name).
+    bool shownEndingWith(const QString &message) const;
     void clear() { m_shown.clear(); }
 
     Answer message(Kind kind, const QString &title, const QString &text, Buttons buttons) override;
