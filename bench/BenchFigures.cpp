@@ -88,7 +88,7 @@ double Median(QList<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-double CustomerOpenFirstPageRatio()
+double CustomerOpenFirstPageRatio(double *moduleMs)
 {
     CurrentScreenCode = 2000;
     const QString sql = CustomerSelect + QStringLiteral("ORDER BY CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY");
@@ -100,6 +100,7 @@ double CustomerOpenFirstPageRatio()
         module << moduleFirstPageMs(sql);
         bare << bareFirstPageMs(sql);
     }
+    *moduleMs = Median(module);
     return Median(module) / Median(bare);
 }
 

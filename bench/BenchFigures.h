@@ -6,11 +6,12 @@
 // The data module's figures on a generated shop; each returns its value.
 
 // Opening the customer list through wwQueryOpen and reading its first page, divided by a
-// bare forward-only query doing the same (medians of several runs).
-double CustomerOpenFirstPageRatio();
+// bare forward-only query doing the same (medians of several runs); *moduleMs receives
+// the module's own median time.
+double CustomerOpenFirstPageRatio(double *moduleMs);
 // Editing one customer, posting and returning to it (CommonCursorPlacement); median ms
-// over customers picked at random. Finding the row again reads every row before it, so
-// *medianRow receives the median position of those customers in the list.
+// over customers picked at random; *medianRow receives the median position of those
+// customers in the list (the row is found by position, not by reading those before it).
 double CustomerPostRefindMs(double *medianRow);
 // Moving the project list through 1,000 rows with the payment detail following; ms per move.
 double ProjectDetailScrollMs();

@@ -19,8 +19,8 @@
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
 
-#include <QCommandLineParser>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -76,7 +76,8 @@ int main(int argc, char **argv)
     const QCommandLineOption homeOption(
         QStringLiteral("home"), QStringLiteral("Program home to reuse."), QStringLiteral("DIR"));
     parser.addOption(homeOption);
-    const QCommandLineOption reportsOnly(QStringLiteral("reports-only"), QStringLiteral("Measure the report engine alone."));
+    const QCommandLineOption reportsOnly(
+        QStringLiteral("reports-only"), QStringLiteral("Measure the report engine alone."));
     parser.addOption(reportsOnly);
     const QCommandLineOption customersOption(QStringLiteral("customers"),
         QStringLiteral("Customers of a newly generated shop (100000)."), QStringLiteral("N"), QStringLiteral("100000"));
@@ -95,7 +96,9 @@ int main(int argc, char **argv)
         openShop(home, parser.value(customersOption).toInt());
         {
             TDataModule_PLD module;
-            print("customer_open_first_page_ratio", CustomerOpenFirstPageRatio);
+            double openMs = 0;
+            print("customer_open_first_page_ratio", [&] { return CustomerOpenFirstPageRatio(&openMs); });
+            print("customer_open_first_page_ms", [&] { return openMs; });
             double refindRow = 0;
             print("customer_post_refind_ms", [&] { return CustomerPostRefindMs(&refindRow); });
             print("customer_post_refind_median_row", [&] { return refindRow; });

@@ -3,6 +3,7 @@
 #include "data/DataSource.h"
 #include "data/DatabaseError.h"
 #include "trace/DebugModule.h"
+#include "trace/Exceptions.h"
 
 #include <algorithm>
 
@@ -88,6 +89,7 @@ void TDataSet::openCursorAndFields()
 {
     const std::vector<TFieldDef> defs = OpenCursor();
     m_cursorOpen = true;
+    m_positioned = m_moreAtEnd = false;
     try {
         bindFields(defs);
         m_rows.clear();
@@ -113,6 +115,7 @@ void TDataSet::Close()
     if (BeforeClose)
         BeforeClose(*this);
     closeCursor();
+    m_positioned = m_moreAtEnd = false;
     m_rows.clear();
     m_recNo = -1;
     m_bof = m_eof = true;
@@ -179,6 +182,8 @@ void TDataSet::renumberSlots()
 
 int TDataSet::fetchRows(int count)
 {
+    if (m_positioned)
+        return fetchRowsAtEnd(count);
     const int first = m_rows.size();
     Values values;
     int added = 0;
@@ -195,8 +200,7 @@ int TDataSet::fetchRows(int count)
             closeCursor();
             break;
         }
-        for (int i = 0; i < m_dataFieldCount; ++i)
-            values[size_t(i)] = ToKind(m_owned[size_t(i)]->Kind(), values[size_t(i)]);
+        toKinds(values);
         m_rows.append(values);
         ++added;
     }
@@ -205,15 +209,22 @@ int TDataSet::fetchRows(int count)
     return added;
 }
 
+void TDataSet::toKinds(Values &values) const
+{
+    values.resize(size_t(m_dataFieldCount));
+    for (int i = 0; i < m_dataFieldCount; ++i)
+        values[size_t(i)] = ToKind(m_owned[size_t(i)]->Kind(), values[size_t(i)]);
+}
+
 void TDataSet::fetchAll()
 {
-    while (m_cursorOpen)
+    while (canFetchMore())
         fetchRows(20 * FetchChunk);
 }
 
 void TDataSet::ensureFetched(int row)
 {
-    while (row >= m_rows.size() && m_cursorOpen)
+    while (row >= m_rows.size() && canFetchMore())
         fetchRows(std::max(FetchChunk, row - m_rows.size() + 1));
 }
 
@@ -221,6 +232,87 @@ void TDataSet::fetchMore()
 {
     if (Active())
         fetchRows(FetchChunk);
+}
+
+// ---- reading by position ---------------------------------------------------------------
+
+int TDataSet::SeekPosition(const QList<TField *> &, const QVariantList &, TLocateOptions)
+{
+    return -2;
+}
+
+bool TDataSet::FetchRowsAt(int, int, std::vector<Values> &)
+{
+    return false;
+}
+
+// The place in the source of a row: a row being inserted is not there yet.
+int TDataSet::sourcePosition(int row) const
+{
+    return (m_state == dsInsert && m_recNo >= 0 && row > m_recNo) ? row - 1 : row;
+}
+
+int TDataSet::fetchRowsAtEnd(int count)
+{
+    if (!m_moreAtEnd)
+        return 0;
+    std::vector<Values> rows;
+    m_moreAtEnd = false; // stays so when the read fails
+    if (!FetchRowsAt(sourcePosition(m_rows.size()), count, rows))
+        return 0;
+    m_moreAtEnd = int(rows.size()) == count;
+    const int first = m_rows.size();
+    for (Values &values : rows) {
+        toKinds(values);
+        m_rows.append(values);
+    }
+    if (!rows.empty() && Active())
+        DataEvent(TDataEvent::RowsInserted, nullptr, first, m_rows.size() - 1);
+    return int(rows.size());
+}
+
+// Fills the holes around a row with one read. Rows the source no longer has (deleted
+// meanwhile) stay empty until the dataset is read again.
+void TDataSet::ensureLoaded(int row)
+{
+    if (row < 0 || row >= m_rows.size() || m_rows.isLoaded(row))
+        return;
+    const int runStart = m_rows.holeRunStart(row);
+    const int runEnd = m_rows.holeRunEnd(row);
+    const int start = std::max(runStart, row - FetchChunk / 2);
+    const int end = std::min(runEnd, start + FetchChunk);
+    std::vector<Values> rows;
+    try {
+        FetchRowsAt(sourcePosition(start), end - start, rows);
+    } catch (const std::exception &e) {
+        // Asked while a grid paints: the rows stay holes, shown empty, and are asked again.
+        AddLine(QStringLiteral("*** ERROR *** ") + exceptionMessage(e));
+        return;
+    }
+    for (int i = start; i < end; ++i) {
+        Values values = size_t(i - start) < rows.size() ? std::move(rows[size_t(i - start)]) : Values();
+        toKinds(values);
+        m_rows.fill(i, values);
+    }
+}
+
+// Makes the row at a place of the source one of the dataset's: rows already here are
+// used as they are; a place further down closes the forward cursor, leaves holes up to
+// a window of rows read around the place, and from then on rows come by position.
+// Returns the row for the place.
+int TDataSet::placeAt(int position)
+{
+    if (position < m_rows.size())
+        return position;
+    closeCursor();
+    m_positioned = m_moreAtEnd = true;
+    const int first = m_rows.size();
+    const int start = std::max(first, position - FetchChunk / 2);
+    m_rows.appendHoles(start - first);
+    if (start > first && Active())
+        DataEvent(TDataEvent::RowsInserted, nullptr, first, start - 1);
+    fetchRowsAtEnd(FetchChunk);
+    return position;
 }
 
 void TDataSet::closeCursor()
@@ -235,10 +327,12 @@ void TDataSet::closeCursor()
 
 void TDataSet::loadCurrent()
 {
-    if (m_recNo < 0)
+    if (m_recNo < 0) {
         m_current.assign(m_owned.size(), QVariant());
-    else
+    } else {
+        ensureLoaded(m_recNo);
         m_current = m_rows.values(m_recNo);
+    }
     m_current.resize(m_owned.size());
     calculate(m_current);
 }
@@ -278,8 +372,8 @@ QVariant TDataSet::lookupValue(const TField &field, const Values &buffer)
     QVariantList keys;
     for (const TField *key : fieldList(field.KeyFields()))
         keys << buffer[size_t(key->m_slot)];
-    return other->Lookup(field.LookupKeyFields(), keys.size() == 1 ? keys.first() : QVariant(keys),
-                         field.LookupResultField());
+    return other->Lookup(
+        field.LookupKeyFields(), keys.size() == 1 ? keys.first() : QVariant(keys), field.LookupResultField());
 }
 
 QVariant TDataSet::valueAt(int row, const TField &field)
@@ -288,6 +382,7 @@ QVariant TDataSet::valueAt(int row, const TField &field)
         return m_current[size_t(field.m_slot)];
     if (row < 0 || row >= m_rows.size())
         return QVariant();
+    ensureLoaded(row);
     if (!field.Calculated())
         return m_rows.value(row, field.m_slot);
     Values buffer = m_rows.values(row);
@@ -367,7 +462,8 @@ class KeyMatcher
 {
 public:
     KeyMatcher(const TField &field, const QVariant &wanted, TLocateOptions options)
-        : m_field(field), m_byText(IsTextKind(field.Kind()) || options.testFlag(loPartialKey)),
+        : m_field(field),
+          m_byText(IsTextKind(field.Kind()) || options.testFlag(loPartialKey)),
           m_partial(options.testFlag(loPartialKey)),
           m_case(options.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive)
     {
@@ -425,13 +521,34 @@ int TDataSet::findRow(const QList<TField *> &fields, const QVariantList &values,
     std::vector<KeyMatcher> matchers;
     for (int i = 0; i < fields.size(); ++i)
         matchers.emplace_back(*fields[i], values[i], options);
-    for (int row = 0;; ++row) {
+    const auto matchesAt = [&](int row) {
+        return std::all_of(
+            matchers.begin(), matchers.end(), [&](const KeyMatcher &m) { return m.matches(valueAt(row, m.field())); });
+    };
+    // The rows read from the top, and one more chunk, cost no round trip to the source.
+    int row = 0;
+    for (; row < m_rows.size() && m_rows.isLoaded(row); ++row) {
+        if (matchesAt(row))
+            return row;
+    }
+    if (row == m_rows.size() && !m_positioned && fetchRows(FetchChunk) > 0) {
+        for (; row < m_rows.size(); ++row) {
+            if (matchesAt(row))
+                return row;
+        }
+    }
+    // Further down, the source may know where the row is.
+    if (row < m_rows.size() || canFetchMore()) {
+        const int position = SeekPosition(fields, values, options);
+        if (position == -1)
+            return -1;
+        if (position >= 0)
+            row = std::max(row, placeAt(position));
+    }
+    for (;; ++row) {
         if (row >= m_rows.size() && fetchRows(FetchChunk) == 0)
             return -1;
-        const bool found = std::all_of(matchers.begin(), matchers.end(), [&](const KeyMatcher &m) {
-            return m.matches(valueAt(row, m.field()));
-        });
-        if (found)
+        if (matchesAt(row))
             return row;
     }
 }
@@ -779,8 +896,7 @@ TField &TDataSet::AddCalculatedField(const QString &fieldName, TFieldKind kind)
 }
 
 TField &TDataSet::AddLookupField(const QString &fieldName, TFieldKind kind, const QString &keyFields,
-                                 TDataSet *lookupDataSet, const QString &lookupKeyFields,
-                                 const QString &lookupResultField)
+    TDataSet *lookupDataSet, const QString &lookupKeyFields, const QString &lookupResultField)
 {
     auto field = std::make_unique<TField>(*this, fieldName.toUpper(), kind, TFieldCategory::Lookup);
     field->SetLookup(keyFields, lookupDataSet, lookupKeyFields, lookupResultField);
@@ -865,7 +981,7 @@ void TDataSet::DataEvent(TDataEvent event, TField *field, int first, int last)
         m_missedStateChange = m_missedStateChange || event == TDataEvent::UpdateState;
         return;
     }
-    const QList<QPointer<TDataSource>> sources = m_sources;  // a handler may change the list
+    const QList<QPointer<TDataSource>> sources = m_sources; // a handler may change the list
     for (const QPointer<TDataSource> &source : sources) {
         if (source)
             source->dataEvent(event, field, first, last);

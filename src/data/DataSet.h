@@ -52,7 +52,12 @@ using TDataSetNotifyEvent = std::function<void(TDataSet &)>;
 
 // A dataset: rows read from some source, a current row, a state, fields, events.
 // Rows are fetched on demand in chunks as navigation, Locate or a grid needs them.
-// Subclasses supply the rows (OpenCursor / FetchRow / CloseCursor) and the writes.
+// Subclasses supply the rows (OpenCursor / FetchRow / CloseCursor) and the writes. A
+// source that can also say where a row lies and read rows by position (SeekPosition /
+// FetchRowsAt) lets Locate jump far down a long list: the rows it skips stay unread until
+// something asks for them. Positions are those of the source when they are read, so a
+// dataset that posted or deleted rows should be read again (every screen does) before
+// rows it skipped are shown.
 //
 // Events run in this order, the data sources hearing of the new state just after the
 // Before… event: BeforeInsert, OnNewRecord, AfterInsert, AfterScroll; BeforeEdit,
@@ -144,7 +149,7 @@ public:
 
     // Rows as a grid reads them: those fetched so far, and more on request.
     int fetchedRowCount() const { return m_rows.size(); }
-    bool canFetchMore() const { return m_cursorOpen; }
+    bool canFetchMore() const { return m_cursorOpen || m_moreAtEnd; }
     void fetchMore();
     int currentRow() const { return m_recNo; } // 0-based; -1 when none
     // A field's value in any fetched row; the current row shows what is being typed.
@@ -153,7 +158,7 @@ public:
     QString displayTextAt(int row, const TField &field) { return field.DisplayTextOf(valueAt(row, field)); }
 
     // Rows fetched per chunk.
-    static constexpr int FetchChunk = 200;
+    static constexpr int FetchChunk = 50;
 
     TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
     TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
@@ -182,6 +187,14 @@ protected:
     virtual void WriteDelete(const Values &original);
     // Called when the master moved; the default re-reads the dataset.
     virtual void MasterChanged();
+    // Reading by position, for a source that can (an SQL text ordered by plain columns),
+    // so that Locate need not read every row before the one it looks for. SeekPosition
+    // gives the place in the whole result of the first row matching the values, as far as
+    // the source can tell without reading the rows before it: a place at or before that
+    // row; -1 when no row matches; -2 when it cannot tell. FetchRowsAt reads up to count
+    // rows from a place (raw values, as FetchRow gives them); false when it cannot.
+    virtual int SeekPosition(const QList<TField *> &fields, const QVariantList &values, TLocateOptions options);
+    virtual bool FetchRowsAt(int position, int count, std::vector<Values> &rows);
 
     int DataFieldCount() const { return m_dataFieldCount; }
     TField &DataField(int index) const { return *m_owned.at(size_t(index)); }
@@ -209,6 +222,11 @@ private:
     void fetchAll();
     void ensureFetched(int row);
     void closeCursor();
+    void toKinds(Values &values) const;
+    int fetchRowsAtEnd(int count);
+    int sourcePosition(int row) const;
+    void ensureLoaded(int row);
+    int placeAt(int position);
 
     void loadCurrent();
     void setCurrentRow(int row);
@@ -235,6 +253,11 @@ private:
 
     TRowStore m_rows;
     bool m_cursorOpen = false;
+    // After a Locate found its row far down by position, rows come by position: the
+    // forward cursor is closed, the rows before the found ones are holes until shown, and
+    // more rows may follow the last one.
+    bool m_positioned = false;
+    bool m_moreAtEnd = false;
     int m_recNo = -1;
     int m_recNoBeforeInsert = -1;
     bool m_bof = true;

@@ -9,8 +9,7 @@ namespace {
 
 enum Tag : char { Null, Integer, Double, Text, Date, DateTime, Bytes };
 
-template <typename T>
-void put(QByteArray &out, T value)
+template <typename T> void put(QByteArray &out, T value)
 {
     out.append(reinterpret_cast<const char *>(&value), sizeof value);
 }
@@ -71,8 +70,7 @@ void putValue(QByteArray &out, const QVariant &value)
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &packed)
-        : m_at(packed.constData()), m_end(packed.constData() + packed.size()) {}
+    explicit Reader(const QByteArray &packed) : m_at(packed.constData()), m_end(packed.constData() + packed.size()) { }
 
     bool atEnd() const { return m_at >= m_end; }
 
@@ -131,8 +129,7 @@ public:
     }
 
 private:
-    template <typename T>
-    T get()
+    template <typename T> T get()
     {
         T value;
         std::memcpy(&value, m_at, sizeof value);
@@ -187,22 +184,50 @@ QVariant TRowStore::unpackColumn(const QByteArray &packed, int column)
 
 void TRowStore::append(const Values &values)
 {
-    m_rows.push_back({m_nextId++, pack(values)});
+    m_rows.push_back(Row {m_nextId++, pack(values), true});
 }
 
 void TRowStore::insert(int row, const Values &values)
 {
-    m_rows.insert(m_rows.begin() + row, Row{m_nextId++, pack(values)});
+    m_rows.insert(m_rows.begin() + row, Row {m_nextId++, pack(values), true});
 }
 
 void TRowStore::replace(int row, const Values &values)
 {
     m_rows[size_t(row)].packed = pack(values);
+    m_rows[size_t(row)].loaded = true;
 }
 
 void TRowStore::remove(int row)
 {
     m_rows.erase(m_rows.begin() + row);
+}
+
+void TRowStore::appendHoles(int count)
+{
+    for (int i = 0; i < count; ++i)
+        m_rows.push_back(Row {m_nextId++, QByteArray(), false});
+}
+
+void TRowStore::fill(int row, const Values &values)
+{
+    Row &target = m_rows[size_t(row)];
+    target.packed = pack(values);
+    target.loaded = true;
+}
+
+int TRowStore::holeRunStart(int row) const
+{
+    while (row > 0 && !m_rows[size_t(row - 1)].loaded)
+        --row;
+    return row;
+}
+
+int TRowStore::holeRunEnd(int row) const
+{
+    while (row < size() && !m_rows[size_t(row)].loaded)
+        ++row;
+    return row;
 }
 
 TRowStore::Values TRowStore::values(int row) const

@@ -313,6 +313,12 @@ QStringList SchemaStatements(Dialect dialect)
             if (!servedByKeyIndex(*t, r.columns))
                 statements.append(QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)")
                                       .arg(t->name, r.columns.join(QLatin1Char('_')), joined(r.columns)));
+    for (const TableDef *t : order)
+        for (int i = 0; i < t->listOrders.size(); ++i)
+            statements.append(QStringLiteral("CREATE INDEX IX_%1_ORDER%2 ON %1 (%3)")
+                                  .arg(t->name)
+                                  .arg(i + 1)
+                                  .arg(joined(t->listOrders.at(i))));
     for (const ViewDef &v : SchemaViews())
         statements.append(CreateViewStatement(v, dialect));
     if (dialect == Dialect::PostgreSQL) {

@@ -72,6 +72,10 @@ struct TableDef
     QStringList identity;              // the primary key; empty for TEMP_CUSTOMER
     QList<QStringList> uniques;        // further unique column sets (PROJECT_KEY)
     QList<ReferenceDef> references;
+    // The orders a screen lists the table in, an index each: a long list then opens
+    // without sorting every row, and a row far down is found without reading those
+    // before it.
+    QList<QStringList> listOrders;
 
     int indexOf(const QString &column) const;            // case-insensitive, -1 if none
     const ColumnDef *column(const QString &column) const; // case-insensitive, null if none

@@ -210,6 +210,8 @@ QList<TableDef> BuildSchemaTables()
                         Money("CUSTOMER_BALANCE_OUTSTANDING"),
                     }),
                     {"CUSTOMER_KEY"});
+    tables.last().listOrders = {cols({"CUSTOMER_LAST_NAME_KEY", "CUSTOMER_FIRST_NAME_KEY", "CUSTOMER_KEY"}),
+                                cols({"CUSTOMER_FIRST_NAME_KEY", "CUSTOMER_LAST_NAME_KEY", "CUSTOMER_KEY"})};
 
     tables << table("CUSTOMER_USER",
                     {Int("CUSTOMER_KEY"), Text("CUSTOMER_USER_ID_KEY", 20), Text("CUSTOMER_USER_VALUE_KEY", 30)},

@@ -16,7 +16,10 @@
 //
 // Rows are read forward only, in chunks, through a read connection of their own (see
 // ReadConnections.h), so a large result costs little until it is scrolled through and
-// never stands in the way of writes.
+// never stands in the way of writes. A text ending in ORDER BY plain columns of its own
+// select list can also be read by position (SqlDataSetPositions.cpp): Locate asks the
+// database where its row lies and reads the rows around it; with an index on the order
+// (the schema's list orders) that costs a few milliseconds however far down it is.
 //
 // A dataset opened with RequestLive set writes to its TableName (taken from the first
 // FROM of its SQL when not set) through INSERT, UPDATE and DELETE statements. Only the
@@ -59,8 +62,26 @@ protected:
     void WriteInsert(const Values &values) override;
     void WriteUpdate(const Values &original, const Values &values) override;
     void WriteDelete(const Values &original) override;
+    int SeekPosition(const QList<TField *> &fields, const QVariantList &values, TLocateOptions options) override;
+    bool FetchRowsAt(int position, int count, std::vector<Values> &rows) override;
 
 private:
+    // An SQL text ending in ORDER BY plain columns, split into the statement before the
+    // order and those columns; empty when the text is not of that form.
+    struct TOrderedSql
+    {
+        QString core;
+        QStringList orderColumns;
+        QString order;
+        bool valid() const { return !orderColumns.isEmpty(); }
+    };
+    TOrderedSql orderedSql() const;
+    QString seekCondition(
+        const TField &field, const QVariant &value, TLocateOptions options, int index, QVariantMap &bindings) const;
+    // Runs a statement of this dataset's parameters (and extra ones) on a read connection;
+    // the rows' first columns values each.
+    std::vector<Values> readRows(const QString &sql, const QVariantMap &extra, int columns) const;
+
     QSqlDatabase database() const;
     QVariant boundParamValue(const QString &name) const;
     void execQuery(QSqlDatabase db);
@@ -85,7 +106,7 @@ private:
     bool m_atEnd = false;
     QSet<QString> m_tableColumns;
     QStringList m_keyColumns;
-    TReadConnection m_reader;               // declared before the query: outlives it
+    TReadConnection m_reader; // declared before the query: outlives it
     std::unique_ptr<QSqlQuery> m_query;
 };
 

@@ -85,17 +85,20 @@ void TestDataSetFetch::largeTableOpensWithItsFirstRows()
     QCOMPARE(key(*ds), 2 * TDataSet::FetchChunk + 11);
     QVERIFY(ds->fetchedRowCount() <= 4 * TDataSet::FetchChunk);
 
-    // Locate fetches as far as the row it finds.
+    // Locate reaches the row it finds, read by its place in the list.
     QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), 15000));
     QCOMPARE(ds->RecNo(), 15000);
     QVERIFY(ds->fetchedRowCount() >= 15000);
     QVERIFY(ds->fetchedRowCount() < LargeTable);
 
+    // A value no row has is answered by the database, without reading the rest.
     QVERIFY(!ds->Locate(QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Nobody")));
     QCOMPARE(key(*ds), 15000);
-    QCOMPARE(ds->fetchedRowCount(), LargeTable);
-    QVERIFY(!ds->canFetchMore());
+    QVERIFY(ds->fetchedRowCount() < LargeTable);
+    QVERIFY(ds->canFetchMore());
     QCOMPARE(ds->RecordCount(), LargeTable);
+    QVERIFY(!ds->canFetchMore());
+    QCOMPARE(ds->valueAt(LargeTable - 1, ds->FieldByName(QStringLiteral("CUSTOMER_KEY"))).toInt(), LargeTable);
 }
 
 void TestDataSetFetch::deletingTheLastFetchedRowFetchesItsSuccessor()

@@ -710,6 +710,34 @@ private slots:
                 QVERIFY2(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t.name)) == 0, qPrintable(t.name));
     }
 
+    // The customer list's name orders read through an index: no sort of every row.
+    void customerListOrdersUseAnIndex_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("last name") << QStringLiteral("CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY");
+        QTest::newRow("first name") << QStringLiteral("CUSTOMER_FIRST_NAME_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_KEY");
+    }
+
+    void customerListOrdersUseAnIndex()
+    {
+        QFETCH(QString, order);
+        if (dialect() == Dialect::PostgreSQL) {
+            // With a few rows the planner prefers a sort; the index must be there to choose.
+            QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE tablename = 'customer' "
+                                          "AND indexdef LIKE ?"),
+                           {QStringLiteral("%(") + order.toLower() + QLatin1Char(')')}),
+                     1);
+            return;
+        }
+        QSqlQuery query(db());
+        QVERIFY(query.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM CUSTOMER ORDER BY ") + order));
+        QStringList plan;
+        while (query.next())
+            plan << query.value(3).toString();
+        QVERIFY(!plan.isEmpty());
+        QVERIFY2(!plan.join(u'|').contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan.join(u'|')));
+    }
+
     // References are immediate: nothing is deferred to the commit.
     void referencesAreImmediate()
     {

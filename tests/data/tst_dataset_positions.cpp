@@ -1,0 +1,219 @@
+// Long ordered lists are read by position when a Locate looks far down: the database says
+// where the row lies, the rows around it are read, and the rows in between are read only
+// when something asks for them. Every row must still be the one a read from the top gives.
+#include "TestDatabase.h"
+
+#include "DataSetTestSupport.h"
+
+#include <QtTest>
+
+using namespace dataset_test;
+
+namespace {
+
+constexpr int Customers = 3000;
+
+// Names in no particular order: "Name<k * 7919 mod n>" (7919 is prime), with some
+// upper-case ones and a first letter that is no plain letter.
+QString lastNameOf(int key)
+{
+    const int scrambled = int((qint64(key) * 7919) % Customers);
+    if (key % 97 == 0)
+        return QStringLiteral("NAME%1").arg(scrambled);
+    if (key == 1234)
+        return QStringLiteral("Łukasz");
+    return QStringLiteral("Name%1").arg(scrambled);
+}
+
+// The same names, in one statement (fast on both dialects).
+bool seedNames()
+{
+    return run(
+        QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY) "
+                       "WITH RECURSIVE N(K) AS (SELECT 1 UNION ALL SELECT K + 1 FROM N WHERE K < %1) "
+                       "SELECT K, CASE WHEN K = 1234 THEN 'Łukasz' WHEN K % 97 = 0 THEN 'NAME' || ((K * 7919) % %1) "
+                       "ELSE 'Name' || ((K * 7919) % %1) END, 'First' || (K % 10) FROM N")
+            .arg(Customers));
+}
+
+const QString ByName = QStringLiteral("CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY");
+
+// The keys in the order the database gives them for the same statement.
+QList<qlonglong> keysInOrder(const QString &order)
+{
+    QSqlQuery query(PldDatabase());
+    query.exec(QStringLiteral("SELECT CUSTOMER_KEY FROM CUSTOMER ORDER BY ") + order);
+    QList<qlonglong> keys;
+    while (query.next())
+        keys << query.value(0).toLongLong();
+    return keys;
+}
+
+qlonglong keyAt(TDataSet &dataSet, int row)
+{
+    return dataSet.valueAt(row, dataSet.FieldByName(QStringLiteral("CUSTOMER_KEY"))).toLongLong();
+}
+
+QString lastName(TDataSet &dataSet)
+{
+    return dataSet.FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).AsString();
+}
+
+// The first row, from the top, whose last name starts with the text in any letter case.
+int firstStartingWith(const QList<qlonglong> &keys, const QString &text)
+{
+    for (int row = 0; row < keys.size(); ++row) {
+        if (lastNameOf(int(keys.at(row))).startsWith(text, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestDataSetPositions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void locateFindsTheFirstMatchFarDown_data();
+    void locateFindsTheFirstMatchFarDown();
+    void rowsBetweenAreReadWhenAskedFor();
+    void theEndIsReachedByPosition();
+    void aRowBeingInsertedKeepsTheOthersInPlace();
+    void detailParametersAreBoundForPositions();
+    void unorderedTextIsReadFromTheTop();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+void TestDataSetPositions::init()
+{
+    m_home = std::make_unique<TestHome>();
+    m_db = std::make_unique<TestDatabase>(*m_home);
+    QVERIFY(seedNames());
+}
+
+void TestDataSetPositions::cleanup()
+{
+    m_db.reset();
+    m_home.reset();
+}
+
+void TestDataSetPositions::locateFindsTheFirstMatchFarDown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("prefix, other case") << QStringLiteral("name29");
+    QTest::newRow("upper-case rows among them") << QStringLiteral("NAME1");
+    QTest::newRow("whole name") << QStringLiteral("Name2999");
+    QTest::newRow("letter the database does not fold") << QStringLiteral("łuk");
+    QTest::newRow("no such name") << QStringLiteral("Nobody");
+}
+
+void TestDataSetPositions::locateFindsTheFirstMatchFarDown()
+{
+    QFETCH(QString, text);
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    const int expected = firstStartingWith(keys, text);
+    auto ds = customers(false, ByName);
+    ds->Open();
+    const bool found = ds->Locate(QStringLiteral("CUSTOMER_LAST_NAME_KEY"), text, loCaseInsensitive | loPartialKey);
+    QCOMPARE(found, expected >= 0);
+    if (!found)
+        return;
+    QCOMPARE(ds->RecNo() - 1, expected);
+    QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), keys.at(expected));
+    // The row before it, read only now, is the one before it in the list.
+    if (expected > 0)
+        QCOMPARE(keyAt(*ds, expected - 1), keys.at(expected - 1));
+}
+
+void TestDataSetPositions::rowsBetweenAreReadWhenAskedFor()
+{
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    auto ds = customers(false, ByName);
+    ds->Open();
+    const int target = Customers / 2;
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), keys.at(target)));
+    QCOMPARE(ds->RecNo() - 1, target);
+    QVERIFY(ds->fetchedRowCount() < Customers); // not read to the end
+    for (int row : {0, 199, 200, 201, 900, target - 101, target - 1, target + 1})
+        QCOMPARE(keyAt(*ds, row), keys.at(row));
+    // More rows follow the window when a grid asks for them.
+    while (ds->fetchedRowCount() <= target + 400 && ds->canFetchMore())
+        ds->fetchMore();
+    QCOMPARE(keyAt(*ds, target + 400), keys.at(target + 400));
+    // Moving back walks through rows read on the way.
+    ds->MoveBy(-700);
+    QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), keys.at(target - 700));
+}
+
+void TestDataSetPositions::theEndIsReachedByPosition()
+{
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    auto ds = customers(false, ByName);
+    ds->Open();
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), keys.at(Customers / 2)));
+    ds->Last();
+    QCOMPARE(ds->RecNo(), Customers);
+    QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), keys.last());
+    QVERIFY(!ds->canFetchMore());
+    QCOMPARE(ds->RecordCount(), Customers);
+}
+
+void TestDataSetPositions::aRowBeingInsertedKeepsTheOthersInPlace()
+{
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    auto ds = customers(true, ByName);
+    ds->Open();
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), keys.at(2000)));
+    ds->Insert(); // before row 2000
+    QCOMPARE(ds->RecNo() - 1, 2000);
+    // Rows after it are one further down; rows before it where they were.
+    while (ds->fetchedRowCount() <= 2400 && ds->canFetchMore())
+        ds->fetchMore();
+    QCOMPARE(keyAt(*ds, 1000), keys.at(1000));
+    QCOMPARE(keyAt(*ds, 2001), keys.at(2000));
+    QCOMPARE(keyAt(*ds, 2400), keys.at(2399));
+    ds->Cancel();
+    QCOMPARE(keyAt(*ds, 2400), keys.at(2400));
+    ds->Last();
+    QCOMPARE(ds->RecNo(), Customers);
+}
+
+void TestDataSetPositions::detailParametersAreBoundForPositions()
+{
+    auto ds = makeQuery(QStringLiteral("wwQuery_CUSTOMER"),
+        QStringLiteral("SELECT * FROM CUSTOMER WHERE CUSTOMER_FIRST_NAME_KEY = :FIRST ORDER BY ") + ByName, false);
+    ds->SetParamValue(QStringLiteral("FIRST"), QStringLiteral("First3"));
+    ds->Open();
+    QSqlQuery query(PldDatabase());
+    query.exec(QStringLiteral("SELECT CUSTOMER_KEY FROM CUSTOMER WHERE CUSTOMER_FIRST_NAME_KEY = 'First3' ORDER BY ")
+        + ByName);
+    QList<qlonglong> keys;
+    while (query.next())
+        keys << query.value(0).toLongLong();
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), keys.last()));
+    QCOMPARE(ds->RecNo(), int(keys.size()));
+    QCOMPARE(keyAt(*ds, int(keys.size()) / 2), keys.at(keys.size() / 2));
+}
+
+void TestDataSetPositions::unorderedTextIsReadFromTheTop()
+{
+    auto ds = makeQuery(QStringLiteral("wwQuery_CUSTOMER"), QStringLiteral("SELECT * FROM CUSTOMER"), false);
+    ds->Open();
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), 2500));
+    QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), 2500);
+    QVERIFY(ds->fetchedRowCount() >= ds->RecNo());
+    for (int row = 0; row < ds->RecNo(); ++row)
+        QVERIFY(ds->valueAt(row, ds->FieldByName(QStringLiteral("CUSTOMER_KEY"))).isValid());
+    QCOMPARE(lastName(*ds), lastNameOf(2500));
+}
+
+QTEST_MAIN(TestDataSetPositions)
+#include "tst_dataset_positions.moc"
