@@ -84,7 +84,9 @@ QString TSqlDataSet::seekCondition(
 
 int TSqlDataSet::SeekPosition(const QList<TField *> &fields, const QVariantList &values, TLocateOptions options)
 {
-    if (!Active() || m_readThroughMain)
+    // Rows read so far come from the forward read; a transaction that has written would
+    // count rows that read never saw.
+    if (!Active() || m_readThroughMain || MustReadThroughConnection(database()))
         return -2;
     const TOrderedSql ordered = orderedSql();
     if (!ordered.valid())
@@ -137,8 +139,12 @@ bool TSqlDataSet::FetchRowsAt(int position, int count, std::vector<Values> &rows
 
 std::vector<TDataSet::Values> TSqlDataSet::readRows(const QString &sql, const QVariantMap &extra, int columns) const
 {
-    TReadConnection reader = TReadConnection::Acquire(database());
-    QSqlDatabase db = reader.database();
+    // Inside a transaction that has written, only the connection itself sees its rows.
+    const QSqlDatabase main = database();
+    TReadConnection reader;
+    if (!MustReadThroughConnection(main))
+        reader = TReadConnection::Acquire(main);
+    QSqlDatabase db = reader.isNull() ? main : reader.database();
     std::vector<Values> rows;
     {
         const TSqlWithParameters parsed = ParseSqlParameters(sql);
@@ -159,6 +165,7 @@ std::vector<TDataSet::Values> TSqlDataSet::readRows(const QString &sql, const QV
         if (!ok || query.lastError().isValid())
             throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), Name());
     }
-    reader.Release(true);
+    if (!reader.isNull())
+        reader.Release(true);
     return rows;
 }

@@ -86,6 +86,7 @@ private slots:
     void aRowBeingInsertedKeepsTheOthersInPlace();
     void detailParametersAreBoundForPositions();
     void unorderedTextIsReadFromTheTop();
+    void insideAWritingTransactionTheListReadsOn();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -213,6 +214,23 @@ void TestDataSetPositions::unorderedTextIsReadFromTheTop()
     for (int row = 0; row < ds->RecNo(); ++row)
         QVERIFY(ds->valueAt(row, ds->FieldByName(QStringLiteral("CUSTOMER_KEY"))).isValid());
     QCOMPARE(lastName(*ds), lastNameOf(2500));
+}
+
+// The list was read before the transaction; positions counted inside it would include a
+// row the list never saw.
+void TestDataSetPositions::insideAWritingTransactionTheListReadsOn()
+{
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    auto ds = customers(false, ByName);
+    ds->Open();
+    QSqlDatabase db = PldDatabase();
+    QVERIFY(db.transaction());
+    QVERIFY(addCustomer(Customers + 1, QStringLiteral("Aaron")));
+    const bool found = ds->Locate(QStringLiteral("CUSTOMER_KEY"), keys.at(2000));
+    db.rollback();
+    QVERIFY(found);
+    QCOMPARE(ds->RecNo() - 1, 2000);
+    QCOMPARE(keyAt(*ds, 1999), keys.at(1999));
 }
 
 QTEST_MAIN(TestDataSetPositions)
