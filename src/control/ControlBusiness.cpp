@@ -1,6 +1,5 @@
 #include "control/ControlBusiness.h"
 
-#include "app/HandleExcepts.h"
 #include "app/LocaleValues.h"
 #include "control/BusinessRules.h"
 #include "data/DataModule.h"

@@ -1,6 +1,5 @@
 #include "control/ControlTaxCategory.h"
 
-#include "app/HandleExcepts.h"
 #include "control/TaxCategoryRules.h"
 #include "data/DataModule.h"
 #include "platform/DBNavigator.h"

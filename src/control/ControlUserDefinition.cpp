@@ -1,6 +1,5 @@
 #include "control/ControlUserDefinition.h"
 
-#include "app/HandleExcepts.h"
 #include "control/UserDefinitionRules.h"
 #include "data/DataModule.h"
 #include "platform/DBNavigator.h"

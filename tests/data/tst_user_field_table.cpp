@@ -10,18 +10,9 @@
 #include <QtTest>
 
 using namespace data_module_test;
+using namespace dataset_test;
 
 namespace {
-
-void Run(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(QSqlDatabase::database(PLD_Data_Database));
-    query.prepare(sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-}
 
 QByteArray FileBytes(const QString &name)
 {
@@ -37,13 +28,15 @@ QByteArray Line(const QString &name, const QString &value, int valueWidth)
 
 // The vendor "Acme" (key 5) with one stored value and two definitions, opened on the
 // vendor screen's code.
-void OpenVendor(bool withDefinitions = true)
+bool OpenVendor(bool withDefinitions = true)
 {
-    Run(QStringLiteral("INSERT INTO VENDOR (VENDOR_NAME_KEY, VENDOR_KEY) VALUES ('Acme', 5)"));
-    Run(QStringLiteral("INSERT INTO VENDOR_USER (VENDOR_KEY, VENDOR_USER_ID_KEY, VENDOR_USER_VALUE_KEY) "
-                       "VALUES (5, 'Sales Rep', 'Dana')"));
-    Run(QStringLiteral("INSERT INTO CONTROL_USER_VENDOR (USER_VENDOR_DEFINE_KEY) VALUES ('Account Number')"));
-    Run(QStringLiteral("INSERT INTO CONTROL_USER_VENDOR (USER_VENDOR_DEFINE_KEY) VALUES ('Sales Rep')"));
+    const bool seeded = run(QStringLiteral("INSERT INTO VENDOR (VENDOR_NAME_KEY, VENDOR_KEY) VALUES ('Acme', 5)"))
+        && run(QStringLiteral("INSERT INTO VENDOR_USER (VENDOR_KEY, VENDOR_USER_ID_KEY, VENDOR_USER_VALUE_KEY) "
+                              "VALUES (5, 'Sales Rep', 'Dana')"))
+        && run(QStringLiteral("INSERT INTO CONTROL_USER_VENDOR (USER_VENDOR_DEFINE_KEY) VALUES ('Account Number')"))
+        && run(QStringLiteral("INSERT INTO CONTROL_USER_VENDOR (USER_VENDOR_DEFINE_KEY) VALUES ('Sales Rep')"));
+    if (!seeded)
+        return false;
     openUnder(4000, *DataModule_PLD->wwQuery_VENDOR, QStringLiteral("SELECT * FROM VENDOR ORDER BY VENDOR_NAME_KEY"));
     if (withDefinitions)
         DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CONTROL_USER_VENDOR,
@@ -51,6 +44,7 @@ void OpenVendor(bool withDefinitions = true)
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_VENDOR_USER,
         QStringLiteral("SELECT VENDOR_KEY, VENDOR_USER_ID_KEY, VENDOR_USER_VALUE_KEY FROM VENDOR_USER "
                        "WHERE VENDOR_KEY = :VENDOR_KEY ORDER BY VENDOR_USER_ID_KEY"));
+    return true;
 }
 
 } // namespace
@@ -120,7 +114,7 @@ void TestUserFieldTable::schemeFileHasTheFiveLines()
 
 void TestUserFieldTable::regenerationWritesStoredThenBlankLines()
 {
-    OpenVendor();
+    QVERIFY(OpenVendor());
     TUserFieldTable &table = VendorUserTable();
     table.GenerateTextScheme();
     table.SetEnabled(true);
@@ -140,7 +134,7 @@ void TestUserFieldTable::regenerationWritesStoredThenBlankLines()
 
 void TestUserFieldTable::switchOffOrOwnerEditingWritesNothing()
 {
-    OpenVendor();
+    QVERIFY(OpenVendor());
     TUserFieldTable &table = VendorUserTable();
     table.GenerateTextScheme();
     m_fixture->clearTrace();
@@ -158,7 +152,7 @@ void TestUserFieldTable::switchOffOrOwnerEditingWritesNothing()
 // store the record without them.
 void TestUserFieldTable::definitionsMustBeOpen()
 {
-    OpenVendor(false);
+    QVERIFY(OpenVendor(false));
     VendorUserTable().SetEnabled(true);
     VendorUserTable().GenerateTextData();
     QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), QByteArray("<missing>"));
@@ -166,7 +160,7 @@ void TestUserFieldTable::definitionsMustBeOpen()
 
 void TestUserFieldTable::rollBackReturnsToTheLastRegeneration()
 {
-    OpenVendor();
+    QVERIFY(OpenVendor());
     TUserFieldTable &table = VendorUserTable();
     table.GenerateTextScheme();
     table.SetEnabled(true);
@@ -191,10 +185,10 @@ void TestUserFieldTable::rollBackReturnsToTheLastRegeneration()
 
 void TestUserFieldTable::newProjectShowsEveryDefinitionBlank()
 {
-    Run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY) "
-                       "VALUES (1, 'Alder', 'Zoe')"));
-    Run(QStringLiteral("INSERT INTO CONTROL_USER_PROJECT (USER_PROJECT_DEFINE_KEY) VALUES ('Guide')"));
-    Run(QStringLiteral("INSERT INTO CONTROL_USER_PROJECT (USER_PROJECT_DEFINE_KEY) VALUES ('Date Taken')"));
+    QVERIFY(run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY) "
+                               "VALUES (1, 'Alder', 'Zoe')")));
+    QVERIFY(run(QStringLiteral("INSERT INTO CONTROL_USER_PROJECT (USER_PROJECT_DEFINE_KEY) VALUES ('Guide')")));
+    QVERIFY(run(QStringLiteral("INSERT INTO CONTROL_USER_PROJECT (USER_PROJECT_DEFINE_KEY) VALUES ('Date Taken')")));
     openUnder(3100, *DataModule_PLD->wwQuery_CUSTOMER, QStringLiteral("SELECT * FROM CUSTOMER"));
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT,
         QStringLiteral("SELECT * FROM PROJECT WHERE CUSTOMER_KEY = :CUSTOMER_KEY ORDER BY PROJECT_KEY"));
