@@ -1,6 +1,6 @@
 #include "records/ProjectUserFieldDlg.h"
 
-#include "app/HelpWindow.h"
+#include "screens/HelpWindow.h"
 #include "data/Dialogs.h"
 #include "data/FieldValue.h"
 #include "data/ValueRoutines.h"

@@ -1,6 +1,6 @@
 #include "reports/DocumentHeader.h"
 
-#include "app/LocaleValues.h"
+#include "screens/LocaleValues.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "platform/report/ReportEngine.h"

@@ -1,10 +1,10 @@
 // The application notes printout (report code 400): the current note of the note pad,
 // with the business heading and the note's title as its check boxes ask.
+#include "utility/NotesPrint.h"
+
 #include "data/DataModule.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportMemo.h"
-#include "reports/ReportCodes.h"
-#include "reports/ReportModule.h"
 #include "trace/DebugModule.h"
 #include "utility/ApplicationNotes.h"
 
@@ -57,13 +57,7 @@ void NotesPrint(ReportEngine &report)
 
 }
 
-void RegisterApplicationNotesReport()
+TReportRoutines ApplicationNotesReport()
 {
-    if (!ReportModule_PLD)
-        return;
-    TReportRoutines routines;
-    routines.printHeader = NotesPrintHeader;
-    routines.print = NotesPrint;
-    routines.businessHeading = businessHeading;
-    ReportModule_PLD->RegisterReport(ReportCode_ApplicationNotes, routines);
+    return {.printHeader = NotesPrintHeader, .print = NotesPrint, .businessHeading = businessHeading};
 }

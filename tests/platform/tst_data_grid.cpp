@@ -7,7 +7,7 @@
 
 #include "BoundControlTestSupport.h"
 #include "ScriptedDialogs.h"
-#include "app/LocaleValues.h"
+#include "screens/LocaleValues.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridFooter.h"
 #include "platform/DataGridModel.h"

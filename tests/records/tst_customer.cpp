@@ -2,7 +2,7 @@
 #include "TestDatabase.h"
 
 #include "ScriptedDialogs.h"
-#include "app/HandleExcepts.h"
+#include "screens/HandleExcepts.h"
 #include "data/UserFieldTable.h"
 #include "generator/Generator.h"
 #include "platform/DBEdit.h"

@@ -1,11 +1,14 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
-#include "app/HandleExcepts.h"
 #include "data/Connection.h"
+#include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "records/Customer.h"
+#include "screens/HandleExcepts.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
+#include "trace/ScreenCodes.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -57,29 +60,31 @@ private Q_SLOTS:
         CurrentScreenCode = 0;
     }
 
+    // The screen's own line for a refused delete replaces the general one; a duplicate
+    // key reads the same everywhere.
     void databaseCodesBecomeTheirTexts_data()
     {
         QTest::addColumn<QString>("error");
-        QTest::addColumn<int>("screenCode");
+        QTest::addColumn<QString>("screenLine");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("duplicate") << "duplicate" << 1520 << "Duplicate key value";
-        QTest::newRow("customer with projects") << "customer" << 2000
-                                                << "Cannot delete because there are projects for this customer.";
-        QTest::newRow("vendor with supplies") << "vendor" << 4000
-                                              << "Cannot delete because there are supplies or invoices for this vendor.";
-        QTest::newRow("reference elsewhere") << "customer" << 3100
+        const QString vendorLine = QStringLiteral("Cannot delete because there are supplies or invoices for this vendor.");
+        QTest::newRow("duplicate") << "duplicate" << vendorLine << "Duplicate key value";
+        QTest::newRow("customer with projects") << "customer" << TForm_Customer::DependentRecordsText
+                                                << TForm_Customer::DependentRecordsText;
+        QTest::newRow("vendor with supplies") << "vendor" << vendorLine << vendorLine;
+        QTest::newRow("reference, no line of the screen's own") << "customer" << QString()
                                              << "Cannot alter because other records are dependent on the original key value";
     }
     void databaseCodesBecomeTheirTexts()
     {
         QFETCH(QString, error);
-        QFETCH(int, screenCode);
+        QFETCH(QString, screenLine);
         QFETCH(QString, expected);
         const EDatabaseError e = error == QLatin1String("duplicate") ? duplicateCustomer()
                                : error == QLatin1String("customer") ? customerWithProjects()
                                                                     : failingStatement(QStringLiteral("DELETE FROM VENDOR WHERE VENDOR_KEY = 7"));
-        QCOMPARE(HandleExceptsText(e, false, QStringLiteral("TForm_X.Op"), screenCode), expected);
-        QCOMPARE(HandleExceptsText(e, true, QStringLiteral("TForm_X.Op"), screenCode),
+        QCOMPARE(HandleExceptsText(e, false, QStringLiteral("TForm_X.Op"), screenLine), expected);
+        QCOMPARE(HandleExceptsText(e, true, QStringLiteral("TForm_X.Op"), screenLine),
                  QStringLiteral("TForm_X.Op\n") + expected);
     }
 
@@ -91,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(e.nativeCode() != EDatabaseError::UniqueViolation);
         const QString expected = QStringLiteral("TForm_X.Op\n") + e.message() + QLatin1Char(' ') + QString::number(e.nativeCode());
         // The operation is named even while the trace window is hidden.
-        QCOMPARE(HandleExceptsText(e, false, QStringLiteral("TForm_X.Op"), 0), expected);
+        QCOMPARE(HandleExceptsText(e, false, QStringLiteral("TForm_X.Op")), expected);
     }
 
     void databaseErrorWithoutEntry()
@@ -103,17 +108,17 @@ private Q_SLOTS:
             QFAIL("a missing database file opened");
         } catch (const EDatabaseError &e) {
             QVERIFY(!e.hasErrorEntry());
-            QCOMPARE(HandleExceptsText(e, false, QStringLiteral("Op"), 0), QStringLiteral("Op\n") + e.message());
+            QCOMPARE(HandleExceptsText(e, false, QStringLiteral("Op")), QStringLiteral("Op\n") + e.message());
         }
     }
 
     void otherExceptionsShowTheirMessage()
     {
         const EPelidor e(QStringLiteral("Last Name cannot be blank"));
-        QCOMPARE(HandleExceptsText(e, false, QStringLiteral("Op"), 0), QStringLiteral("Last Name cannot be blank"));
-        QCOMPARE(HandleExceptsText(e, true, QStringLiteral("Op"), 0), QStringLiteral("Op\nLast Name cannot be blank"));
+        QCOMPARE(HandleExceptsText(e, false, QStringLiteral("Op")), QStringLiteral("Last Name cannot be blank"));
+        QCOMPARE(HandleExceptsText(e, true, QStringLiteral("Op")), QStringLiteral("Op\nLast Name cannot be blank"));
         const std::runtime_error plain("disk full");
-        QCOMPARE(HandleExceptsText(plain, false, QStringLiteral("Op"), 0), QStringLiteral("disk full"));
+        QCOMPARE(HandleExceptsText(plain, false, QStringLiteral("Op")), QStringLiteral("disk full"));
     }
 
     void boxesAndTraceLinesFollowTheTraceWindow_data()
@@ -129,7 +134,10 @@ private Q_SLOTS:
                                       : QStringList{QStringLiteral("pelidor")});
         DataModule_Debug = &debug;
         ScriptedDialogs dialogs;
-        CurrentScreenCode = 2000;
+        TDataModule_PLD module;
+        TForm_Customer screen;
+        if (shown)
+            debug.qivDebugBox1()->ClearLines();
         try {
             const TraceScope scope(QStringLiteral("TForm_Customer.DBNavigator1Click"));
             throw customerWithProjects();
@@ -150,6 +158,26 @@ private Q_SLOTS:
             QVERIFY(debug.qivDebugBox1()->Lines().isEmpty());
         }
         DataModule_Debug = nullptr;
+    }
+
+    // The line for a refused delete is the open screen's; with that screen closed (or a
+    // code set by hand with no screen of it open) it is the general one.
+    void dependentLineFollowsTheOpenScreen()
+    {
+        ScriptedDialogs dialogs;
+        TDataModule_PLD module;
+        const QString general
+            = QStringLiteral("Cannot alter because other records are dependent on the original key value");
+        {
+            TForm_Customer screen;
+            QCOMPARE(TScreenDialog::Current(), &screen);
+            HandleExcepts(customerWithProjects());
+        }
+        QCOMPARE(TScreenDialog::Current(), nullptr);
+        HandleExcepts(customerWithProjects());
+        CurrentScreenCode = ScreenCode_Customer;
+        HandleExcepts(customerWithProjects());
+        QCOMPARE(dialogs.texts(), (QStringList {TForm_Customer::DependentRecordsText, general, general}));
     }
 };
 
