@@ -42,7 +42,7 @@ const TScreenDescription &Business()
 }
 
 // The rows above the letterhead, in screen order.
-const QList<TEditSpec> AddressAndContact {
+const QList<TBoundEdit> AddressAndContact {
     {"DBEdit1", QStringLiteral("BUSINESS_NAME"), QStringLiteral("&Name"), QStringLiteral("Name"), 3510},
     {"AddressLine1", QStringLiteral("BUSINESS_ADDRESS1"), QStringLiteral("&Address"),
         QStringLiteral("First address line"), 1130},
@@ -57,10 +57,10 @@ const QList<TEditSpec> AddressAndContact {
     {"DBEdit10", QStringLiteral("BUSINESS_EMAIL"), QStringLiteral("&E-mail"), QStringLiteral("E-mail"), 3600},
     {"DBEdit2", QStringLiteral("BUSINESS_WWW"), QStringLiteral("&Web Site"), QStringLiteral("Web Site"), 3600},
 };
-const TEditSpec Letterhead {"DBEdit11", QStringLiteral("BUSINESS_GRAPHICFILENAME"), QString(),
+const TBoundEdit Letterhead {"DBEdit11", QStringLiteral("BUSINESS_GRAPHICFILENAME"), QString(),
     QStringLiteral("Graphics file name for letterhead"), 3610};
-const TEditSpec SalesTax {"DBEdit12", QStringLiteral("BUSINESS_SALESTAX"), QStringLiteral("Sales &Tax"),
-    QStringLiteral("Sales tax"), 3640};
+const TBoundEdit SalesTax {
+    "DBEdit12", QStringLiteral("BUSINESS_SALESTAX"), QStringLiteral("Sales &Tax"), QStringLiteral("Sales tax"), 3640};
 
 QString SalesTaxMask()
 {
@@ -106,9 +106,9 @@ TForm_ControlBusiness::TForm_ControlBusiness(QWidget *parent)
 void TForm_ControlBusiness::buildFields(QBoxLayout *page)
 {
     TFieldRows rows(this, DataModule_PLD->wwDataSource_CONTROL_BUSINESS);
-    for (const TEditSpec &spec : AddressAndContact) {
-        DBEdit *edit = rows.AddEdit(spec);
-        if (spec.column == QLatin1String("BUSINESS_NAME"))
+    for (const TBoundEdit &field : AddressAndContact) {
+        DBEdit *edit = rows.AddEdit(field);
+        if (field.column == QLatin1String("BUSINESS_NAME"))
             DBEdit1 = edit;
     }
     rows.AddRow(QStringLiteral("&Letterhead Graphics File"), buildLetterheadRow(), DBEdit11);
@@ -147,9 +147,8 @@ void TForm_ControlBusiness::buildOptions(QBoxLayout *page)
         QStringLiteral("BUSINESS_OPTION_PRINTOUT"), QStringLiteral("Receipt and invoice printout options"), 3620);
     PrintoutOptionRadioGroup->SetItems({QStringLiteral("Use this information"), QStringLiteral("Graphics file header"),
         QStringLiteral("Your own letterhead")});
-    DBRadioGroup_SalesTaxOptions = NewOptions(this, "DBRadioGroup_SalesTaxOptions",
-        QStringLiteral("Sales Tax Options"), QStringLiteral("BUSINESS_OPTION_SALESTAX"),
-        QStringLiteral("Sales tax options"), 3630);
+    DBRadioGroup_SalesTaxOptions = NewOptions(this, "DBRadioGroup_SalesTaxOptions", QStringLiteral("Sales Tax Options"),
+        QStringLiteral("BUSINESS_OPTION_SALESTAX"), QStringLiteral("Sales tax options"), 3630);
     DBRadioGroup_SalesTaxOptions->SetItems(
         {QStringLiteral("No sales tax"), QStringLiteral("Within state"), QStringLiteral("All customers")},
         {QStringLiteral("NONE"), QStringLiteral("STATE"), QStringLiteral("ALL")});

@@ -7,6 +7,7 @@
 #include "platform/GridRoutines.h"
 #include "trace/DebugModule.h"
 #include "trace/ScreenCodes.h"
+#include "trace/widgets/TqivStatus.h"
 
 #include <QVBoxLayout>
 
@@ -45,7 +46,8 @@ TForm_ControlTaxCategory::TForm_ControlTaxCategory(QWidget *parent)
     m_gridArea = new QWidget(this);
     m_gridArea->setMinimumSize(320, GridHeight + SearchBoxRoom);
     m_list = AddSearchGrid(m_gridArea, source, "wwDBGrid_TaxCategory",
-        {{"wwIncrementalSearch_TaxCategory", QStringLiteral("TAX_CATEGORY_KEY"), QStringLiteral("Tax Category lookup")}});
+        {{"wwIncrementalSearch_TaxCategory", QStringLiteral("TAX_CATEGORY_KEY"),
+            QStringLiteral("Tax Category lookup")}});
     wwDBGrid_TaxCategory = m_list.grid;
     wwIncrementalSearch_TaxCategory = m_list.boxes.first();
     page->addWidget(m_gridArea, 1);

@@ -8,6 +8,7 @@
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 #include "trace/ScreenCodes.h"
+#include "trace/widgets/TqivStatus.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -53,8 +54,8 @@ const TUserDefinitionScreen &ProjectDefinitions()
 
 const TUserDefinitionScreen &VendorDefinitions()
 {
-    static const TUserDefinitionScreen d = Definitions(QStringLiteral("TForm_ControlUserVendor"),
-        ScreenCode_UserVendor, QStringLiteral("User Defined Vendor fields"), 25, &M::wwQuery_CONTROL_USER_VENDOR,
+    static const TUserDefinitionScreen d = Definitions(QStringLiteral("TForm_ControlUserVendor"), ScreenCode_UserVendor,
+        QStringLiteral("User Defined Vendor fields"), 25, &M::wwQuery_CONTROL_USER_VENDOR,
         &M::wwDataSource_CONTROL_USER_VENDOR, QStringLiteral("USER_VENDOR_DEFINE_KEY"),
         QStringLiteral("CONTROL_USER_VENDOR"));
     return d;
@@ -120,20 +121,16 @@ void TForm_ControlUserDefinition::FocusFirstColumn()
 
 TForm_ControlUserCustomer::TForm_ControlUserCustomer(QWidget *parent)
     : TForm_ControlUserDefinition(CustomerDefinitions(), parent), m_pointer(Form_ControlUserCustomer, this)
-{
-}
+{ }
 
 TForm_ControlUserProject::TForm_ControlUserProject(QWidget *parent)
     : TForm_ControlUserDefinition(ProjectDefinitions(), parent), m_pointer(Form_ControlUserProject, this)
-{
-}
+{ }
 
 TForm_ControlUserVendor::TForm_ControlUserVendor(QWidget *parent)
     : TForm_ControlUserDefinition(VendorDefinitions(), parent), m_pointer(Form_ControlUserVendor, this)
-{
-}
+{ }
 
 TForm_ControlUserCommission::TForm_ControlUserCommission(QWidget *parent)
     : TForm_ControlUserDefinition(CommissionDefinitions(), parent), m_pointer(Form_ControlUserCommission, this)
-{
-}
+{ }

@@ -1,6 +1,5 @@
 #include "records/Customer.h"
 
-#include "screens/HandleExcepts.h"
 #include "data/DataModule.h"
 #include "data/UserFieldTable.h"
 #include "platform/DBCheckBox.h"
@@ -14,11 +13,12 @@
 #include "platform/WindowPositionKeeper.h"
 #include "records/CustomerBalance.h"
 #include "records/CustomerRules.h"
+#include "screens/HandleExcepts.h"
 #include "trace/DebugBox.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
-#include "trace/widgets/TqivStatus.h"
 #include "trace/ScreenCodes.h"
+#include "trace/widgets/TqivStatus.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -11,13 +11,13 @@ TFieldRows::TFieldRows(QWidget *screen, TDataSource *source)
     m_grid->setColumnStretch(1, 1);
 }
 
-DBEdit *TFieldRows::AddEdit(const TEditSpec &spec, Qt::Alignment fieldAlignment)
+DBEdit *TFieldRows::AddEdit(const TBoundEdit &field, Qt::Alignment fieldAlignment)
 {
-    auto *edit = new DBEdit(m_source, spec.column, m_screen);
-    edit->setObjectName(QString::fromLatin1(spec.name));
-    edit->setProperty("helpContext", spec.helpContext);
-    edit->setToolTip(spec.hint);
-    AddRow(spec.label, edit, nullptr, fieldAlignment);
+    auto *edit = new DBEdit(m_source, field.column, m_screen);
+    edit->setObjectName(QString::fromLatin1(field.name));
+    edit->setProperty("helpContext", field.helpContext);
+    edit->setToolTip(field.hint);
+    AddRow(field.label, edit, nullptr, fieldAlignment);
     return edit;
 }
 

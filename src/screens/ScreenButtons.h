@@ -18,8 +18,8 @@ struct TExtraButton
 // Where the extra buttons go: before or after OK, and whether OK is the default button.
 struct TButtonRowOptions
 {
-    QList<TExtraButton> beforeOk;
-    QList<TExtraButton> afterOk;
+    QList<TExtraButton> beforeOk {};
+    QList<TExtraButton> afterOk {};
     bool okIsDefault = false;
 };
 

@@ -21,16 +21,16 @@ class TqivStatus;
 struct TScreenDescription
 {
     int code = 0; // CurrentScreenCode while the screen is open
-    QString name; // the class name: "<name>.FormActivate" and the like in the trace
-    QString title;
+    QString name {}; // the class name: "<name>.FormActivate" and the like in the trace
+    QString title {};
     int helpContext = 0;
-    QString helpPage; // docs/help/<helpPage>.html
+    QString helpPage {}; // docs/help/<helpPage>.html
     // The screen's dataset rules, attached to the data module each time the screen
     // opens, before its datasets open (attaching again replaces them).
-    std::function<void(TDataModule_PLD &)> rules;
+    std::function<void(TDataModule_PLD &)> rules {};
     // What the error box says when the database refuses a delete on this screen
     // because other rows depend on the row; empty: the general line.
-    QString dependentRecordsText;
+    QString dependentRecordsText {};
     QString okHandlerName = QStringLiteral("BitBtn_OkClick"); // traced when OK is pressed
     bool notePadInMenu = true; // the note pad's own menu offers the calendar only
 };
@@ -98,8 +98,7 @@ private:
 // Keeps a screen's global pointer (Form_Customer and the like) set exactly while the
 // screen exists; declared as the screen's first member, it is cleared also when the
 // constructor fails.
-template <class Screen>
-class TScreenPointer
+template <class Screen> class TScreenPointer
 {
 public:
     TScreenPointer(Screen *&global, Screen *self) : m_global(global), m_self(self) { m_global = self; }

@@ -4,16 +4,16 @@
 #include "platform/GridRoutines.h"
 #include "platform/IncrementalSearchBox.h"
 
-TSearchGrid AddSearchGrid(QWidget *area, TDataSource *source, const char *gridName, const QList<TSearchBoxSpec> &boxes)
+TSearchGrid AddSearchGrid(QWidget *area, TDataSource *source, const char *gridName, const QList<TSearchColumn> &boxes)
 {
     TSearchGrid result;
     result.grid = new TDataGrid(area);
     result.grid->setObjectName(QString::fromLatin1(gridName));
     result.grid->SetDataSource(source);
-    for (const TSearchBoxSpec &spec : boxes) {
-        auto *box = new IncrementalSearchBox(source, spec.column, area);
-        box->setObjectName(QString::fromLatin1(spec.name));
-        box->setToolTip(spec.hint);
+    for (const TSearchColumn &column : boxes) {
+        auto *box = new IncrementalSearchBox(source, column.column, area);
+        box->setObjectName(QString::fromLatin1(column.name));
+        box->setToolTip(column.hint);
         result.boxes << box;
     }
     return result;

@@ -9,7 +9,7 @@ class TDataGrid;
 class TDataSource;
 
 // One type-ahead box under a grid column, in column order.
-struct TSearchBoxSpec
+struct TSearchColumn
 {
     const char *name;
     QString column;
@@ -30,4 +30,4 @@ struct TSearchGrid
     void ShowBoxes(bool visible) const;
 };
 
-TSearchGrid AddSearchGrid(QWidget *area, TDataSource *source, const char *gridName, const QList<TSearchBoxSpec> &boxes);
+TSearchGrid AddSearchGrid(QWidget *area, TDataSource *source, const char *gridName, const QList<TSearchColumn> &boxes);

@@ -41,8 +41,7 @@ const TScreenDescription &Notes()
 } // namespace
 
 TForm_ApplicationNotes::TForm_ApplicationNotes(QWidget *parent)
-    : TScreenDialog(Notes(), *DataModule_PLD->wwQuery_APPLICATION_NOTES, parent),
-      m_pointer(Form_ApplicationNotes, this)
+    : TScreenDialog(Notes(), *DataModule_PLD->wwQuery_APPLICATION_NOTES, parent), m_pointer(Form_ApplicationNotes, this)
 {
     PLD_TRACE("TForm_ApplicationNotes.FormCreate");
     CurrentReportCode = ReportCode_ApplicationNotes;
@@ -95,8 +94,8 @@ void TForm_ApplicationNotes::buildControls(QBoxLayout *page)
 // Navigator in the middle of the button row, Print before OK.
 void TForm_ApplicationNotes::buildBottomPanel(QBoxLayout *page)
 {
-    AddButtonRow(page, {.beforeOk = {{"PrintBtn", QStringLiteral("&Print"), QStringLiteral("Print note")}},
-                           .okIsDefault = true});
+    AddButtonRow(page,
+        {.beforeOk = {{"PrintBtn", QStringLiteral("&Print"), QStringLiteral("Print note")}}, .okIsDefault = true});
     m_print = Buttons.Extra("PrintBtn");
     connect(m_print, &QPushButton::clicked, this, &TForm_ApplicationNotes::PrintBtnClick);
     m_navigator = new DBNavigator(this);

@@ -15,8 +15,14 @@ namespace {
 constexpr double BusinessHeadingDepth = 2.0; // inches kept for the business block
 constexpr double HeadingIndent = 1.0;
 
-bool businessHeading() { return Form_ApplicationNotes && Form_ApplicationNotes->BusinessHeadingFlag; }
-bool noteHeading() { return Form_ApplicationNotes && Form_ApplicationNotes->NoteHeadingFlag; }
+bool businessHeading()
+{
+    return Form_ApplicationNotes && Form_ApplicationNotes->BusinessHeadingFlag;
+}
+bool noteHeading()
+{
+    return Form_ApplicationNotes && Form_ApplicationNotes->NoteHeadingFlag;
+}
 
 QString currentNote(const QString &column)
 {
@@ -55,7 +61,7 @@ void NotesPrint(ReportEngine &report)
     report.SetFont(QStringLiteral("Arial"), 12);
 }
 
-}
+} // namespace
 
 TReportRoutines ApplicationNotesReport()
 {

@@ -7,10 +7,10 @@
 void InstallScreenTools()
 {
     SetScreenTools({.openNotePad =
-                           [] {
-                               TForm_ApplicationNotes form;
-                               form.exec();
-                           },
+                        [] {
+                            TForm_ApplicationNotes form;
+                            form.exec();
+                        },
         .openCalendar =
             [] {
                 TCalendarDlg dialog;

@@ -1,10 +1,10 @@
 #include "ReportTestSupport.h"
 #include "TestDatabase.h"
 
-#include "screens/LocaleValues.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportTable.h"
+#include "screens/LocaleValues.h"
 #include "trace/Exceptions.h"
 
 #include <QDate>
@@ -221,6 +221,9 @@ void TestReportModule::jobTitleByCode()
     QFETCH(int, code);
     QFETCH(QString, title);
     InsertBusiness(BusinessRow());
+    // The title is the common routines' part; a document's own routines (the notes
+    // printout reads its screen's note) are not wanted here.
+    m_fixture->reportModule->RegisterReport(code, {});
     const ReportDocument document = m_fixture->Preview(code);
     QCOMPARE(m_fixture->output.setupTitle, title);
     QCOMPARE(document.title, title);

@@ -25,8 +25,7 @@ struct ScreenEntry
     QStringList tables; // each one read while the screen opens
 };
 
-template <class Screen>
-ScreenEntry Entry(const char *row, const char *className, Screen *&global, QStringList tables)
+template <class Screen> ScreenEntry Entry(const char *row, const char *className, Screen *&global, QStringList tables)
 {
     return {row, QString::fromLatin1(className), [] { return new Screen; }, [&global] { return global; },
         std::move(tables)};

@@ -35,7 +35,8 @@ private:
 
     EDatabaseError duplicateCustomer()
     {
-        return failingStatement(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY) VALUES (1, 'Again', 'Ann')"));
+        return failingStatement(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, "
+                                               "CUSTOMER_FIRST_NAME_KEY) VALUES (1, 'Again', 'Ann')"));
     }
     EDatabaseError customerWithProjects()
     {
@@ -48,8 +49,10 @@ private Q_SLOTS:
     {
         m_home = std::make_unique<TestHome>();
         m_db = std::make_unique<TestDatabase>(*m_home);
-        execOrFail(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY) VALUES (1, 'Smith', 'Ann')"));
-        execOrFail(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY) VALUES (1, 1, 'Deer', 'Shoulder', 'Alert')"));
+        execOrFail(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, "
+                                  "CUSTOMER_FIRST_NAME_KEY) VALUES (1, 'Smith', 'Ann')"));
+        execOrFail(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY) "
+                                  "VALUES (1, 1, 'Deer', 'Shoulder', 'Alert')"));
         execOrFail(QStringLiteral("INSERT INTO VENDOR (VENDOR_KEY, VENDOR_NAME_KEY) VALUES (7, 'Hides Inc')"));
         execOrFail(QStringLiteral("INSERT INTO SUPPLIES (VENDOR_KEY, PART_KEY) VALUES (7, 'EYE-12')"));
     }
@@ -67,13 +70,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");
         QTest::addColumn<QString>("screenLine");
         QTest::addColumn<QString>("expected");
-        const QString vendorLine = QStringLiteral("Cannot delete because there are supplies or invoices for this vendor.");
+        const QString vendorLine
+            = QStringLiteral("Cannot delete because there are supplies or invoices for this vendor.");
         QTest::newRow("duplicate") << "duplicate" << vendorLine << "Duplicate key value";
-        QTest::newRow("customer with projects") << "customer" << TForm_Customer::DependentRecordsText
-                                                << TForm_Customer::DependentRecordsText;
+        QTest::newRow("customer with projects")
+            << "customer" << TForm_Customer::DependentRecordsText << TForm_Customer::DependentRecordsText;
         QTest::newRow("vendor with supplies") << "vendor" << vendorLine << vendorLine;
-        QTest::newRow("reference, no line of the screen's own") << "customer" << QString()
-                                             << "Cannot alter because other records are dependent on the original key value";
+        QTest::newRow("reference, no line of the screen's own")
+            << "customer" << QString() << "Cannot alter because other records are dependent on the original key value";
     }
     void databaseCodesBecomeTheirTexts()
     {
@@ -81,11 +85,12 @@ private Q_SLOTS:
         QFETCH(QString, screenLine);
         QFETCH(QString, expected);
         const EDatabaseError e = error == QLatin1String("duplicate") ? duplicateCustomer()
-                               : error == QLatin1String("customer") ? customerWithProjects()
-                                                                    : failingStatement(QStringLiteral("DELETE FROM VENDOR WHERE VENDOR_KEY = 7"));
+            : error == QLatin1String("customer")
+            ? customerWithProjects()
+            : failingStatement(QStringLiteral("DELETE FROM VENDOR WHERE VENDOR_KEY = 7"));
         QCOMPARE(HandleExceptsText(e, false, QStringLiteral("TForm_X.Op"), screenLine), expected);
         QCOMPARE(HandleExceptsText(e, true, QStringLiteral("TForm_X.Op"), screenLine),
-                 QStringLiteral("TForm_X.Op\n") + expected);
+            QStringLiteral("TForm_X.Op\n") + expected);
     }
 
     void unknownCodeNamesOperationMessageAndCode()
@@ -94,7 +99,8 @@ private Q_SLOTS:
         QVERIFY(e.hasErrorEntry());
         QVERIFY(e.nativeCode() != 0);
         QVERIFY(e.nativeCode() != EDatabaseError::UniqueViolation);
-        const QString expected = QStringLiteral("TForm_X.Op\n") + e.message() + QLatin1Char(' ') + QString::number(e.nativeCode());
+        const QString expected
+            = QStringLiteral("TForm_X.Op\n") + e.message() + QLatin1Char(' ') + QString::number(e.nativeCode());
         // The operation is named even while the trace window is hidden.
         QCOMPARE(HandleExceptsText(e, false, QStringLiteral("TForm_X.Op")), expected);
     }
@@ -130,8 +136,8 @@ private Q_SLOTS:
     void boxesAndTraceLinesFollowTheTraceWindow()
     {
         QFETCH(bool, shown);
-        TDataModule_Debug debug(shown ? QStringList{QStringLiteral("pelidor"), QStringLiteral("/DEBUG")}
-                                      : QStringList{QStringLiteral("pelidor")});
+        TDataModule_Debug debug(shown ? QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")}
+                                      : QStringList {QStringLiteral("pelidor")});
         DataModule_Debug = &debug;
         ScriptedDialogs dialogs;
         TDataModule_PLD module;
@@ -146,15 +152,16 @@ private Q_SLOTS:
         }
         const QString text = QStringLiteral("Cannot delete because there are projects for this customer.");
         if (shown) {
-            QCOMPARE(dialogs.texts(), (QStringList{QStringLiteral("TForm_Customer.DBNavigator1Click\n") + text,
-                                                   QStringLiteral("HandleExcepts called ")}));
+            QCOMPARE(dialogs.texts(),
+                (QStringList {QStringLiteral("TForm_Customer.DBNavigator1Click\n") + text,
+                    QStringLiteral("HandleExcepts called ")}));
             QCOMPARE(dialogs.shown().at(0).kind, DialogService::Kind::Error);
             const QStringList lines = debug.qivDebugBox1()->Lines();
-            QCOMPARE(lines.mid(lines.size() - 3, 1), QStringList{QStringLiteral("*** ERROR *** ")});
+            QCOMPARE(lines.mid(lines.size() - 3, 1), QStringList {QStringLiteral("*** ERROR *** ")});
             QVERIFY(lines.at(lines.size() - 2).startsWith(QStringLiteral("*** ERROR *** ")));
             QVERIFY(lines.at(lines.size() - 2).size() > 14);
         } else {
-            QCOMPARE(dialogs.texts(), QStringList{text});
+            QCOMPARE(dialogs.texts(), QStringList {text});
             QVERIFY(debug.qivDebugBox1()->Lines().isEmpty());
         }
         DataModule_Debug = nullptr;

@@ -49,7 +49,8 @@ private Q_SLOTS:
         m_home = std::make_unique<TestHome>();
         m_db = std::make_unique<TestDatabase>(*m_home);
         m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
+        m_debug
+            = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
         DataModule_Debug = m_debug.get();
         m_module = std::make_unique<TDataModule_PLD>();
     }
@@ -149,8 +150,9 @@ private Q_SLOTS:
         // The note pad does not offer itself.
         const bool notePad = screen->Description().notePadInMenu;
         QCOMPARE(notePad, entry().className != QLatin1String("TForm_ApplicationNotes"));
-        QCOMPARE(opened, notePad ? QStringList({QStringLiteral("notes"), QStringLiteral("calendar")})
-                                 : QStringList({QStringLiteral("calendar")}));
+        QCOMPARE(opened,
+            notePad ? QStringList({QStringLiteral("notes"), QStringLiteral("calendar")})
+                    : QStringList({QStringLiteral("calendar")}));
     }
 
     // A screen opened over another one is the current screen until it closes.

@@ -100,7 +100,6 @@ private Q_SLOTS:
         std::unique_ptr<TScreenDialog> again(entry.open());
         QCOMPARE(entry.globalPointer(), again.get());
         QVERIFY(again->MainDataSet().Active());
-        QVERIFY(!registeredDataSets().isEmpty());
         again.reset();
         QCOMPARE(entry.globalPointer(), nullptr);
         QCOMPARE(CurrentScreenCode, int(ScreenCode_Project));

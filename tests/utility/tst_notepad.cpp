@@ -1,13 +1,13 @@
 #include "../reports/ReportTestSupport.h"
 #include "TestDatabase.h"
 
-#include "screens/HandleExcepts.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/ReportCodes.h"
-#include "utility/ApplicationNotes.h"
+#include "screens/HandleExcepts.h"
 #include "screens/ScreenPopup.h"
+#include "utility/ApplicationNotes.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -115,7 +115,8 @@ private Q_SLOTS:
     void titleIsStoredTrimmedToItsWidth()
     {
         const int width = ColumnWidth(QStringLiteral("APPLICATION_NOTES"), QStringLiteral("NOTE_KEY"));
-        addNote(QStringLiteral("   Tanning supplier") + QString(width, QLatin1Char('x')), QStringLiteral("Call Monday"));
+        addNote(
+            QStringLiteral("   Tanning supplier") + QString(width, QLatin1Char('x')), QStringLiteral("Call Monday"));
         const QVariantList row = DataModule_PLD->ReadFirstRow(QStringLiteral("SELECT NOTE_KEY FROM APPLICATION_NOTES"));
         QCOMPARE(row.size(), 1);
         const QString stored = row.first().toString();
@@ -139,7 +140,8 @@ private Q_SLOTS:
         m_fixture->dialogs.planAnswer(DialogService::Answer::Cancel);
         m_form->Buttons.CloseBtn->click();
         QVERIFY(m_form->isVisible());
-        QCOMPARE(m_fixture->dialogs.lastText(), QStringLiteral("Are you sure you want to close without posting data entry?"));
+        QCOMPARE(m_fixture->dialogs.lastText(),
+            QStringLiteral("Are you sure you want to close without posting data entry?"));
         m_fixture->dialogs.planAnswer(DialogService::Answer::Ok);
         m_form->Buttons.CloseBtn->click();
         QVERIFY(!m_form->isVisible());
