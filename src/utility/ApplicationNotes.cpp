@@ -102,7 +102,7 @@ void TForm_ApplicationNotes::buildBottomPanel(QBoxLayout *page)
     m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
     m_navigator->SetDataSource(DataModule_PLD->wwDataSource_APPLICATION_NOTES);
     Buttons.layout->insertWidget(2, m_navigator);
-    Buttons.layout->insertStretch(3, 1);
+    Buttons.layout->insertStretch(3);
 
     setTabOrder(m_grid, m_richEdit);
     setTabOrder(m_richEdit, m_businessHeading);
