@@ -45,8 +45,12 @@ TScreenDialog::~TScreenDialog()
         const TraceScope trace(TraceName(QStringLiteral("FormDestroy")));
         m_resources.Release();
     }
-    if (topScreen == this)
-        topScreen = m_below;
+    // Screens are modal, so the last opened closes first; unlink it wherever it is anyway.
+    for (TScreenDialog **link = &topScreen; *link; link = &(*link)->m_below)
+        if (*link == this) {
+            *link = m_below;
+            break;
+        }
 }
 
 const TScreenDialog *TScreenDialog::Current()
