@@ -115,7 +115,8 @@ private Q_SLOTS:
     void titleIsStoredTrimmedToItsWidth()
     {
         const int width = ColumnWidth(QStringLiteral("APPLICATION_NOTES"), QStringLiteral("NOTE_KEY"));
-        addNote(QStringLiteral("   Tanning supplier") + QString(width, QLatin1Char('x')), QStringLiteral("Call Monday"));
+        addNote(
+            QStringLiteral("   Tanning supplier") + QString(width, QLatin1Char('x')), QStringLiteral("Call Monday"));
         const QVariantList row = DataModule_PLD->ReadFirstRow(QStringLiteral("SELECT NOTE_KEY FROM APPLICATION_NOTES"));
         QCOMPARE(row.size(), 1);
         const QString stored = row.first().toString();
@@ -139,7 +140,8 @@ private Q_SLOTS:
         m_fixture->dialogs.planAnswer(DialogService::Answer::Cancel);
         m_form->CloseBtn()->click();
         QVERIFY(m_form->isVisible());
-        QCOMPARE(m_fixture->dialogs.lastText(), QStringLiteral("Are you sure you want to close without posting data entry?"));
+        QCOMPARE(m_fixture->dialogs.lastText(),
+            QStringLiteral("Are you sure you want to close without posting data entry?"));
         m_fixture->dialogs.planAnswer(DialogService::Answer::Ok);
         m_form->CloseBtn()->click();
         QVERIFY(!m_form->isVisible());
@@ -224,19 +226,6 @@ private Q_SLOTS:
         for (const ReportTextRecord &record : document.TextItems())
             titles += record.text == QStringLiteral("Long");
         QCOMPARE(titles, document.pageCount());
-    }
-
-    // PELIDOR_SCREENSHOT=<file.png> saves a picture of the note pad with two notes.
-    void screenshot()
-    {
-        const QString file = qEnvironmentVariable("PELIDOR_SCREENSHOT");
-        if (file.isEmpty())
-            QSKIP("PELIDOR_SCREENSHOT not set");
-        addNote(QStringLiteral("Shop hours"), QStringLiteral("<p>Open <b>Tuesday to Saturday</b>, nine to five.</p>"));
-        addNote(QStringLiteral("Tannery"), QStringLiteral("Ask for Walt; pick-ups on Thursdays."));
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QVERIFY(m_form->grab().save(file));
     }
 
     void screensGetBothEntriesInOneLine()
