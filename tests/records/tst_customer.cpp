@@ -600,7 +600,8 @@ void TestCustomer::refusedWriteBackKeepsTheOldValues()
     table.Fields(1)->SetAsString(QStringLiteral("333"));
     table.Post();
     Click(screen->DBNavigator1, nbPost);
-    QCOMPARE(m_dialogs->shown().size(), 1);
+    QVERIFY2(
+        m_dialogs->shownEndingWith(QStringLiteral("Duplicate key value")), qPrintable(m_dialogs->texts().join(u'|')));
     QCOMPARE(StoredCustomer(1, QStringLiteral("CUSTOMER_LAST_NAME_KEY")), QVariantList {QStringLiteral("Alder")});
     QCOMPARE(StoredValues(1), QStringList({QStringLiteral("Email=old@example.com"), QStringLiteral("Phone=111")}));
     QCOMPARE(Customers().State(), dsEdit);
