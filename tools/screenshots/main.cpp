@@ -13,7 +13,6 @@
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "data/FieldValue.h"
 #include "data/Schema.h"
 #include "platform/DataGrid.h"
 #include "records/Customer.h"
@@ -44,7 +43,7 @@ void settle(int milliseconds)
 
 void save(QWidget &screen, const QString &file)
 {
-    settle(200);
+    settle(700); // the status bar shows the time from its first tick on
     if (!screen.grab().save(file))
         throw EPelidor(QStringLiteral("cannot write ") + file);
     std::cout << qPrintable(file) << '\n';
@@ -56,16 +55,6 @@ QVariant firstValue(const QString &sql)
     if (!query.exec(sql) || !query.next())
         throw EDatabaseError::fromSqlError(query.lastError(), PldDatabase().driverName(), sql);
     return query.value(0);
-}
-
-void run(const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query(PldDatabase());
-    query.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, ToDatabase(values.at(i)));
-    if (!query.exec())
-        throw EDatabaseError::fromSqlError(query.lastError(), PldDatabase().driverName(), sql);
 }
 
 // A program home with a generated shop of 300 customers in its own SQLite database.
@@ -121,15 +110,6 @@ template <typename Screen> void plainScreen(const QString &file)
     save(screen, file);
 }
 
-void notePad(const QString &folder)
-{
-    run(QStringLiteral("INSERT INTO APPLICATION_NOTES (NOTE_KEY, NOTE_BLOB) VALUES (?, ?)"),
-        {QStringLiteral("Shop hours"), QStringLiteral("<p>Open <b>Tuesday to Saturday</b>, nine to five.</p>")});
-    run(QStringLiteral("INSERT INTO APPLICATION_NOTES (NOTE_KEY, NOTE_BLOB) VALUES (?, ?)"),
-        {QStringLiteral("Tannery"), QStringLiteral("Ask for Walt; pick-ups on Thursdays.")});
-    plainScreen<TForm_ApplicationNotes>(folder + QStringLiteral("/notepad.png"));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -148,7 +128,7 @@ int main(int argc, char *argv[])
         plainScreen<TForm_ControlUserCustomer>(folder + QStringLiteral("/userfields.png"));
         plainScreen<TForm_ControlTaxCategory>(folder + QStringLiteral("/taxcategory.png"));
         plainScreen<TForm_ControlBusiness>(folder + QStringLiteral("/business.png"));
-        notePad(folder);
+        plainScreen<TForm_ApplicationNotes>(folder + QStringLiteral("/notepad.png"));
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
