@@ -11,6 +11,7 @@
 #include "platform/WindowPositionKeeper.h"
 #include "trace/DebugModule.h"
 #include "screens/ScreenPopup.h"
+#include "trace/ProgramTimer.h"
 #include "trace/ProgramValues.h"
 #include "utility/ScreenTools.h"
 
@@ -156,11 +157,10 @@ TPLDMainForm::~TPLDMainForm()
 void TPLDMainForm::FormCreate()
 {
     PLD_TRACE("TPLDMainForm.FormCreate");
-    m_splashTimer = new QTimer(this);
+    m_splashTimer = new TProgramTimer(this);
     m_splashTimer->setObjectName(QStringLiteral("Timer_Splash"));
     m_splashTimer->setInterval(4000);
-    m_splashTimer->setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5 % early
-    connect(m_splashTimer, &QTimer::timeout, this, &TPLDMainForm::Timer_SplashTimer);
+    connect(m_splashTimer, &TProgramTimer::timeout, this, &TPLDMainForm::Timer_SplashTimer);
     m_splashTimer->start();
     m_background.load(QStringLiteral(":/app/images/background.png"));
     QApplication::setApplicationDisplayName(QString());

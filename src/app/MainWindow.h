@@ -10,7 +10,7 @@ class OutlookBar;
 class QAction;
 class QLabel;
 class QMenu;
-class QTimer;
+class TProgramTimer;
 class QToolBar;
 class QToolButton;
 struct MainCommand;
@@ -72,7 +72,7 @@ private:
     QMenu *m_popup = nullptr;
     QToolButton *m_clearDebug = nullptr;
     QAction *m_clearDebugAction = nullptr;
-    QTimer *m_splashTimer = nullptr;
+    TProgramTimer *m_splashTimer = nullptr;
     QPixmap m_background;
     bool m_logonFailed = false;
     int m_tag = 0;

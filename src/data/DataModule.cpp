@@ -97,7 +97,8 @@ TScreenControls TDataModule_PLD::ScreenControls(const TDataSet &dataSet) const
 // events without a common step only when the table has a handler for them.
 void TDataModule_PLD::wireEvents(TCatalogueDataSet &entry)
 {
-    TDataSet &dataSet = *entry.dataSet;
+    TDataSetEvents &events = entry.dataSet->m_events;
+    entry.dataSet->m_eventsOwnedByModule = true;
     const auto traceName = [&entry](const char *event) {
         return QStringLiteral("TDataModule_PLD.") + entry.dataSet->Name() + QLatin1String(event);
     };
@@ -109,37 +110,39 @@ void TDataModule_PLD::wireEvents(TCatalogueDataSet &entry)
             (entry.rules.*slot)(target);
         };
     };
-    dataSet.BeforeClose = forward(&TTableRules::BeforeClose, "BeforeClose");
-    dataSet.AfterClose = forward(&TTableRules::AfterClose, "AfterClose");
-    dataSet.BeforeInsert = forward(&TTableRules::BeforeInsert, "BeforeInsert");
-    dataSet.AfterInsert = forward(&TTableRules::AfterInsert, "AfterInsert");
-    dataSet.BeforeEdit = forward(&TTableRules::BeforeEdit, "BeforeEdit");
-    dataSet.AfterEdit = forward(&TTableRules::AfterEdit, "AfterEdit");
-    dataSet.BeforePost = forward(&TTableRules::BeforePost, "BeforePost");
-    dataSet.BeforeCancel = forward(&TTableRules::BeforeCancel, "BeforeCancel");
-    dataSet.AfterCancel = forward(&TTableRules::AfterCancel, "AfterCancel");
-    dataSet.BeforeDelete = forward(&TTableRules::BeforeDelete, "BeforeDelete");
-    dataSet.AfterScroll = forward(&TTableRules::AfterScroll, "AfterScroll");
-    dataSet.OnCalcFields = forward(&TTableRules::OnCalcFields, "CalcFields");
-    dataSet.OnNewRecord = forward(&TTableRules::OnNewRecord, "NewRecord");
+    events.BeforeClose = forward(&TTableRules::BeforeClose, "BeforeClose");
+    events.AfterClose = forward(&TTableRules::AfterClose, "AfterClose");
+    events.BeforeInsert = forward(&TTableRules::BeforeInsert, "BeforeInsert");
+    events.AfterInsert = forward(&TTableRules::AfterInsert, "AfterInsert");
+    events.BeforeEdit = forward(&TTableRules::BeforeEdit, "BeforeEdit");
+    events.AfterEdit = forward(&TTableRules::AfterEdit, "AfterEdit");
+    events.BeforePost = forward(&TTableRules::BeforePost, "BeforePost");
+    events.BeforeCancel = forward(&TTableRules::BeforeCancel, "BeforeCancel");
+    events.AfterCancel = forward(&TTableRules::AfterCancel, "AfterCancel");
+    events.BeforeDelete = forward(&TTableRules::BeforeDelete, "BeforeDelete");
+    events.AfterScroll = forward(&TTableRules::AfterScroll, "AfterScroll");
+    events.OnCalcFields = forward(&TTableRules::OnCalcFields, "CalcFields");
+    events.OnNewRecord = forward(&TTableRules::OnNewRecord, "NewRecord");
+    // The details trace their own writing.
+    events.OnWriteDetails = [&entry](TDataSet &target) { run(entry.rules.OnWriteDetails, target); };
 
-    dataSet.BeforeOpen = [this, &entry, name = traceName("BeforeOpen")](TDataSet &target) {
+    events.BeforeOpen = [this, &entry, name = traceName("BeforeOpen")](TDataSet &target) {
         const TraceScope trace(name);
         commonBeforeOpen(entry);
         run(entry.rules.BeforeOpen, target);
     };
-    dataSet.AfterOpen = [this, &entry, name = traceName("AfterOpen")](TDataSet &target) {
+    events.AfterOpen = [this, &entry, name = traceName("AfterOpen")](TDataSet &target) {
         const TraceScope trace(name);
         commonAfterOpen(entry);
         run(entry.rules.AfterOpen, target);
     };
-    dataSet.AfterPost = [this, &entry, name = traceName("AfterPost")](TDataSet &target) {
+    events.AfterPost = [this, &entry, name = traceName("AfterPost")](TDataSet &target) {
         const TraceScope trace(name);
         run(entry.rules.AfterPostBeforeReread, target);
         commonAfterWrite(entry);
         run(entry.rules.AfterPost, target);
     };
-    dataSet.AfterDelete = [this, &entry, name = traceName("AfterDelete")](TDataSet &target) {
+    events.AfterDelete = [this, &entry, name = traceName("AfterDelete")](TDataSet &target) {
         const TraceScope trace(name);
         run(entry.rules.AfterDeleteBeforeReread, target);
         commonAfterWrite(entry);

@@ -31,6 +31,8 @@
 //                  gives them) and the navigator of the screen; then the table's handler.
 //   OnStateChange  common, only while the screen has registered its controls: status
 //                  caption, navigator, and on insert the grid focus; then the table's.
+//   OnWriteDetails the table's handler alone, in the post's unit of work: the detail rows
+//                  written with the row commit with it or not at all.
 //   any other      the table's handler alone.
 // A handler that throws ends the chain there; in a Before... event it refuses the operation.
 // Each chain is traced under its handler's name ("TDataModule_PLD.wwQuery_CUSTOMERAfterPost",
@@ -76,6 +78,8 @@ struct TTableRules
     TDataSetNotifyEvent BeforeClose, AfterClose, BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
     TDataSetNotifyEvent BeforePost, BeforeCancel, AfterCancel, BeforeDelete, AfterScroll;
     TDataSetNotifyEvent OnCalcFields, OnNewRecord;
+    // In the post's unit of work, after the row is written (see TDataSetEvents).
+    TDataSetNotifyEvent OnWriteDetails;
     std::function<void(TDataSource &, TField *)> OnDataChange;
 };
 

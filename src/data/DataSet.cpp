@@ -2,10 +2,15 @@
 
 #include "data/DataSource.h"
 #include "data/DatabaseError.h"
+#include "data/Dialogs.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 
+#include <QTimer>
+
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 // While OnCalcFields runs for a row, the fields read and write that row's buffer.
 class TDataSet::CalcScope
@@ -63,6 +68,13 @@ TDataSet::~TDataSet()
         m_masterSource->removeDetail(this);
 }
 
+TDataSetEvents &TDataSet::Events()
+{
+    if (m_eventsOwnedByModule)
+        Fail(QStringLiteral("Its events belong to the data module; attach handlers through its Rules."));
+    return m_events;
+}
+
 void TDataSet::Fail(const QString &message) const
 {
     throw EDatabaseError(Name() + QStringLiteral(": ") + message, 0, false);
@@ -74,22 +86,22 @@ void TDataSet::Open()
 {
     if (Active())
         return;
-    if (BeforeOpen)
-        BeforeOpen(*this);
+    if (m_events.BeforeOpen)
+        m_events.BeforeOpen(*this);
     openCursorAndFields();
     setState(dsBrowse);
     DataEvent(TDataEvent::DataSetChange);
-    if (AfterOpen)
-        AfterOpen(*this);
-    if (Active() && !IsEmpty() && AfterScroll)
-        AfterScroll(*this);
+    if (m_events.AfterOpen)
+        m_events.AfterOpen(*this);
+    if (Active() && !IsEmpty() && m_events.AfterScroll)
+        m_events.AfterScroll(*this);
 }
 
 void TDataSet::openCursorAndFields()
 {
     const std::vector<TFieldDef> defs = OpenCursor();
     m_cursorOpen = true;
-    m_positioned = m_moreAtEnd = false;
+    m_positioned = m_moreAtEnd = m_readErrorReported = false;
     try {
         bindFields(defs);
         m_rows.clear();
@@ -112,8 +124,8 @@ void TDataSet::Close()
 {
     if (!Active())
         return;
-    if (BeforeClose)
-        BeforeClose(*this);
+    if (m_events.BeforeClose)
+        m_events.BeforeClose(*this);
     closeCursor();
     m_positioned = m_moreAtEnd = false;
     m_rows.clear();
@@ -124,8 +136,8 @@ void TDataSet::Close()
     m_current.assign(m_owned.size(), QVariant());
     setState(dsInactive);
     DataEvent(TDataEvent::DataSetChange);
-    if (AfterClose)
-        AfterClose(*this);
+    if (m_events.AfterClose)
+        m_events.AfterClose(*this);
 }
 
 // Data fields come from each open; when the columns are the same as last time the
@@ -272,7 +284,7 @@ int TDataSet::fetchRowsAtEnd(int count)
 }
 
 // Fills the holes around a row with one read. Rows the source no longer has (deleted
-// meanwhile) stay empty until the dataset is read again.
+// meanwhile) stay holes until the dataset is read again.
 void TDataSet::ensureLoaded(int row)
 {
     if (row < 0 || row >= m_rows.size() || m_rows.isLoaded(row))
@@ -286,14 +298,25 @@ void TDataSet::ensureLoaded(int row)
         FetchRowsAt(sourcePosition(start), end - start, rows);
     } catch (const std::exception &e) {
         // Asked while a grid paints: the rows stay holes, shown empty, and are asked again.
-        AddLine(QStringLiteral("*** ERROR *** ") + exceptionMessage(e));
+        reportReadError(e);
         return;
     }
-    for (int i = start; i < end; ++i) {
-        Values values = size_t(i - start) < rows.size() ? std::move(rows[size_t(i - start)]) : Values();
-        toKinds(values);
-        m_rows.fill(i, values);
+    const int filled = std::min(end - start, int(rows.size()));
+    for (int i = 0; i < filled; ++i) {
+        toKinds(rows[size_t(i)]);
+        m_rows.fill(start + i, rows[size_t(i)]);
     }
+}
+
+// Every failure goes to the trace; the user hears of the first one of an open, after the
+// paint or navigation that met it has finished.
+void TDataSet::reportReadError(const std::exception &error)
+{
+    const QString message = exceptionMessage(error);
+    AddLine(QStringLiteral("*** ERROR *** ") + message);
+    if (std::exchange(m_readErrorReported, true))
+        return;
+    QTimer::singleShot(0, this, [message] { ShowError(message); });
 }
 
 // Makes the row at a place of the source one of the dataset's: rows already here are
@@ -360,8 +383,8 @@ void TDataSet::calculate(Values &buffer)
         const TField &field = *m_owned[i];
         buffer[i] = field.Category() == TFieldCategory::Lookup ? lookupValue(field, buffer) : QVariant();
     }
-    if (OnCalcFields)
-        OnCalcFields(*this);
+    if (m_events.OnCalcFields)
+        m_events.OnCalcFields(*this);
 }
 
 QVariant TDataSet::lookupValue(const TField &field, const Values &buffer)
@@ -405,8 +428,8 @@ void TDataSet::First()
     m_bof = true;
     m_eof = m_rows.isEmpty();
     scrollTo(m_rows.isEmpty() ? -1 : 0);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (m_events.AfterScroll)
+        m_events.AfterScroll(*this);
 }
 
 void TDataSet::Last()
@@ -417,8 +440,8 @@ void TDataSet::Last()
     m_eof = true;
     m_bof = m_rows.isEmpty();
     scrollTo(m_rows.size() - 1);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (m_events.AfterScroll)
+        m_events.AfterScroll(*this);
 }
 
 int TDataSet::MoveBy(int distance)
@@ -440,8 +463,8 @@ int TDataSet::MoveBy(int distance)
         m_bof = moved > distance;
         scrollTo(target);
     }
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (m_events.AfterScroll)
+        m_events.AfterScroll(*this);
     return moved;
 }
 
@@ -574,8 +597,8 @@ bool TDataSet::Locate(const QString &keyFields, const QVariant &keyValues, TLoca
         return false;
     m_bof = m_eof = false;
     scrollTo(row);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (m_events.AfterScroll)
+        m_events.AfterScroll(*this);
     return true;
 }
 
@@ -619,8 +642,8 @@ void TDataSet::GotoBookmark(const TBookmark &bookmark)
         Fail(QStringLiteral("Record not found."));
     m_bof = m_eof = false;
     scrollTo(row);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (m_events.AfterScroll)
+        m_events.AfterScroll(*this);
 }
 
 // ---- editing -------------------------------------------------------------------------
@@ -637,6 +660,18 @@ void TDataSet::checkCanModify() const
         Fail(QStringLiteral("Cannot modify a read-only dataset."));
 }
 
+// A row whose values could not be read has nothing to write back or to find by.
+void TDataSet::checkCurrentRowRead()
+{
+    if (m_recNo < 0 || m_rows.isLoaded(m_recNo))
+        return;
+    ensureLoaded(m_recNo);
+    if (!m_rows.isLoaded(m_recNo))
+        Fail(QStringLiteral("The current record could not be read; read the list again."));
+    loadCurrent();
+    DataEvent(TDataEvent::RecordChange);
+}
+
 void TDataSet::Edit()
 {
     checkActive();
@@ -647,14 +682,15 @@ void TDataSet::Edit()
         return;
     }
     checkCanModify();
-    if (BeforeEdit)
-        BeforeEdit(*this);
+    checkCurrentRowRead();
+    if (m_events.BeforeEdit)
+        m_events.BeforeEdit(*this);
     m_original = m_rows.values(m_recNo);
     m_modified = false;
     setState(dsEdit);
     DataEvent(TDataEvent::RecordChange);
-    if (AfterEdit)
-        AfterEdit(*this);
+    if (m_events.AfterEdit)
+        m_events.AfterEdit(*this);
 }
 
 void TDataSet::Insert()
@@ -672,8 +708,8 @@ void TDataSet::beginInsert(bool atEnd)
     checkActive();
     CheckBrowseMode();
     checkCanModify();
-    if (BeforeInsert)
-        BeforeInsert(*this);
+    if (m_events.BeforeInsert)
+        m_events.BeforeInsert(*this);
     if (atEnd)
         fetchAll();
     const int row = (atEnd || m_recNo < 0) ? m_rows.size() : m_recNo;
@@ -687,8 +723,8 @@ void TDataSet::beginInsert(bool atEnd)
     setState(dsInsert);
     try {
         calculate(m_current);
-        if (OnNewRecord)
-            OnNewRecord(*this);
+        if (m_events.OnNewRecord)
+            m_events.OnNewRecord(*this);
     } catch (...) {
         discardInsert();
         setState(dsBrowse);
@@ -697,10 +733,10 @@ void TDataSet::beginInsert(bool atEnd)
     }
     m_modified = false;
     DataEvent(TDataEvent::DataSetScroll);
-    if (AfterInsert)
-        AfterInsert(*this);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (m_events.AfterInsert)
+        m_events.AfterInsert(*this);
+    if (m_events.AfterScroll)
+        m_events.AfterScroll(*this);
 }
 
 // Observers hear of a removed row with the cursor, Bof and Eof already where they end up.
@@ -718,30 +754,34 @@ void TDataSet::Post()
     UpdateRecord();
     if (m_state != dsEdit && m_state != dsInsert)
         return;
-    if (BeforePost)
-        BeforePost(*this);
+    if (m_events.BeforePost)
+        m_events.BeforePost(*this);
     if (m_state != dsEdit && m_state != dsInsert)
         return;
     const Values values(m_current.begin(), m_current.begin() + m_dataFieldCount);
-    if (m_state == dsEdit)
-        WriteUpdate(m_original, values);
-    else
-        WriteInsert(values);
+    WriteUnit([&] {
+        if (m_state == dsEdit)
+            WriteUpdate(m_original, values);
+        else
+            WriteInsert(values);
+        if (m_events.OnWriteDetails)
+            m_events.OnWriteDetails(*this);
+    });
     m_rows.replace(m_recNo, values);
     m_original.clear();
     m_modified = false;
     setState(dsBrowse);
     DataEvent(TDataEvent::DataSetScroll);
-    if (AfterPost)
-        AfterPost(*this);
+    if (m_events.AfterPost)
+        m_events.AfterPost(*this);
 }
 
 void TDataSet::Cancel()
 {
     if (m_state != dsEdit && m_state != dsInsert)
         return;
-    if (BeforeCancel)
-        BeforeCancel(*this);
+    if (m_events.BeforeCancel)
+        m_events.BeforeCancel(*this);
     const bool wasInsert = m_state == dsInsert;
     m_original.clear();
     m_modified = false;
@@ -751,8 +791,8 @@ void TDataSet::Cancel()
         loadCurrent();
     setState(dsBrowse);
     DataEvent(wasInsert ? TDataEvent::DataSetScroll : TDataEvent::RecordChange);
-    if (AfterCancel)
-        AfterCancel(*this);
+    if (m_events.AfterCancel)
+        m_events.AfterCancel(*this);
 }
 
 void TDataSet::Delete()
@@ -765,13 +805,20 @@ void TDataSet::Delete()
     if (IsEmpty())
         Fail(QStringLiteral("Cannot perform this operation on an empty dataset."));
     checkCanModify();
-    if (BeforeDelete)
-        BeforeDelete(*this);
+    checkCurrentRowRead();
+    if (m_events.BeforeDelete)
+        m_events.BeforeDelete(*this);
     const int row = m_recNo;
     WriteDelete(m_rows.values(row));
     // The row after it becomes current: fetched first, so observers hear of new rows at
-    // the end before they hear of the removed one.
-    ensureFetched(row + 1);
+    // the end before they hear of the removed one. The row is gone from the database
+    // whether or not that read succeeds, so it goes from the list in any case.
+    std::exception_ptr readFailure;
+    try {
+        ensureFetched(row + 1);
+    } catch (...) {
+        readFailure = std::current_exception();
+    }
     m_rows.remove(row);
     m_original.clear();
     m_modified = false;
@@ -780,10 +827,12 @@ void TDataSet::Delete()
     DataEvent(TDataEvent::RowsRemoved, nullptr, row, row);
     setState(dsBrowse);
     DataEvent(TDataEvent::DataSetScroll);
-    if (AfterDelete)
-        AfterDelete(*this);
-    if (AfterScroll)
-        AfterScroll(*this);
+    if (readFailure)
+        std::rethrow_exception(readFailure);
+    if (m_events.AfterDelete)
+        m_events.AfterDelete(*this);
+    if (m_events.AfterScroll)
+        m_events.AfterScroll(*this);
 }
 
 void TDataSet::CheckBrowseMode()

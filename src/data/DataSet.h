@@ -50,6 +50,19 @@ private:
 
 using TDataSetNotifyEvent = std::function<void(TDataSet &)>;
 
+// The handlers a dataset calls around its operations (see TDataSet for the order).
+struct TDataSetEvents
+{
+    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    TDataSetNotifyEvent BeforeDelete, AfterDelete, AfterScroll;
+    TDataSetNotifyEvent OnCalcFields, OnNewRecord;
+    // After a posted row is written and before it is committed: the detail rows and
+    // totals written with it, in the same unit of work. A throw undoes the row's write.
+    TDataSetNotifyEvent OnWriteDetails;
+};
+
 // A dataset: rows read from some source, a current row, a state, fields, events.
 // Rows are fetched on demand in chunks as navigation, Locate or a grid needs them.
 // Subclasses supply the rows (OpenCursor / FetchRow / CloseCursor) and the writes. A
@@ -61,11 +74,11 @@ using TDataSetNotifyEvent = std::function<void(TDataSet &)>;
 //
 // Events run in this order, the data sources hearing of the new state just after the
 // Before… event: BeforeInsert, OnNewRecord, AfterInsert, AfterScroll; BeforeEdit,
-// AfterEdit; BeforePost, AfterPost; BeforeCancel, AfterCancel; BeforeDelete, AfterDelete,
-// AfterScroll; BeforeOpen, AfterOpen, AfterScroll (when not empty); BeforeClose,
-// AfterClose. A Before… handler that throws stops the operation with state and values as
-// they were; so does a failing write. An After… handler may close and reopen the dataset
-// (the data module re-reads after every post); nothing of the operation runs after it.
+// AfterEdit; BeforePost, OnWriteDetails (in the write's unit of work), AfterPost; BeforeCancel, AfterCancel;
+// BeforeDelete, AfterDelete, AfterScroll; BeforeOpen, AfterOpen, AfterScroll (when not empty); BeforeClose, AfterClose.
+// A Before… handler that throws stops the operation with state and values as they were; so does a failing write. An
+// After… handler may close and reopen the dataset (the data module re-reads after every post); nothing of the operation
+// runs after it.
 class TDataSet : public QObject
 {
     Q_OBJECT
@@ -160,11 +173,10 @@ public:
     // Rows fetched per chunk.
     static constexpr int FetchChunk = 50;
 
-    TDataSetNotifyEvent BeforeOpen, AfterOpen, BeforeClose, AfterClose;
-    TDataSetNotifyEvent BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
-    TDataSetNotifyEvent BeforePost, AfterPost, BeforeCancel, AfterCancel;
-    TDataSetNotifyEvent BeforeDelete, AfterDelete, AfterScroll;
-    TDataSetNotifyEvent OnCalcFields, OnNewRecord;
+    // The handlers of a dataset of one's own (a tool's, a test's, a private query). The
+    // data module owns those of its catalogue datasets and runs its common steps in them:
+    // for those this throws, and their handlers go through DataModule_PLD->Rules(dataset).
+    TDataSetEvents &Events();
 
 protected:
     struct TFieldDef
@@ -185,6 +197,9 @@ protected:
     virtual void WriteInsert(const Values &values);
     virtual void WriteUpdate(const Values &original, const Values &values);
     virtual void WriteDelete(const Values &original);
+    // Runs a post's write and its OnWriteDetails as one unit: a source with a database
+    // commits them together.
+    virtual void WriteUnit(const std::function<void()> &write) { write(); }
     // Called when the master moved; the default re-reads the dataset.
     virtual void MasterChanged();
     // Reading by position, for a source that can (an SQL text ordered by plain columns),
@@ -203,6 +218,7 @@ protected:
 private:
     friend class TField;
     friend class TDataSource;
+    friend class TDataModule_PLD; // wires its common steps into the events
 
     class CalcScope;
 
@@ -239,12 +255,17 @@ private:
 
     void checkActive() const;
     void checkCanModify() const;
+    void checkCurrentRowRead();
+    void reportReadError(const std::exception &error);
     void beginInsert(bool atEnd);
     void discardInsert();
     void setState(TDataSetState state);
     void DataEvent(TDataEvent event, TField *field = nullptr, int first = -1, int last = -1);
     void addDataSource(TDataSource *source);
     void removeDataSource(TDataSource *source);
+
+    TDataSetEvents m_events;
+    bool m_eventsOwnedByModule = false;
 
     TDataSetState m_state = dsInactive;
     std::vector<std::unique_ptr<TField>> m_owned; // data fields first, then calculated
@@ -258,6 +279,8 @@ private:
     // more rows may follow the last one.
     bool m_positioned = false;
     bool m_moreAtEnd = false;
+    // A failed read of unread rows is reported once per open, not at every repaint.
+    bool m_readErrorReported = false;
     int m_recNo = -1;
     int m_recNoBeforeInsert = -1;
     bool m_bof = true;

@@ -1,5 +1,7 @@
 #include "data/RowStore.h"
 
+#include "trace/Exceptions.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -56,13 +58,16 @@ void putValue(QByteArray &out, const QVariant &value)
         out.append(bytes);
         return;
     }
-    default: {
+    case QMetaType::QString: {
         const QByteArray utf8 = value.toString().toUtf8();
         out.append(Text);
         putLength(out, quint32(utf8.size()));
         out.append(utf8);
         return;
     }
+    default:
+        // Stored as text it would come back as another kind; ToKind converts first.
+        throw EPelidor(QStringLiteral("A row cannot hold a value of type %1.").arg(QLatin1String(value.typeName())));
     }
 }
 

@@ -14,7 +14,8 @@
 // position, around a row found far down a list). A hole's values read as NULL.
 //
 // Values must already be in their kind's representation (see ToKind): QString,
-// qlonglong, double, QDate, QDateTime, QByteArray or NULL.
+// qlonglong, double, QDate, QDateTime, QByteArray or NULL; any other type is refused
+// (EPelidor) and the store is left as it was.
 class TRowStore
 {
 public:

@@ -5,6 +5,7 @@
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
 #include "data/SqlParameters.h"
+#include "data/UnitOfWork.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -148,8 +149,8 @@ QString TSqlDataSet::TableName() const
 {
     if (!m_tableName.isEmpty())
         return m_tableName;
-    static const QRegularExpression firstFrom(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_]*)"),
-                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression firstFrom(
+        QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_]*)"), QRegularExpression::CaseInsensitiveOption);
     return firstFrom.match(m_sql).captured(1).toUpper();
 }
 
@@ -273,8 +274,8 @@ void TSqlDataSet::prepareWriting(const std::vector<TFieldDef> &defs)
         if (columns.contains(def.name))
             m_tableColumns.insert(def.name);
     }
-    m_keyColumns = m_keyFields.isEmpty() ? identityColumns(database(), table)
-                                         : upperNames(m_keyFields.split(QLatin1Char(';')));
+    m_keyColumns
+        = m_keyFields.isEmpty() ? identityColumns(database(), table) : upperNames(m_keyFields.split(QLatin1Char(';')));
     m_live = !m_tableColumns.isEmpty();
 }
 
@@ -297,7 +298,7 @@ void TSqlDataSet::WriteInsert(const Values &values)
     const QStringList markers(columns.size(), QStringLiteral("?"));
     execWrite(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
-              bindings, false);
+        bindings, false);
 }
 
 void TSqlDataSet::WriteUpdate(const Values &original, const Values &values)
@@ -314,9 +315,14 @@ void TSqlDataSet::WriteUpdate(const Values &original, const Values &values)
     if (assignments.isEmpty())
         return;
     const QString where = keyCondition(original, bindings);
-    execWrite(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                  .arg(TableName(), assignments.join(QStringLiteral(", ")), where),
-              bindings, true);
+    execWrite(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableName(), assignments.join(QStringLiteral(", ")), where),
+        bindings, true);
+}
+
+void TSqlDataSet::WriteUnit(const std::function<void()> &write)
+{
+    RunUnitOfWork(database(), write);
 }
 
 void TSqlDataSet::WriteDelete(const Values &original)

@@ -62,6 +62,7 @@ protected:
     void WriteInsert(const Values &values) override;
     void WriteUpdate(const Values &original, const Values &values) override;
     void WriteDelete(const Values &original) override;
+    void WriteUnit(const std::function<void()> &write) override;
     int SeekPosition(const QList<TField *> &fields, const QVariantList &values, TLocateOptions options) override;
     bool FetchRowsAt(int position, int count, std::vector<Values> &rows) override;
 

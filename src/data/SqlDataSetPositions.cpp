@@ -7,6 +7,8 @@
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
 #include "data/SqlParameters.h"
+#include "trace/DebugModule.h"
+#include "trace/Exceptions.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -124,8 +126,10 @@ int TSqlDataSet::SeekPosition(const QList<TField *> &fields, const QVariantList 
                 + columns + QStringLiteral(") < (") + places.join(QStringLiteral(", ")) + QStringLiteral(")"),
             tuple, 1);
         return count.empty() ? -2 : count.front().front().toInt();
-    } catch (const EDatabaseError &) {
-        return -2; // the database cannot say; the rows are read from the top instead
+    } catch (const EDatabaseError &e) {
+        // The rows are read from the top instead, which is slow on a long list: say why.
+        AddLine(QStringLiteral("*** ERROR *** ") + exceptionMessage(e));
+        return -2;
     }
 }
 

@@ -4,17 +4,42 @@
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
+
+namespace {
+
+QMutex openLock;
+QHash<QString, int> openByConnection;
+
+void changeOpenCount(const QString &connectionName, int change)
+{
+    const QMutexLocker locker(&openLock);
+    int &count = openByConnection[connectionName];
+    count += change;
+    if (count <= 0)
+        openByConnection.remove(connectionName);
+}
+
+} // namespace
+
+int WriteTransaction::openOn(const QString &connectionName)
+{
+    const QMutexLocker locker(&openLock);
+    return openByConnection.value(connectionName);
+}
 
 WriteTransaction::WriteTransaction(QSqlDatabase db, const QString &savepoint)
     : m_db(std::move(db)), m_savepoint(savepoint)
 {
     try {
-        if (DialectOf(m_db) == Dialect::PostgreSQL)
-            beginPostgres();
+        if (openOn(m_db.connectionName()) > 0)
+            beginNested();
         else
-            beginSqlite();
+            beginOutermost();
     } catch (...) {
         rollback();
         throw;
@@ -24,14 +49,14 @@ WriteTransaction::WriteTransaction(QSqlDatabase db, const QString &savepoint)
 void WriteTransaction::commit()
 {
     ExecSql(m_db, m_nested ? QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint : QStringLiteral("COMMIT"));
-    m_open = false;
+    markEnded();
 }
 
 void WriteTransaction::rollback()
 {
     if (!m_open)
         return;
-    m_open = false;
+    markEnded();
     // A failed step may already have ended the transaction; nothing is left to undo then.
     QSqlQuery query(m_db);
     if (m_nested) {
@@ -42,27 +67,41 @@ void WriteTransaction::rollback()
     }
 }
 
-void WriteTransaction::beginSqlite()
+void WriteTransaction::beginOutermost()
 {
-    QSqlQuery query(m_db);
-    if (query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        m_open = true;
+    if (DialectOf(m_db) == Dialect::PostgreSQL) {
+        ExecSql(m_db, QStringLiteral("BEGIN"));
+        markOpen(false);
         return;
     }
-    // Waiting longer than the connection's busy timeout for the lock is a failure; only an
-    // already running transaction sends us into a savepoint.
+    QSqlQuery query(m_db);
+    if (query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        markOpen(false);
+        return;
+    }
+    // Waiting longer than the connection's busy timeout for the lock is a failure; only a
+    // transaction begun outside this class (the schema's) sends us into a savepoint.
     if (!query.lastError().databaseText().contains(QLatin1String("within a transaction")))
         throw EDatabaseError::fromSqlError(query.lastError(), m_db.driverName(), QStringLiteral("BEGIN IMMEDIATE"));
-    ExecSql(m_db, QStringLiteral("SAVEPOINT ") + m_savepoint);
-    m_open = m_nested = true;
+    beginNested();
 }
 
-void WriteTransaction::beginPostgres()
+void WriteTransaction::beginNested()
 {
-    // A savepoint is refused outside a transaction block, which tells the two apart.
-    QSqlQuery probe(m_db);
-    m_nested = probe.exec(QStringLiteral("SAVEPOINT ") + m_savepoint);
-    if (!m_nested)
-        ExecSql(m_db, QStringLiteral("BEGIN"));
+    ExecSql(m_db, QStringLiteral("SAVEPOINT ") + m_savepoint);
+    markOpen(true);
+}
+
+void WriteTransaction::markOpen(bool nested)
+{
     m_open = true;
+    m_nested = nested;
+    changeOpenCount(m_db.connectionName(), 1);
+}
+
+void WriteTransaction::markEnded()
+{
+    if (!std::exchange(m_open, false))
+        return;
+    changeOpenCount(m_db.connectionName(), -1);
 }

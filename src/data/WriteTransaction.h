@@ -7,6 +7,11 @@
 // transaction it begins its own, on SQLite with BEGIN IMMEDIATE (a plain BEGIN would read
 // first and ask for the write lock only later); inside a caller's transaction it works in
 // the named savepoint, so the caller's work is neither committed early nor lost.
+//
+// Whether a transaction is running is known, not asked: every transaction of the
+// program goes through this class, which counts those open per connection. (Asking the
+// server with a savepoint that it refuses outside a transaction would write an error
+// into its log at every write.)
 class WriteTransaction
 {
 public:
@@ -20,10 +25,15 @@ public:
     // True when it runs in a savepoint of a caller's transaction.
     bool nested() const { return m_nested; }
 
+    // How many of these are open on the connection of that name.
+    static int openOn(const QString &connectionName);
+
 private:
     void rollback();
-    void beginSqlite();
-    void beginPostgres();
+    void beginOutermost();
+    void beginNested();
+    void markOpen(bool nested);
+    void markEnded();
 
     QSqlDatabase m_db;
     QString m_savepoint;

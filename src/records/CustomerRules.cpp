@@ -81,19 +81,19 @@ void ReopenAndRefind(TDataSet &customer)
         Form_Customer->wwDBGrid_CUSTOMER->AlterGridFocus(1);
 }
 
-// The values are stored after the row; a refused write-back keeps the old values (it
-// runs in one transaction) and the table shows them again.
+// The user fields are written with the row, in its unit of work: a refused write-back
+// leaves the row unwritten too, and the post stays pending with what the user typed.
+void wwQuery_CUSTOMERWriteDetails(TDataSet &)
+{
+    if (OnCustomerScreen())
+        CustomerUserTable().WriteFromTextData();
+}
+
 void wwQuery_CUSTOMERAfterPost(TDataSet &customer)
 {
     if (!OnCustomerScreen())
         return;
     TUserFieldTable &userFields = CustomerUserTable();
-    std::exception_ptr writeFailure;
-    try {
-        userFields.WriteFromTextData();
-    } catch (...) {
-        writeFailure = std::current_exception();
-    }
     try {
         ReopenAndRefind(customer);
     } catch (...) {
@@ -104,8 +104,6 @@ void wwQuery_CUSTOMERAfterPost(TDataSet &customer)
     userFields.GenerateTextData();
     if (Form_Customer)
         Form_Customer->EvaluatewwDBGrid_ASCII_CUSTOMER_USER();
-    if (writeFailure)
-        std::rethrow_exception(writeFailure);
 }
 
 // A post the database refused leaves the switch off; the cancel turns it on again so
@@ -208,6 +206,7 @@ void AttachCustomerRules(TDataModule_PLD &module)
     TTableRules &customer = module.Rules(*module.wwQuery_CUSTOMER);
     customer.BeforeInsert = wwQuery_CUSTOMERBeforeInsert;
     customer.BeforePost = wwQuery_CUSTOMERBeforePost;
+    customer.OnWriteDetails = wwQuery_CUSTOMERWriteDetails;
     customer.AfterPost = wwQuery_CUSTOMERAfterPost;
     customer.BeforeCancel = wwQuery_CUSTOMERBeforeCancel;
     customer.AfterCancel = wwQuery_CUSTOMERAfterCancel;

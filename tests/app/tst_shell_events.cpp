@@ -6,6 +6,7 @@
 #include "app/SplashDlg.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramTimer.h"
 #include "trace/ProgramValues.h"
 
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ private Q_SLOTS:
         FailingHandler handler;
         QCoreApplication::postEvent(&handler, new QEvent(QEvent::User));
         QCoreApplication::processEvents();
-        QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Tax Category cannot be blank")});
+        QCOMPARE(dialogs.texts(), QStringList {QStringLiteral("Tax Category cannot be blank")});
         QCOMPARE(dialogs.shown().first().kind, DialogService::Kind::Error);
     }
 
@@ -56,12 +57,15 @@ private Q_SLOTS:
     {
         QTemporaryDir home;
         ProgramPath = home.path() + QLatin1Char('/');
+        UseManualProgramTime(true);
         ShowSplash();
-        QElapsedTimer clock;
-        clock.start();
         TPLDMainForm form;
-        QTRY_VERIFY_WITH_TIMEOUT(SplashDlg == nullptr, 8000);
-        QVERIFY(clock.elapsed() >= 3900);
+        AdvanceProgramTime(3999);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(SplashDlg != nullptr);
+        AdvanceProgramTime(1);
+        UseManualProgramTime(false);
+        QTRY_VERIFY(SplashDlg == nullptr);
     }
 
     void helpOpensThePageOfTheMainWindow()

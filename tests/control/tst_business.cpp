@@ -58,7 +58,6 @@ private slots:
     void screenCodeIsSetWhileOpenAndRestoredAfter();
     void popupMenuOffersNotePadAndCalendar();
     void closingWithAnUnpostedChangeAsksFirst();
-    void screenshot();
 
 private:
     std::unique_ptr<TForm_ControlBusiness> openScreen();
@@ -296,23 +295,6 @@ void TestBusiness::closingWithAnUnpostedChangeAsksFirst()
     QVERIFY(!screen->isVisible());
     screen.reset();
     QCOMPARE(BusinessRowCount(), 0);
-}
-
-// Saves a picture of the filled-in screen when PELIDOR_SCREENSHOT_DIR names a folder.
-void TestBusiness::screenshot()
-{
-    const QString folder = qEnvironmentVariable("PELIDOR_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("PELIDOR_SCREENSHOT_DIR not set");
-    BusinessRow row;
-    row.address2 = QStringLiteral("Suite 4");
-    row.country = QStringLiteral("USA");
-    row.fax = QStringLiteral("406-555-0102");
-    row.graphicFile = QStringLiteral("/home/shop/pictures/letterhead.bmp");
-    InsertBusiness(row);
-    auto screen = openScreen();
-    QTest::qWait(200);
-    QVERIFY(screen->grab().save(folder + QStringLiteral("/business.png")));
 }
 
 QTEST_MAIN(TestBusiness)

@@ -51,7 +51,6 @@ private slots:
     void duplicateKeyIsRefused();
     void navigatorFollowsTheRowCount();
     void searchBoxSitsUnderTheColumnAndFindsTheRow();
-    void screenshot();
 
 private:
     std::unique_ptr<TForm_ControlTaxCategory> openScreen();
@@ -182,19 +181,6 @@ void TestTaxCategory::searchBoxSitsUnderTheColumnAndFindsTheRow()
     QVERIFY(box->Search());
     QCOMPARE(DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY->FieldByName(QStringLiteral("TAX_CATEGORY_KEY")).AsString(),
         QStringLiteral("Shipping"));
-}
-
-// Saves a picture of the screen with a few rows when PELIDOR_SCREENSHOT_DIR names a folder.
-void TestTaxCategory::screenshot()
-{
-    const QString folder = qEnvironmentVariable("PELIDOR_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("PELIDOR_SCREENSHOT_DIR not set");
-    for (const char *key : {"Advertising", "Rent", "Shipping", "Taxidermy supplies"})
-        InsertCategory(QString::fromLatin1(key));
-    auto screen = openScreen();
-    QTest::qWait(200);
-    QVERIFY(screen->grab().save(folder + QStringLiteral("/taxcategory.png")));
 }
 
 QTEST_MAIN(TestTaxCategory)

@@ -66,7 +66,6 @@ private slots:
     void okPostsThePendingNameAndCloses();
     void closingWithAnUnpostedNameAsksFirst_data();
     void closingWithAnUnpostedNameAsksFirst();
-    void screenshot();
 
 private:
     static void addKinds();
@@ -348,21 +347,6 @@ void TestUserDefinitions::closingWithAnUnpostedNameAsksFirst()
     screen.reset();
     QCOMPARE(dataSet.State(), dsInactive);
     QCOMPARE(storedNames(), QStringList());
-}
-
-// Saves a picture of the customer list with a few names when PELIDOR_SCREENSHOT_DIR
-// names a folder.
-void TestUserDefinitions::screenshot()
-{
-    const QString folder = qEnvironmentVariable("PELIDOR_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("PELIDOR_SCREENSHOT_DIR not set");
-    for (const char *name : {"Cell phone", "Referred by", "Second address", "Spouse", "Taxidermy club"})
-        insertName(Kinds[0], QString::fromLatin1(name));
-    auto screen = std::make_unique<TForm_ControlUserCustomer>();
-    screen->show();
-    QTest::qWait(200);
-    QVERIFY(screen->grab().save(folder + QStringLiteral("/userfields.png")));
 }
 
 QTEST_MAIN(TestUserDefinitions)

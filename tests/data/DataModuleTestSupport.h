@@ -3,6 +3,7 @@
 // A fresh home, database, trace and data module per test, and small stand-ins for the
 // screen controls the data module talks to (the real widgets live above the data layer).
 
+#include "ShopFixture.h"
 #include "TestDatabase.h"
 
 #include "DataSetTestSupport.h"
@@ -14,34 +15,7 @@
 
 namespace data_module_test {
 
-struct ModuleFixture
-{
-    ModuleFixture()
-    {
-        home = std::make_unique<TestHome>();
-        db = std::make_unique<TestDatabase>(*home);
-        debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
-        DataModule_Debug = debug.get();
-        CurrentScreenCode = 0;
-        TemplateMode = 0;
-        module = std::make_unique<TDataModule_PLD>();
-    }
-    ~ModuleFixture()
-    {
-        module.reset();
-        DataModule_Debug = nullptr;
-        CurrentScreenCode = 0;
-        TemplateMode = 0;
-    }
-
-    QStringList traceLines() const { return debug->qivDebugBox1()->Lines(); }
-    void clearTrace() { debug->qivDebugBox1()->ClearLines(); }
-
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<TDataModule_Debug> debug;
-    std::unique_ptr<TDataModule_PLD> module;
-};
+using ModuleFixture = ShopFixture;
 
 class TestNavigator : public INavigator
 {

@@ -3,6 +3,7 @@
 // Small helpers shared by the dataset tests: seeding rows with plain SQL, reading the
 // database behind the datasets' backs, and recording the events a dataset raises.
 
+#include "TestSql.h"
 #include "data/Connection.h"
 #include "data/DataSource.h"
 #include "data/SqlDataSet.h"
@@ -16,34 +17,20 @@
 
 namespace dataset_test {
 
-// Runs one statement with positional values on a connection; fails the test on error.
+// Plain SQL behind the datasets' backs, with the one failure policy of TestSql.h.
 inline bool run(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = PldDatabase())
 {
-    QSqlQuery query(db);
-    bool ok = query.prepare(sql);
-    for (int i = 0; ok && i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    ok = ok && query.exec();
-    if (!ok)
-        qWarning("%s -> %s", qPrintable(sql), qPrintable(query.lastError().text()));
-    return ok;
+    return test_sql::Exec(sql, values, db);
 }
 
-// The first column of the first row; invalid when there is none.
 inline QVariant scalar(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = PldDatabase())
 {
-    QSqlQuery query(db);
-    query.prepare(sql);
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, values.at(i));
-    if (!query.exec() || !query.next())
-        return QVariant();
-    return query.value(0);
+    return test_sql::Scalar(sql, values, db);
 }
 
 inline int count(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = PldDatabase())
 {
-    return scalar(sql, values, db).toInt();
+    return test_sql::Count(sql, values, db);
 }
 
 // Customers 1..n named "Last<n>" / "First" in one statement (fast on both dialects).
@@ -59,14 +46,14 @@ inline bool addCustomer(int key, const QString &last, const QString &first = QSt
 {
     return run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY) "
                               "VALUES (?, ?, ?)"),
-               {key, last, first});
+        {key, last, first});
 }
 
 inline bool addProject(int customer, int project)
 {
     return run(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY) "
                               "VALUES (?, ?, 'Deer', 'Head', 'Alert')"),
-               {customer, project});
+        {customer, project});
 }
 
 inline std::unique_ptr<TSqlDataSet> makeQuery(const QString &name, const QString &sql, bool live)
@@ -77,16 +64,14 @@ inline std::unique_ptr<TSqlDataSet> makeQuery(const QString &name, const QString
     return query;
 }
 
-inline std::unique_ptr<TSqlDataSet> customers(bool live = true,
-                                              const QString &order = QStringLiteral("CUSTOMER_KEY"))
+inline std::unique_ptr<TSqlDataSet> customers(bool live = true, const QString &order = QStringLiteral("CUSTOMER_KEY"))
 {
-    return makeQuery(QStringLiteral("wwQuery_CUSTOMER"),
-                     QStringLiteral("SELECT * FROM CUSTOMER ORDER BY ") + order, live);
+    return makeQuery(
+        QStringLiteral("wwQuery_CUSTOMER"), QStringLiteral("SELECT * FROM CUSTOMER ORDER BY ") + order, live);
 }
 
 // The message of what a call throws; empty when it throws nothing.
-template <typename Call>
-QString thrownMessage(Call &&call)
+template <typename Call> QString thrownMessage(Call &&call)
 {
     try {
         call();
@@ -103,25 +88,24 @@ class EventLog
 public:
     explicit EventLog(TDataSet &dataSet) : m_source(&dataSet)
     {
-        const auto record = [this](const char *name) {
-            return [this, name](TDataSet &) { m_events << QString::fromLatin1(name); };
-        };
-        dataSet.BeforeOpen = record("BeforeOpen");
-        dataSet.AfterOpen = record("AfterOpen");
-        dataSet.BeforeClose = record("BeforeClose");
-        dataSet.AfterClose = record("AfterClose");
-        dataSet.BeforeInsert = record("BeforeInsert");
-        dataSet.AfterInsert = record("AfterInsert");
-        dataSet.BeforeEdit = record("BeforeEdit");
-        dataSet.AfterEdit = record("AfterEdit");
-        dataSet.BeforePost = record("BeforePost");
-        dataSet.AfterPost = record("AfterPost");
-        dataSet.BeforeCancel = record("BeforeCancel");
-        dataSet.AfterCancel = record("AfterCancel");
-        dataSet.BeforeDelete = record("BeforeDelete");
-        dataSet.AfterDelete = record("AfterDelete");
-        dataSet.AfterScroll = record("AfterScroll");
-        dataSet.OnNewRecord = record("OnNewRecord");
+        const auto record
+            = [this](const char *name) { return [this, name](TDataSet &) { m_events << QString::fromLatin1(name); }; };
+        dataSet.Events().BeforeOpen = record("BeforeOpen");
+        dataSet.Events().AfterOpen = record("AfterOpen");
+        dataSet.Events().BeforeClose = record("BeforeClose");
+        dataSet.Events().AfterClose = record("AfterClose");
+        dataSet.Events().BeforeInsert = record("BeforeInsert");
+        dataSet.Events().AfterInsert = record("AfterInsert");
+        dataSet.Events().BeforeEdit = record("BeforeEdit");
+        dataSet.Events().AfterEdit = record("AfterEdit");
+        dataSet.Events().BeforePost = record("BeforePost");
+        dataSet.Events().AfterPost = record("AfterPost");
+        dataSet.Events().BeforeCancel = record("BeforeCancel");
+        dataSet.Events().AfterCancel = record("AfterCancel");
+        dataSet.Events().BeforeDelete = record("BeforeDelete");
+        dataSet.Events().AfterDelete = record("AfterDelete");
+        dataSet.Events().AfterScroll = record("AfterScroll");
+        dataSet.Events().OnNewRecord = record("OnNewRecord");
         m_source.OnStateChange = [this](TDataSource &source) {
             m_events << QStringLiteral("StateChange:") + DataSetStateName(source.State());
         };

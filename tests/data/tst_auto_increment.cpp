@@ -6,10 +6,12 @@
 // "--counter-worker HOME COUNT" it opens the database of that program home, waits for
 // the file GO in the home, draws COUNT keys of the counter "CUSTOMER" and prints them.
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include "ScriptedDialogs.h"
 #include "data/AutomaticIncrement.h"
 #include "data/Connection.h"
+#include "data/UnitOfWork.h"
 #include "trace/DebugModule.h"
 
 #include <QDir>
@@ -19,6 +21,8 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
+
+#include <optional>
 
 #include <cstdio>
 #include <memory>
@@ -83,19 +87,19 @@ void insertCustomer(int key)
 void refuseCounterUpdates(bool postgres)
 {
     if (postgres) {
-        execOrFail(QStringLiteral("CREATE FUNCTION REFUSE_COUNTER() RETURNS trigger LANGUAGE plpgsql AS "
-                                  "$$ BEGIN RAISE EXCEPTION 'counter refused'; END $$"));
-        execOrFail(QStringLiteral("CREATE TRIGGER REFUSE_COUNTER BEFORE UPDATE ON AUTO_INCREMENT "
-                                  "FOR EACH ROW EXECUTE FUNCTION REFUSE_COUNTER()"));
+        test_sql::Exec(QStringLiteral("CREATE FUNCTION REFUSE_COUNTER() RETURNS trigger LANGUAGE plpgsql AS "
+                                      "$$ BEGIN RAISE EXCEPTION 'counter refused'; END $$"));
+        test_sql::Exec(QStringLiteral("CREATE TRIGGER REFUSE_COUNTER BEFORE UPDATE ON AUTO_INCREMENT "
+                                      "FOR EACH ROW EXECUTE FUNCTION REFUSE_COUNTER()"));
     } else {
-        execOrFail(QStringLiteral("CREATE TRIGGER REFUSE_COUNTER BEFORE UPDATE ON AUTO_INCREMENT "
-                                  "BEGIN SELECT RAISE(ABORT, 'counter refused'); END"));
+        test_sql::Exec(QStringLiteral("CREATE TRIGGER REFUSE_COUNTER BEFORE UPDATE ON AUTO_INCREMENT "
+                                      "BEGIN SELECT RAISE(ABORT, 'counter refused'); END"));
     }
 }
 
 void allowCounterUpdates()
 {
-    execOrFail(QStringLiteral("DROP TRIGGER REFUSE_COUNTER")
+    test_sql::Exec(QStringLiteral("DROP TRIGGER REFUSE_COUNTER")
         + (db().driverName() == QLatin1String("QPSQL") ? QStringLiteral(" ON AUTO_INCREMENT") : QString()));
 }
 
@@ -103,7 +107,8 @@ void allowCounterUpdates()
 // usual ten seconds.
 void waitBrieflyForLocks(bool postgres)
 {
-    execOrFail(postgres ? QStringLiteral("SET lock_timeout = '200ms'") : QStringLiteral("PRAGMA busy_timeout = 200"));
+    test_sql::Exec(
+        postgres ? QStringLiteral("SET lock_timeout = '200ms'") : QStringLiteral("PRAGMA busy_timeout = 200"));
 }
 
 int runWorker(const QStringList &arguments)
@@ -219,9 +224,9 @@ void TestAutoIncrement::numbersAreNeverReusedAfterDeletes()
 {
     for (int i = 0; i < 3; ++i)
         insertCustomer(nextKey(QStringLiteral("CUSTOMER")));
-    execOrFail(QStringLiteral("DELETE FROM CUSTOMER WHERE CUSTOMER_KEY = 3"));
+    test_sql::Exec(QStringLiteral("DELETE FROM CUSTOMER WHERE CUSTOMER_KEY = 3"));
     QCOMPARE(nextKey(QStringLiteral("CUSTOMER")), 4);
-    execOrFail(QStringLiteral("DELETE FROM CUSTOMER"));
+    test_sql::Exec(QStringLiteral("DELETE FROM CUSTOMER"));
     QCOMPARE(nextKey(QStringLiteral("CUSTOMER")), 5);
 }
 
@@ -262,7 +267,7 @@ void TestAutoIncrement::failureShowsTheBoxAndLeavesTheCounter()
     QSqlDatabase other;
     switch (failure) {
     case CounterFailure::TableMissing:
-        execOrFail(QStringLiteral("DROP TABLE AUTO_INCREMENT"));
+        test_sql::Exec(QStringLiteral("DROP TABLE AUTO_INCREMENT"));
         break;
     case CounterFailure::LockedByAnotherWorkstation:
         waitBrieflyForLocks(postgres);
@@ -306,13 +311,15 @@ void TestAutoIncrement::insideACallersTransactionTheCallerDecides_data()
 void TestAutoIncrement::insideACallersTransactionTheCallerDecides()
 {
     QFETCH(bool, commit);
-    QVERIFY(db().transaction());
+    std::optional<TUnitOfWork> unit(std::in_place, db());
     insertCustomer(500);
     QCOMPARE(nextKey(QStringLiteral("CUSTOMER")), 1);
     QCOMPARE(nextKey(QStringLiteral("CUSTOMER")), 2);
     QVERIFY(m_dialogs->shown().isEmpty());
     // Neither the counter nor the caller's own row was committed early.
-    QVERIFY(commit ? db().commit() : db().rollback());
+    if (commit)
+        unit->commit();
+    unit.reset();
 
     QSqlQuery customers(db());
     QVERIFY(customers.exec(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")) && customers.next());

@@ -57,6 +57,7 @@ private slots:
     void tempCustomerIsLiveWhenItsUserSaysSo();
     void detailsFollowTheirMasters();
     void tableRulesRunAroundTheCommonSteps();
+    void theModulesDataSetsTakeHandlersOnlyThroughRules();
     void screenControlsFollowTheState();
     void paramOpenBindsTrickyValues_data();
     void paramOpenBindsTrickyValues();
@@ -477,6 +478,24 @@ void TestDataModule::temporaryQueriesAreFreed()
     QCOMPARE(dynamicQueries(), 1);
     m_fixture->module.reset();
     holder.reset();
+}
+
+// Assigning a catalogue dataset's event directly would drop the module's common steps.
+void TestDataModule::theModulesDataSetsTakeHandlersOnlyThroughRules()
+{
+    TSqlDataSet &customers = *module().wwQuery_CUSTOMER;
+    QVERIFY(!thrownMessage([&] { customers.Events(); }).isEmpty());
+    int opens = 0;
+    module().Rules(customers).AfterOpen = [&](TDataSet &) { ++opens; };
+    openUnder(2000, customers, QStringLiteral("SELECT * FROM CUSTOMER ORDER BY CUSTOMER_KEY"));
+    QCOMPARE(opens, 1);
+    // A private query is the caller's own.
+    auto dynamic = module().CreateDynamicQuery();
+    int ownOpens = 0;
+    (*dynamic)->Events().AfterOpen = [&](TDataSet &) { ++ownOpens; };
+    (*dynamic)->SetSQL(QStringLiteral("SELECT * FROM CUSTOMER"));
+    (*dynamic)->Open();
+    QCOMPARE(ownOpens, 1);
 }
 
 QTEST_GUILESS_MAIN(TestDataModule)

@@ -2,6 +2,7 @@
 // post or delete, and when a list is sorted another way), counts the rows behind a
 // screen's dataset, and sets the navigator's buttons from mode and count.
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include "DataModuleTestSupport.h"
 
@@ -149,10 +150,10 @@ void TestDataModuleCursor::placementFailureResumesControls()
     poses.Close();
     poses.SetSQL(QStringLiteral("SELECT * FROM CONTROL_POSE_TEMPLATE"));
     poses.Open();
-    execOrFail(QStringLiteral("DROP TABLE CONTROL_ACTION_TEMPLATE"));
-    execOrFail(QStringLiteral("DROP TABLE CONTROL_MATERIAL_TEMPLATE"));
-    execOrFail(QStringLiteral("DROP TABLE CONTROL_MEASURE_TEMPLATE"));
-    execOrFail(QStringLiteral("DROP TABLE CONTROL_POSE_TEMPLATE"));
+    test_sql::Exec(QStringLiteral("DROP TABLE CONTROL_ACTION_TEMPLATE"));
+    test_sql::Exec(QStringLiteral("DROP TABLE CONTROL_MATERIAL_TEMPLATE"));
+    test_sql::Exec(QStringLiteral("DROP TABLE CONTROL_MEASURE_TEMPLATE"));
+    test_sql::Exec(QStringLiteral("DROP TABLE CONTROL_POSE_TEMPLATE"));
     QVERIFY_THROWS_EXCEPTION(EPelidor, module().CommonCursorPlacement(poses, QStringLiteral("SPECIES_KEY")));
     QVERIFY(!poses.ControlsDisabled());
 }

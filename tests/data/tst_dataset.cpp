@@ -42,16 +42,16 @@ void perform(TDataSet &dataSet, const QString &operations)
     }
 }
 
-TDataSetNotifyEvent TDataSet::*handlerNamed(const QString &name)
+TDataSetNotifyEvent TDataSetEvents::*handlerNamed(const QString &name)
 {
-    static const QHash<QString, TDataSetNotifyEvent TDataSet::*> handlers = {
-        {QStringLiteral("BeforeOpen"), &TDataSet::BeforeOpen},
-        {QStringLiteral("BeforeClose"), &TDataSet::BeforeClose},
-        {QStringLiteral("BeforeInsert"), &TDataSet::BeforeInsert},
-        {QStringLiteral("BeforeEdit"), &TDataSet::BeforeEdit},
-        {QStringLiteral("BeforeCancel"), &TDataSet::BeforeCancel},
-        {QStringLiteral("BeforeDelete"), &TDataSet::BeforeDelete},
-        {QStringLiteral("OnNewRecord"), &TDataSet::OnNewRecord},
+    static const QHash<QString, TDataSetNotifyEvent TDataSetEvents::*> handlers = {
+        {QStringLiteral("BeforeOpen"), &TDataSetEvents::BeforeOpen},
+        {QStringLiteral("BeforeClose"), &TDataSetEvents::BeforeClose},
+        {QStringLiteral("BeforeInsert"), &TDataSetEvents::BeforeInsert},
+        {QStringLiteral("BeforeEdit"), &TDataSetEvents::BeforeEdit},
+        {QStringLiteral("BeforeCancel"), &TDataSetEvents::BeforeCancel},
+        {QStringLiteral("BeforeDelete"), &TDataSetEvents::BeforeDelete},
+        {QStringLiteral("OnNewRecord"), &TDataSetEvents::OnNewRecord},
     };
     return handlers.value(name);
 }
@@ -174,13 +174,13 @@ void TestDataSet::navigatesRows()
     QList<qlonglong> seen;
     for (ds->First(); !ds->Eof(); ds->Next())
         seen << key(*ds);
-    QCOMPARE(seen, (QList<qlonglong>{1, 2, 3, 4, 5}));
+    QCOMPARE(seen, (QList<qlonglong> {1, 2, 3, 4, 5}));
 
     ds->Close();
     QCOMPARE(ds->State(), dsInactive);
     QCOMPARE(ds->RecNo(), 0);
     QCOMPARE(thrownMessage([&] { ds->Next(); }),
-             QStringLiteral("wwQuery_CUSTOMER: Cannot perform this operation on a closed dataset."));
+        QStringLiteral("wwQuery_CUSTOMER: Cannot perform this operation on a closed dataset."));
 }
 
 void TestDataSet::emptyDataSet()
@@ -194,7 +194,7 @@ void TestDataSet::emptyDataSet()
     QCOMPARE(ds->MoveBy(1), 0);
     QVERIFY(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).IsNull());
     QCOMPARE(thrownMessage([&] { ds->Delete(); }),
-             QStringLiteral("wwQuery_CUSTOMER: Cannot perform this operation on an empty dataset."));
+        QStringLiteral("wwQuery_CUSTOMER: Cannot perform this operation on an empty dataset."));
 
     // Edit on an empty dataset starts an insert.
     ds->Edit();
@@ -212,39 +212,44 @@ void TestDataSet::eventOrder_data()
     QTest::addColumn<int>("state");
 
     const QString toBrowse = QStringLiteral("StateChange:dsBrowse");
-    QTest::newRow("open") << "close" << "open"
-                          << QStringList{"BeforeOpen", toBrowse, "AfterOpen", "AfterScroll"} << int(dsBrowse);
-    QTest::newRow("close") << "" << "close"
-                           << QStringList{"BeforeClose", "StateChange:dsInactive", "AfterClose"} << int(dsInactive);
-    QTest::newRow("insert") << "" << "insert"
-                            << QStringList{"BeforeInsert", "StateChange:dsInsert", "OnNewRecord", "AfterInsert",
-                                           "AfterScroll"}
+    QTest::newRow("open") << "close"
+                          << "open" << QStringList {"BeforeOpen", toBrowse, "AfterOpen", "AfterScroll"}
+                          << int(dsBrowse);
+    QTest::newRow("close") << ""
+                           << "close" << QStringList {"BeforeClose", "StateChange:dsInactive", "AfterClose"}
+                           << int(dsInactive);
+    QTest::newRow("insert") << ""
+                            << "insert"
+                            << QStringList {"BeforeInsert", "StateChange:dsInsert", "OnNewRecord", "AfterInsert",
+                                   "AfterScroll"}
                             << int(dsInsert);
-    QTest::newRow("post insert") << "insert" << "post" << QStringList{"BeforePost", toBrowse, "AfterPost"}
-                                 << int(dsBrowse);
-    QTest::newRow("cancel insert") << "insert,type" << "cancel"
-                                   << QStringList{"BeforeCancel", toBrowse, "AfterCancel"} << int(dsBrowse);
-    QTest::newRow("edit") << "" << "edit" << QStringList{"BeforeEdit", "StateChange:dsEdit", "AfterEdit"}
-                          << int(dsEdit);
-    QTest::newRow("post edit") << "edit,type" << "post" << QStringList{"BeforePost", toBrowse, "AfterPost"}
-                               << int(dsBrowse);
-    QTest::newRow("cancel edit") << "edit,type" << "cancel"
-                                 << QStringList{"BeforeCancel", toBrowse, "AfterCancel"} << int(dsBrowse);
-    QTest::newRow("delete") << "" << "delete" << QStringList{"BeforeDelete", "AfterDelete", "AfterScroll"}
-                            << int(dsBrowse);
-    QTest::newRow("delete while inserting cancels") << "insert" << "delete"
-                                                    << QStringList{"BeforeCancel", toBrowse, "AfterCancel"}
-                                                    << int(dsBrowse);
-    QTest::newRow("moving on posts a typed edit") << "edit,type" << "next"
-                                                  << QStringList{"BeforePost", toBrowse, "AfterPost", "AfterScroll"}
-                                                  << int(dsBrowse);
+    QTest::newRow("post insert") << "insert"
+                                 << "post" << QStringList {"BeforePost", toBrowse, "AfterPost"} << int(dsBrowse);
+    QTest::newRow("cancel insert") << "insert,type"
+                                   << "cancel" << QStringList {"BeforeCancel", toBrowse, "AfterCancel"}
+                                   << int(dsBrowse);
+    QTest::newRow("edit") << ""
+                          << "edit" << QStringList {"BeforeEdit", "StateChange:dsEdit", "AfterEdit"} << int(dsEdit);
+    QTest::newRow("post edit") << "edit,type"
+                               << "post" << QStringList {"BeforePost", toBrowse, "AfterPost"} << int(dsBrowse);
+    QTest::newRow("cancel edit") << "edit,type"
+                                 << "cancel" << QStringList {"BeforeCancel", toBrowse, "AfterCancel"} << int(dsBrowse);
+    QTest::newRow("delete") << ""
+                            << "delete" << QStringList {"BeforeDelete", "AfterDelete", "AfterScroll"} << int(dsBrowse);
+    QTest::newRow("delete while inserting cancels")
+        << "insert"
+        << "delete" << QStringList {"BeforeCancel", toBrowse, "AfterCancel"} << int(dsBrowse);
+    QTest::newRow("moving on posts a typed edit")
+        << "edit,type"
+        << "next" << QStringList {"BeforePost", toBrowse, "AfterPost", "AfterScroll"} << int(dsBrowse);
     QTest::newRow("moving on drops an untouched insert")
-        << "insert" << "next" << QStringList{"BeforeCancel", toBrowse, "AfterCancel", "AfterScroll"}
-        << int(dsBrowse);
+        << "insert"
+        << "next" << QStringList {"BeforeCancel", toBrowse, "AfterCancel", "AfterScroll"} << int(dsBrowse);
     QTest::newRow("insert while editing posts first")
-        << "edit,type" << "insert"
-        << QStringList{"BeforePost", toBrowse, "AfterPost", "BeforeInsert", "StateChange:dsInsert", "OnNewRecord",
-                       "AfterInsert", "AfterScroll"}
+        << "edit,type"
+        << "insert"
+        << QStringList {"BeforePost", toBrowse, "AfterPost", "BeforeInsert", "StateChange:dsInsert", "OnNewRecord",
+               "AfterInsert", "AfterScroll"}
         << int(dsInsert);
 }
 
@@ -258,7 +263,7 @@ void TestDataSet::eventOrder()
     QVERIFY(seedCustomers(3));
     auto ds = customers(true);
     EventLog log(*ds);
-    ds->OnNewRecord = [&](TDataSet &d) {
+    ds->Events().OnNewRecord = [&](TDataSet &d) {
         log.note(QStringLiteral("OnNewRecord"));
         d.FieldByName(QStringLiteral("CUSTOMER_KEY")).SetAsInteger(100);
         d.FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("New"));
@@ -279,14 +284,30 @@ void TestDataSet::beforeHandlerAborts_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("state");
 
-    QTest::newRow("BeforeOpen") << "close" << "BeforeOpen" << "open" << int(dsInactive);
-    QTest::newRow("BeforeClose") << "" << "BeforeClose" << "close" << int(dsBrowse);
-    QTest::newRow("BeforeInsert") << "" << "BeforeInsert" << "insert" << int(dsBrowse);
-    QTest::newRow("OnNewRecord") << "" << "OnNewRecord" << "insert" << int(dsBrowse);
-    QTest::newRow("BeforeEdit") << "" << "BeforeEdit" << "edit" << int(dsBrowse);
-    QTest::newRow("BeforeDelete") << "" << "BeforeDelete" << "delete" << int(dsBrowse);
-    QTest::newRow("BeforeCancel of an edit") << "edit,type" << "BeforeCancel" << "cancel" << int(dsEdit);
-    QTest::newRow("BeforeCancel of an insert") << "insert,type" << "BeforeCancel" << "cancel" << int(dsInsert);
+    QTest::newRow("BeforeOpen") << "close"
+                                << "BeforeOpen"
+                                << "open" << int(dsInactive);
+    QTest::newRow("BeforeClose") << ""
+                                 << "BeforeClose"
+                                 << "close" << int(dsBrowse);
+    QTest::newRow("BeforeInsert") << ""
+                                  << "BeforeInsert"
+                                  << "insert" << int(dsBrowse);
+    QTest::newRow("OnNewRecord") << ""
+                                 << "OnNewRecord"
+                                 << "insert" << int(dsBrowse);
+    QTest::newRow("BeforeEdit") << ""
+                                << "BeforeEdit"
+                                << "edit" << int(dsBrowse);
+    QTest::newRow("BeforeDelete") << ""
+                                  << "BeforeDelete"
+                                  << "delete" << int(dsBrowse);
+    QTest::newRow("BeforeCancel of an edit") << "edit,type"
+                                             << "BeforeCancel"
+                                             << "cancel" << int(dsEdit);
+    QTest::newRow("BeforeCancel of an insert") << "insert,type"
+                                               << "BeforeCancel"
+                                               << "cancel" << int(dsInsert);
 }
 
 void TestDataSet::beforeHandlerAborts()
@@ -304,7 +325,7 @@ void TestDataSet::beforeHandlerAborts()
     const QString typedName = ds->Active() ? firstName(*ds) : QString();
     const int recNo = ds->RecNo();
 
-    (*ds).*handlerNamed(handler) = [](TDataSet &) { throw EPelidor(QStringLiteral("refused")); };
+    ds->Events().*handlerNamed(handler) = [](TDataSet &) { throw EPelidor(QStringLiteral("refused")); };
     QCOMPARE(thrownMessage([&] { perform(*ds, action); }), QStringLiteral("refused"));
 
     QCOMPARE(int(ds->State()), state);
@@ -337,14 +358,14 @@ void TestDataSet::refusingBeforePostKeepsTypedValues()
         ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).SetAsInteger(100);
     ds->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Typed"));
 
-    ds->BeforePost = [](TDataSet &) { throw EPelidor(QStringLiteral("Last Name cannot be blank")); };
+    ds->Events().BeforePost = [](TDataSet &) { throw EPelidor(QStringLiteral("Last Name cannot be blank")); };
     QCOMPARE(thrownMessage([&] { ds->Post(); }), QStringLiteral("Last Name cannot be blank"));
     QCOMPARE(int(ds->State()), state);
     QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).AsString(), QStringLiteral("Typed"));
     QVERIFY(ds->Modified());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_LAST_NAME_KEY = 'Typed'")), 0);
 
-    ds->BeforePost = nullptr;
+    ds->Events().BeforePost = nullptr;
     ds->Post();
     QCOMPARE(ds->State(), dsBrowse);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_LAST_NAME_KEY = 'Typed'")), 1);
@@ -353,15 +374,15 @@ void TestDataSet::refusingBeforePostKeepsTypedValues()
 void TestDataSet::failingWriteKeepsPendingState_data()
 {
     QTest::addColumn<QString>("setup");
-    QTest::addColumn<int>("typedKey");  // -1: none
+    QTest::addColumn<int>("typedKey"); // -1: none
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("state");
 
-    QTest::newRow("insert of a key in use") << "insert,type" << 2 << "post" << int(EDatabaseError::UniqueViolation)
-                                            << int(dsInsert);
-    QTest::newRow("edit onto a key in use") << "next,next,edit,type" << 2 << "post" << int(EDatabaseError::UniqueViolation)
-                                            << int(dsEdit);
+    QTest::newRow("insert of a key in use")
+        << "insert,type" << 2 << "post" << int(EDatabaseError::UniqueViolation) << int(dsInsert);
+    QTest::newRow("edit onto a key in use")
+        << "next,next,edit,type" << 2 << "post" << int(EDatabaseError::UniqueViolation) << int(dsEdit);
     QTest::newRow("delete of a customer with projects")
         << "" << -1 << "delete" << int(EDatabaseError::ReferenceViolation) << int(dsBrowse);
     QTest::newRow("delete while editing a customer with projects")
@@ -400,7 +421,7 @@ void TestDataSet::failingWriteKeepsPendingState()
         ds->Post();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = 100 AND "
                                       "CUSTOMER_FIRST_NAME_KEY = 'Typed'")),
-                 1);
+            1);
     } else {
         QVERIFY(run(QStringLiteral("DELETE FROM PROJECT")));
         ds->Delete();
@@ -418,8 +439,8 @@ void TestDataSet::readOnlyRefusesChanges_data()
     QTest::newRow("insert") << "insert" << readOnly;
     QTest::newRow("append") << "append" << readOnly;
     QTest::newRow("delete") << "delete" << readOnly;
-    QTest::newRow("typing in browse state") << "type"
-                                            << QStringLiteral("wwQuery_CUSTOMER: Dataset not in edit or insert mode.");
+    QTest::newRow("typing in browse state")
+        << "type" << QStringLiteral("wwQuery_CUSTOMER: Dataset not in edit or insert mode.");
 }
 
 void TestDataSet::readOnlyRefusesChanges()
@@ -442,7 +463,8 @@ void TestDataSet::liveSwitchCountsPerOpen()
 {
     QVERIFY(seedCustomers(1));
     auto ds = customers(false);
-    ds->BeforeOpen = [](TDataSet &d) { static_cast<TSqlDataSet &>(d).SetRequestLive(CurrentScreenCode == 2000); };
+    ds->Events().BeforeOpen
+        = [](TDataSet &d) { static_cast<TSqlDataSet &>(d).SetRequestLive(CurrentScreenCode == 2000); };
 
     CurrentScreenCode = 8101;
     ds->Open();
@@ -473,11 +495,11 @@ void TestDataSet::updateFindsRowByOriginalKey()
 
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = 1")), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_LAST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = 50")).toString(),
-             QStringLiteral("Moved"));
+        QStringLiteral("Moved"));
     // The row shows what was written without being read again.
     QCOMPARE(key(*ds), 50);
     QCOMPARE(ds->valueAt(ds->currentRow(), ds->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY"))).toString(),
-             QStringLiteral("Moved"));
+        QStringLiteral("Moved"));
     QCOMPARE(ds->RecordCount(), 3);
 
     // The next change finds the row by its new key.
@@ -485,7 +507,7 @@ void TestDataSet::updateFindsRowByOriginalKey()
     ds->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Again"));
     ds->Post();
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_LAST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = 50")).toString(),
-             QStringLiteral("Again"));
+        QStringLiteral("Again"));
 }
 
 void TestDataSet::updateWritesOnlyChangedColumns()
@@ -495,8 +517,8 @@ void TestDataSet::updateWritesOnlyChangedColumns()
     ds->Open();
     {
         QSqlDatabase other = m_db->openSecondConnection(QStringLiteral("other_workstation"));
-        QVERIFY(run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Elsewhere' WHERE CUSTOMER_KEY = 1"), {},
-                    other));
+        QVERIFY(
+            run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Elsewhere' WHERE CUSTOMER_KEY = 1"), {}, other));
     }
     CloseDatabase(QStringLiteral("other_workstation"));
 
@@ -504,9 +526,9 @@ void TestDataSet::updateWritesOnlyChangedColumns()
     ds->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Changed"));
     ds->Post();
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_P_CITY FROM CUSTOMER WHERE CUSTOMER_KEY = 1")).toString(),
-             QStringLiteral("Elsewhere"));
+        QStringLiteral("Elsewhere"));
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_LAST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = 1")).toString(),
-             QStringLiteral("Changed"));
+        QStringLiteral("Changed"));
 }
 
 void TestDataSet::updateOfVanishedRowFails()
@@ -526,14 +548,14 @@ void TestDataSet::updateOfVanishedRowFails()
 void TestDataSet::writesOnlyTableColumns()
 {
     auto ds = makeQuery(QStringLiteral("wwQuery_CUSTOMER"),
-                        QStringLiteral("SELECT CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
-                                       "'note' AS SOURCE_NOTE FROM CUSTOMER ORDER BY CUSTOMER_KEY"),
-                        true);
+        QStringLiteral("SELECT CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
+                       "'note' AS SOURCE_NOTE FROM CUSTOMER ORDER BY CUSTOMER_KEY"),
+        true);
     ds->AddCalculatedField(QStringLiteral("FULL_NAME"), TFieldKind::Text);
-    ds->OnCalcFields = [](TDataSet &d) {
+    ds->Events().OnCalcFields = [](TDataSet &d) {
         d.FieldByName(QStringLiteral("FULL_NAME"))
             .SetAsString(d.FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).AsString() + QLatin1Char(' ')
-                         + d.FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).AsString());
+                + d.FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).AsString());
     };
     ds->Open();
     QCOMPARE(ds->TableName(), QStringLiteral("CUSTOMER"));
@@ -547,13 +569,13 @@ void TestDataSet::writesOnlyTableColumns()
 
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = 7 AND "
                                   "CUSTOMER_LAST_NAME_KEY = 'Doe'")),
-             1);
+        1);
     ds->Edit();
     ds->FieldByName(QStringLiteral("SOURCE_NOTE")).SetAsString(QStringLiteral("still not a column"));
     ds->FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).SetAsString(QStringLiteral("Janet"));
     ds->Post();
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_FIRST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = 7")).toString(),
-             QStringLiteral("Janet"));
+        QStringLiteral("Janet"));
 }
 
 void TestDataSet::fieldsFromTheQuery()
@@ -589,7 +611,7 @@ void TestDataSet::fieldsFromTheQuery()
         ds->Fields(i)->SetVisible(false);
     last.SetVisible(true);
     number.SetVisible(true);
-    QCOMPARE(ds->VisibleFields(), (QList<TField *>{&number, &last}));
+    QCOMPARE(ds->VisibleFields(), (QList<TField *> {&number, &last}));
 
     TField &balance = ds->FieldByName(QStringLiteral("CUSTOMER_BALANCE_OUTSTANDING"));
     balance.SetDisplayFormat(QStringLiteral("0.00"));
@@ -607,13 +629,13 @@ void TestDataSet::fieldsFromTheQuery()
     QVERIFY(number.Visible() && balance.Visible());
 
     QCOMPARE(thrownMessage([&] { ds->FieldByName(QStringLiteral("NOPE")); }),
-             QStringLiteral("wwQuery_CUSTOMER: Field 'NOPE' not found."));
+        QStringLiteral("wwQuery_CUSTOMER: Field 'NOPE' not found."));
 
     // Columns the schema does not know take their kind from the values.
     auto totals = makeQuery(QStringLiteral("wwQuery_Utility"),
-                            QStringLiteral("SELECT COUNT(*) AS N, SUM(CUSTOMER_BALANCE_OUTSTANDING) AS TOTAL, "
-                                           "MAX(CUSTOMER_LAST_NAME_KEY) AS LAST_NAME FROM CUSTOMER"),
-                            false);
+        QStringLiteral("SELECT COUNT(*) AS N, SUM(CUSTOMER_BALANCE_OUTSTANDING) AS TOTAL, "
+                       "MAX(CUSTOMER_LAST_NAME_KEY) AS LAST_NAME FROM CUSTOMER"),
+        false);
     totals->Open();
     QCOMPARE(totals->Fields(0)->Kind(), TFieldKind::Integer);
     QCOMPARE(totals->Fields(0)->AsInteger(), 1);
@@ -627,7 +649,7 @@ void TestDataSet::rangeRefusalKeepsValue_data()
     QTest::addColumn<double>("minimum");
     QTest::addColumn<double>("maximum");
     QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("message");  // empty: accepted
+    QTest::addColumn<QString>("message"); // empty: accepted
 
     QTest::newRow("below") << 0.0 << 9999999.99 << QVariant(-5)
                            << "Value -5 for field 'Amount' is out of range (0 to 9999999.99).";
@@ -680,7 +702,7 @@ void TestDataSet::datesRoundTrip()
     people->Post();
 
     auto payments = makeQuery(QStringLiteral("wwQuery_PROJECT_PAYMENT"),
-                              QStringLiteral("SELECT * FROM PROJECT_PAYMENT ORDER BY DATETIME_KEY"), true);
+        QStringLiteral("SELECT * FROM PROJECT_PAYMENT ORDER BY DATETIME_KEY"), true);
     payments->Open();
     payments->Insert();
     payments->FieldByName(QStringLiteral("CUSTOMER_KEY")).SetAsInteger(1);
@@ -690,9 +712,10 @@ void TestDataSet::datesRoundTrip()
     payments->Post();
 
     // Stored as the wall-clock time it was typed, not shifted to UTC on the way.
-    const QString stored = scalar(QStringLiteral("SELECT CAST(DATETIME_KEY AS VARCHAR(40)) FROM PROJECT_PAYMENT")).toString();
-    QVERIFY2(stored.contains(QLatin1String("2024-03-10")) && stored.contains(QLatin1String("14:30:15")),
-             qPrintable(stored));
+    const QString stored
+        = scalar(QStringLiteral("SELECT CAST(DATETIME_KEY AS VARCHAR(40)) FROM PROJECT_PAYMENT")).toString();
+    QVERIFY2(
+        stored.contains(QLatin1String("2024-03-10")) && stored.contains(QLatin1String("14:30:15")), qPrintable(stored));
 
     people->Close();
     people->Open();
@@ -718,20 +741,20 @@ void TestDataSet::datesRoundTrip()
     payments->FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).SetAsFloat(30);
     payments->Post();
     payments->Next();
-    QCOMPARE(payments->FieldByName(QStringLiteral("DATETIME_KEY")).AsDateTime(),
-             QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
+    QCOMPARE(
+        payments->FieldByName(QStringLiteral("DATETIME_KEY")).AsDateTime(), QDateTime(QDate(2024, 3, 11), QTime(9, 0)));
     payments->Delete();
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM PROJECT_PAYMENT")), 1);
     QCOMPARE(scalar(QStringLiteral("SELECT PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT")).toDouble(), 30.0);
 
     // Dates and date-times bound as parameters.
     auto byTime = makeQuery(QStringLiteral("wwQuery_Utility"),
-                            QStringLiteral("SELECT * FROM PROJECT_PAYMENT WHERE DATETIME_KEY = :WHEN"), false);
+        QStringLiteral("SELECT * FROM PROJECT_PAYMENT WHERE DATETIME_KEY = :WHEN"), false);
     byTime->SetParamValue(QStringLiteral("WHEN"), paidAt);
     byTime->Open();
     QCOMPARE(byTime->RecordCount(), 1);
     auto byDate = makeQuery(QStringLiteral("wwQuery_Utility"),
-                            QStringLiteral("SELECT * FROM CUSTOMER WHERE CUSTOMER_ENTRY_DATE = :ENTRY"), false);
+        QStringLiteral("SELECT * FROM CUSTOMER WHERE CUSTOMER_ENTRY_DATE = :ENTRY"), false);
     byDate->SetParamValue(QStringLiteral("ENTRY"), leapDay);
     byDate->Open();
     QCOMPARE(byDate->RecordCount(), 1);
@@ -746,19 +769,19 @@ void TestDataSet::calculatedAndLookupFields()
     for (int agent : {1, 2}) {
         QVERIFY(run(QStringLiteral("INSERT INTO PROJECT_COMMISSION (CUSTOMER_KEY, PROJECT_KEY, COMMISSION_KEY, "
                                    "PROJECT_COMMISSION_PERCENT) VALUES (1, 10, ?, ?)"),
-                    {agent, agent * 10}));
+            {agent, agent * 10}));
     }
     auto agents = makeQuery(QStringLiteral("wwQuery_COMMISSION"),
-                            QStringLiteral("SELECT * FROM COMMISSION ORDER BY COMMISSION_KEY"), false);
+        QStringLiteral("SELECT * FROM COMMISSION ORDER BY COMMISSION_KEY"), false);
     agents->Open();
     auto shares = makeQuery(QStringLiteral("wwQuery_PROJECT_COMMISSION"),
-                            QStringLiteral("SELECT * FROM PROJECT_COMMISSION ORDER BY COMMISSION_KEY"), true);
-    TField &name = shares->AddLookupField(QStringLiteral("COMMISSION_NAME"), TFieldKind::Text,
-                                          QStringLiteral("COMMISSION_KEY"), agents.get(),
-                                          QStringLiteral("COMMISSION_KEY"), QStringLiteral("COMMISSION_NAME_KEY"));
+        QStringLiteral("SELECT * FROM PROJECT_COMMISSION ORDER BY COMMISSION_KEY"), true);
+    TField &name
+        = shares->AddLookupField(QStringLiteral("COMMISSION_NAME"), TFieldKind::Text, QStringLiteral("COMMISSION_KEY"),
+            agents.get(), QStringLiteral("COMMISSION_KEY"), QStringLiteral("COMMISSION_NAME_KEY"));
     TField &doubled = shares->AddCalculatedField(QStringLiteral("DOUBLED"), TFieldKind::Number);
     int calculations = 0;
-    shares->OnCalcFields = [&](TDataSet &d) {
+    shares->Events().OnCalcFields = [&](TDataSet &d) {
         ++calculations;
         d.FieldByName(QStringLiteral("DOUBLED"))
             .SetAsFloat(2 * d.FieldByName(QStringLiteral("PROJECT_COMMISSION_PERCENT")).AsFloat());
@@ -775,7 +798,7 @@ void TestDataSet::calculatedAndLookupFields()
     shares->Next();
     QCOMPARE(name.AsString(), QStringLiteral("Jones"));
     QCOMPARE(thrownMessage([&] { doubled.SetAsFloat(1); }),
-             QStringLiteral("wwQuery_PROJECT_COMMISSION: Field 'DOUBLED' cannot be modified."));
+        QStringLiteral("wwQuery_PROJECT_COMMISSION: Field 'DOUBLED' cannot be modified."));
 
     // Fields the user may not type in: calculated, looked up, or made read-only.
     QVERIFY(name.ReadOnly() && doubled.ReadOnly());
@@ -783,7 +806,7 @@ void TestDataSet::calculatedAndLookupFields()
     rate.SetReadOnly(true);
     shares->Edit();
     QCOMPARE(thrownMessage([&] { rate.SetAsFloat(5); }),
-             QStringLiteral("wwQuery_PROJECT_COMMISSION: Field 'PROJECT_COMMISSION_RATE' cannot be modified."));
+        QStringLiteral("wwQuery_PROJECT_COMMISSION: Field 'PROJECT_COMMISSION_RATE' cannot be modified."));
     QVERIFY(rate.IsNull());
     shares->FieldByName(QStringLiteral("PROJECT_COMMISSION_PERCENT")).SetAsFloat(30);
     QCOMPARE(doubled.AsFloat(), 60.0);
@@ -792,9 +815,10 @@ void TestDataSet::calculatedAndLookupFields()
     shares->FieldByName(QStringLiteral("COMMISSION_KEY")).SetAsInteger(2);
     QCOMPARE(name.AsString(), QStringLiteral("Jones"));
     shares->Post();
-    QCOMPARE(scalar(QStringLiteral("SELECT PROJECT_COMMISSION_PERCENT FROM PROJECT_COMMISSION WHERE COMMISSION_KEY = 2"))
-                 .toDouble(),
-             30.0);
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT PROJECT_COMMISSION_PERCENT FROM PROJECT_COMMISSION WHERE COMMISSION_KEY = 2"))
+            .toDouble(),
+        30.0);
 
     // Defined once, they stay through closing and come after the columns.
     shares->Close();
@@ -813,7 +837,7 @@ void TestDataSet::locate_data()
     QTest::addColumn<QString>("fields");
     QTest::addColumn<QVariant>("values");
     QTest::addColumn<int>("options");
-    QTest::addColumn<int>("expected");  // customer key; -1: not found
+    QTest::addColumn<int>("expected"); // customer key; -1: not found
 
     const QString last = QStringLiteral("CUSTOMER_LAST_NAME_KEY");
     const QString both = QStringLiteral("CUSTOMER_LAST_NAME_KEY;CUSTOMER_FIRST_NAME_KEY");
@@ -829,9 +853,9 @@ void TestDataSet::locate_data()
     QTest::newRow("quote") << last << QVariant("O'Brien") << 0 << 1;
     QTest::newRow("percent is a plain character") << last << QVariant("50") << partial << 6;
     QTest::newRow("underscore is a plain character") << last << QVariant("Under-") << partial << -1;
-    QTest::newRow("two fields") << both << QVariant(QVariantList{"smith", "jane"}) << 0 << 3;
-    QTest::newRow("two fields, case-insensitive") << both << QVariant(QVariantList{"SMITH", "JANE"}) << ci << 3;
-    QTest::newRow("two fields, one differs") << both << QVariant(QVariantList{"Smith", "jane"}) << 0 << -1;
+    QTest::newRow("two fields") << both << QVariant(QVariantList {"smith", "jane"}) << 0 << 3;
+    QTest::newRow("two fields, case-insensitive") << both << QVariant(QVariantList {"SMITH", "JANE"}) << ci << 3;
+    QTest::newRow("two fields, one differs") << both << QVariant(QVariantList {"Smith", "jane"}) << 0 << -1;
     QTest::newRow("number") << number << QVariant(4) << 0 << 4;
     QTest::newRow("number typed as text") << number << QVariant("5") << 0 << 5;
     QTest::newRow("number typed ahead") << number << QVariant("1") << partial << 1;
@@ -847,9 +871,8 @@ void TestDataSet::locate()
     QFETCH(int, options);
     QFETCH(int, expected);
 
-    const QList<QPair<QString, QString>> people = {
-        {"O'Brien", "Sean"}, {"Smith", "John"}, {"smith", "jane"}, {"Smithers", "Waylon"},
-        {"Zoë", "Anna"},     {"50%", "Percent"}, {"Under_score", "Ursula"}};
+    const QList<QPair<QString, QString>> people = {{"O'Brien", "Sean"}, {"Smith", "John"}, {"smith", "jane"},
+        {"Smithers", "Waylon"}, {"Zoë", "Anna"}, {"50%", "Percent"}, {"Under_score", "Ursula"}};
     for (int i = 0; i < people.size(); ++i)
         QVERIFY(addCustomer(i + 1, people[i].first, people[i].second));
     QVERIFY(addCustomer(12, QStringLiteral("Twelve")));
@@ -858,7 +881,7 @@ void TestDataSet::locate()
     ds->Open();
     ds->MoveBy(2);
     int scrolls = 0;
-    ds->AfterScroll = [&](TDataSet &) { ++scrolls; };
+    ds->Events().AfterScroll = [&](TDataSet &) { ++scrolls; };
 
     const bool found = ds->Locate(fields, values, TLocateOptions(options));
     QCOMPARE(found, expected >= 0);
@@ -887,8 +910,7 @@ void TestDataSet::bookmarksReturnToRows()
     QCOMPARE(key(*ds), 3);
     QCOMPARE(ds->RecNo(), 2);
     QVERIFY(!ds->BookmarkValid(first));
-    QCOMPARE(thrownMessage([&] { ds->GotoBookmark(first); }),
-             QStringLiteral("wwQuery_CUSTOMER: Record not found."));
+    QCOMPARE(thrownMessage([&] { ds->GotoBookmark(first); }), QStringLiteral("wwQuery_CUSTOMER: Record not found."));
     QCOMPARE(key(*ds), 3);
 
     // A row bookmarked while being inserted keeps its bookmark once posted.
@@ -926,7 +948,7 @@ void TestDataSet::awkwardTextKeysStoredAndFoundExactly()
     QVERIFY(seedCustomers(1));
     // Near misses a pasted or pattern-matched key would hit.
     for (const QString &decoy : {QStringLiteral("O"), QStringLiteral("50"), QStringLiteral("a"),
-                                 QStringLiteral("UnderXscore"), QStringLiteral("Zoe")})
+             QStringLiteral("UnderXscore"), QStringLiteral("Zoe")})
         QVERIFY(run(QStringLiteral("INSERT INTO APPLICATION_NOTES (NOTE_KEY) VALUES (?)"), {decoy}));
 
     const QString select = QStringLiteral("SELECT * FROM APPLICATION_NOTES ORDER BY NOTE_KEY");
@@ -940,7 +962,7 @@ void TestDataSet::awkwardTextKeysStoredAndFoundExactly()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")), 1);
 
     auto found = makeQuery(QStringLiteral("wwQuery_APPLICATION_NOTES"),
-                           QStringLiteral("SELECT * FROM APPLICATION_NOTES WHERE NOTE_KEY = :NOTE_KEY"), true);
+        QStringLiteral("SELECT * FROM APPLICATION_NOTES WHERE NOTE_KEY = :NOTE_KEY"), true);
     found->SetParamValue(QStringLiteral("NOTE_KEY"), noteKey);
     found->Open();
     QCOMPARE(found->RecordCount(), 1);

@@ -4,9 +4,12 @@
 #include "TestDatabase.h"
 
 #include "DataSetTestSupport.h"
+#include "data/UnitOfWork.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <optional>
 
 using namespace dataset_test;
 
@@ -78,7 +81,7 @@ void TestDataSetFetch::largeTableOpensWithItsFirstRows()
     ds->fetchMore();
     QCOMPARE(ds->fetchedRowCount(), 2 * TDataSet::FetchChunk);
     QCOMPARE(fetched.count(), 1);
-    QCOMPARE(fetched.first(), (QVariantList{TDataSet::FetchChunk, 2 * TDataSet::FetchChunk - 1}));
+    QCOMPARE(fetched.first(), (QVariantList {TDataSet::FetchChunk, 2 * TDataSet::FetchChunk - 1}));
 
     // Navigation fetches what it moves onto.
     ds->MoveBy(2 * TDataSet::FetchChunk + 10);
@@ -108,9 +111,9 @@ void TestDataSetFetch::deletingTheLastFetchedRowFetchesItsSuccessor()
     TDataSource source(ds.get());
     QStringList heard;
     connect(&source, &TDataSource::rowsInserted, this,
-            [&](int first, int last) { heard << QStringLiteral("inserted %1-%2").arg(first).arg(last); });
+        [&](int first, int last) { heard << QStringLiteral("inserted %1-%2").arg(first).arg(last); });
     connect(&source, &TDataSource::rowsRemoved, this,
-            [&](int first, int) { heard << QStringLiteral("removed %1 at %2").arg(first).arg(ds->RecNo()); });
+        [&](int first, int) { heard << QStringLiteral("removed %1 at %2").arg(first).arg(ds->RecNo()); });
     ds->Open();
     ds->MoveBy(TDataSet::FetchChunk - 1);
     QCOMPARE(ds->fetchedRowCount(), TDataSet::FetchChunk);
@@ -119,8 +122,9 @@ void TestDataSetFetch::deletingTheLastFetchedRowFetchesItsSuccessor()
     ds->Delete();
     QCOMPARE(key(*ds), TDataSet::FetchChunk + 1);
     const int chunk = TDataSet::FetchChunk;
-    QCOMPARE(heard, (QStringList{QStringLiteral("inserted %1-%2").arg(chunk).arg(2 * chunk - 1),
-                                 QStringLiteral("removed %1 at %2").arg(chunk - 1).arg(chunk)}));
+    QCOMPARE(heard,
+        (QStringList {QStringLiteral("inserted %1-%2").arg(chunk).arg(2 * chunk - 1),
+            QStringLiteral("removed %1 at %2").arg(chunk - 1).arg(chunk)}));
     QCOMPARE(ds->RecordCount(), 3 * TDataSet::FetchChunk - 1);
 }
 
@@ -163,20 +167,20 @@ void TestDataSetFetch::writesWhileReadsAreUnfinished()
     // written is committed: the other workstation sees it at once.
     {
         QSqlDatabase second = m_db->openSecondConnection(QStringLiteral("workstation2"));
-        QVERIFY(run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Second' WHERE CUSTOMER_KEY = 3"), {},
-                    second));
+        QVERIFY(
+            run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Second' WHERE CUSTOMER_KEY = 3"), {}, second));
         big->Next();
         rename(*big, QStringLiteral("Again"));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_LAST_NAME_KEY IN "
                                       "('Own', 'Other', 'Inserted', 'Again')"),
-                       {}, second),
-                 4);
-        QVERIFY(run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Later' WHERE CUSTOMER_KEY = 4"), {},
-                    second));
+                     {}, second),
+            4);
+        QVERIFY(
+            run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Later' WHERE CUSTOMER_KEY = 4"), {}, second));
     }
     CloseDatabase(QStringLiteral("workstation2"));
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_P_CITY FROM CUSTOMER WHERE CUSTOMER_KEY = 4")).toString(),
-             QStringLiteral("Later"));
+        QStringLiteral("Later"));
 
     // The unfinished reads go on to their end, as they began.
     QCOMPARE(big->RecordCount(), LargeTable);
@@ -189,7 +193,7 @@ void TestDataSetFetch::readsInsideATransactionSeeItsRows()
 {
     QVERIFY(seedCustomers(3));
     auto reader = customers(false);
-    QVERIFY(PldDatabase().transaction());
+    std::optional<TUnitOfWork> unit(std::in_place, PldDatabase());
     {
         auto writer = customers(true);
         writer->Open();
@@ -201,7 +205,7 @@ void TestDataSetFetch::readsInsideATransactionSeeItsRows()
     reader->Open();
     QCOMPARE(reader->RecordCount(), 4);
     QVERIFY(reader->Locate(QStringLiteral("CUSTOMER_KEY"), 100));
-    QVERIFY(PldDatabase().rollback());
+    unit.reset(); // rolled back
 
     reader->Close();
     reader->Open();
@@ -220,7 +224,7 @@ void TestDataSetFetch::readsFollowAReopenedDatabase()
     unfinished->Open();
     QVERIFY(unfinished->canFetchMore());
     int closings = 0;
-    unfinished->AfterClose = [&](TDataSet &) { ++closings; };
+    unfinished->Events().AfterClose = [&](TDataSet &) { ++closings; };
 
     // A new, empty database under the same connection name (a restore does the same).
     // Closing the connection closes the datasets reading it.

@@ -64,8 +64,7 @@ void TestDataSetMaster::init()
     m_master = customers(false);
     m_masterSource = std::make_unique<TDataSource>(m_master.get());
     m_detail = makeQuery(QStringLiteral("wwQuery_PROJECT"),
-                         QStringLiteral("SELECT * FROM PROJECT WHERE CUSTOMER_KEY = :CUSTOMER_KEY ORDER BY PROJECT_KEY"),
-                         true);
+        QStringLiteral("SELECT * FROM PROJECT WHERE CUSTOMER_KEY = :CUSTOMER_KEY ORDER BY PROJECT_KEY"), true);
     m_detail->SetMasterSource(m_masterSource.get());
 }
 
@@ -84,7 +83,7 @@ void TestDataSetMaster::detailFollowsMaster()
     m_detail->Open();
     QCOMPARE(projectKeys(*m_detail), Keys({10, 11}));
     int detailOpens = 0;
-    m_detail->AfterOpen = [&](TDataSet &) { ++detailOpens; };
+    m_detail->Events().AfterOpen = [&](TDataSet &) { ++detailOpens; };
 
     m_master->Next();
     QVERIFY(m_detail->Active());
@@ -118,7 +117,7 @@ void TestDataSetMaster::detailPostsTypedValuesBeforeFollowing()
 
     m_master->Next();
     QCOMPARE(scalar(QStringLiteral("SELECT PROJECT_HUNTING_TAG FROM PROJECT WHERE PROJECT_KEY = 10")).toString(),
-             QStringLiteral("T-1"));
+        QStringLiteral("T-1"));
     QCOMPARE(m_detail->State(), dsBrowse);
     QVERIFY(m_detail->IsEmpty());
 }
@@ -133,7 +132,7 @@ void TestDataSetMaster::disabledControlsHoldBackNotificationsAndDetails()
     int hookCalls = 0;
     m_masterSource->OnDataChange = [&](TDataSource &, TField *) { ++hookCalls; };
     int detailOpens = 0;
-    m_detail->AfterOpen = [&](TDataSet &) { ++detailOpens; };
+    m_detail->Events().AfterOpen = [&](TDataSet &) { ++detailOpens; };
 
     m_master->DisableControls();
     m_master->DisableControls();
@@ -186,16 +185,16 @@ void TestDataSetMaster::dataSourceReportsChanges()
     source.OnDataChange = [&](TDataSource &, TField *field) { changes << field; };
 
     ds->Next();
-    QCOMPARE(changes, QList<TField *>{nullptr});
+    QCOMPARE(changes, QList<TField *> {nullptr});
 
     ds->Insert();
     QCOMPARE(inserted.count(), 1);
-    QCOMPARE(inserted.first(), (QVariantList{1, 1}));
-    QCOMPARE(states, QStringList{QStringLiteral("dsInsert")});
+    QCOMPARE(inserted.first(), (QVariantList {1, 1}));
+    QCOMPARE(states, QStringList {QStringLiteral("dsInsert")});
     changes.clear();
     TField &last = ds->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY"));
     last.SetAsString(QStringLiteral("New"));
-    QCOMPARE(changes, QList<TField *>{&last});
+    QCOMPARE(changes, QList<TField *> {&last});
 
     // Observers of a move or a removal find the cursor, Bof and Eof already in place.
     QStringList seen;
@@ -205,15 +204,15 @@ void TestDataSetMaster::dataSourceReportsChanges()
     connect(&source, &TDataSource::rowsRemoved, this, where);
     ds->Cancel();
     QCOMPARE(removed.count(), 1);
-    QCOMPARE(removed.first(), (QVariantList{1, 1}));
+    QCOMPARE(removed.first(), (QVariantList {1, 1}));
     QCOMPARE(states.last(), QStringLiteral("dsBrowse"));
     QCOMPARE(ds->RecNo(), 2);
-    QCOMPARE(seen, QStringList{QStringLiteral("2")});
+    QCOMPARE(seen, QStringList {QStringLiteral("2")});
     connect(&source, &TDataSource::dataChanged, this, where);
     seen.clear();
     ds->Last();
     ds->First();
-    QCOMPARE(seen, (QStringList{QStringLiteral("3 eof"), QStringLiteral("1 bof")}));
+    QCOMPARE(seen, (QStringList {QStringLiteral("3 eof"), QStringLiteral("1 bof")}));
 
     last.SetVisible(false);
     last.SetIndex(2);
@@ -224,7 +223,7 @@ void TestDataSetMaster::dataSourceReportsChanges()
     source.SetDataSet(nullptr);
     QCOMPARE(source.State(), dsInactive);
     ds->Next();
-    QCOMPARE(changes, QList<TField *>{nullptr});
+    QCOMPARE(changes, QList<TField *> {nullptr});
 }
 
 void TestDataSetMaster::controlsWriteTypedValuesBeforePost()
@@ -240,24 +239,28 @@ void TestDataSetMaster::controlsWriteTypedValuesBeforePost()
     ds->Edit();
     ds->Post();
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_FIRST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = 1")).toString(),
-             typedInEditBox);
+        typedInEditBox);
 
     // Moving away from a row whose edit box holds new text posts that text.
     typedInEditBox = QStringLiteral("Typed later");
     ds->Edit();
     ds->Next();
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_FIRST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = 1")).toString(),
-             typedInEditBox);
+        typedInEditBox);
 }
 
 void TestDataSetMaster::debugStateMsg_data()
 {
     QTest::addColumn<QString>("operations");
     QTest::addColumn<QString>("line");
-    QTest::newRow("inactive") << "" << "wwQuery_CUSTOMER State is dsInactive";
-    QTest::newRow("browse") << "open" << "wwQuery_CUSTOMER State is dsBrowse";
-    QTest::newRow("edit") << "open,edit" << "wwQuery_CUSTOMER State is dsEdit";
-    QTest::newRow("insert") << "open,insert" << "wwQuery_CUSTOMER State is dsInsert";
+    QTest::newRow("inactive") << ""
+                              << "wwQuery_CUSTOMER State is dsInactive";
+    QTest::newRow("browse") << "open"
+                            << "wwQuery_CUSTOMER State is dsBrowse";
+    QTest::newRow("edit") << "open,edit"
+                          << "wwQuery_CUSTOMER State is dsEdit";
+    QTest::newRow("insert") << "open,insert"
+                            << "wwQuery_CUSTOMER State is dsInsert";
 }
 
 void TestDataSetMaster::debugStateMsg()
@@ -279,7 +282,7 @@ void TestDataSetMaster::debugStateMsg()
     DebugStateMsg(*ds);
     DataModule_Debug = nullptr;
     QCOMPARE(module.qivDebugBox1()->Lines(),
-             (QStringList{QStringLiteral("BEGIN  DebugStateMsg"), line, QStringLiteral("END    DebugStateMsg")}));
+        (QStringList {QStringLiteral("BEGIN  DebugStateMsg"), line, QStringLiteral("END    DebugStateMsg")}));
 }
 
 QTEST_GUILESS_MAIN(TestDataSetMaster)

@@ -4,6 +4,8 @@
 #include "TestDatabase.h"
 
 #include "DataSetTestSupport.h"
+#include "ScriptedDialogs.h"
+#include "trace/DebugModule.h"
 
 #include <QtTest>
 
@@ -38,16 +40,45 @@ bool seedNames()
 
 const QString ByName = QStringLiteral("CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY");
 
-// The keys in the order the database gives them for the same statement.
-QList<qlonglong> keysInOrder(const QString &order)
+// The keys in the order the database gives them for a statement.
+QList<qlonglong> keysOf(const QString &sql)
 {
-    QSqlQuery query(PldDatabase());
-    query.exec(QStringLiteral("SELECT CUSTOMER_KEY FROM CUSTOMER ORDER BY ") + order);
     QList<qlonglong> keys;
-    while (query.next())
-        keys << query.value(0).toLongLong();
+    for (const QVariantList &row : test_sql::Rows(sql))
+        keys << row.first().toLongLong();
     return keys;
 }
+
+QList<qlonglong> keysInOrder(const QString &order)
+{
+    return keysOf(QStringLiteral("SELECT CUSTOMER_KEY FROM CUSTOMER ORDER BY ") + order);
+}
+
+// Another workstation takes the table away (and gives it back): every read of it fails
+// meanwhile.
+bool takeTableAway()
+{
+    return run(QStringLiteral("ALTER TABLE CUSTOMER RENAME TO CUSTOMER_AWAY"));
+}
+
+bool giveTableBack()
+{
+    return run(QStringLiteral("ALTER TABLE CUSTOMER_AWAY RENAME TO CUSTOMER"));
+}
+
+// The table goes away right after this list deleted a row from it, before the list reads on.
+class TableGoesAwayAfterDelete : public TSqlDataSet
+{
+public:
+    TableGoesAwayAfterDelete() : TSqlDataSet(QStringLiteral("wwQuery_CUSTOMER")) { }
+
+protected:
+    void WriteDelete(const Values &original) override
+    {
+        TSqlDataSet::WriteDelete(original);
+        QVERIFY(takeTableAway());
+    }
+};
 
 qlonglong keyAt(TDataSet &dataSet, int row)
 {
@@ -87,21 +118,32 @@ private slots:
     void detailParametersAreBoundForPositions();
     void unorderedTextIsReadFromTheTop();
     void insideAWritingTransactionTheListReadsOn();
+    void aFailedPositionReadIsTracedAndReadsFromTheTop();
+    void unreadRowsAreNeitherEditedNorDeleted();
+    void aReadErrorWhileScrollingIsReportedOnce();
+    void aDeleteShowsEvenWhenTheNextReadFails();
 
 private:
+    std::unique_ptr<TSqlDataSet> positionedFarDown(int target);
+
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<TDataModule_Debug> m_debug;
 };
 
 void TestDataSetPositions::init()
 {
     m_home = std::make_unique<TestHome>();
     m_db = std::make_unique<TestDatabase>(*m_home);
+    m_debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
+    DataModule_Debug = m_debug.get();
     QVERIFY(seedNames());
 }
 
 void TestDataSetPositions::cleanup()
 {
+    DataModule_Debug = nullptr;
+    m_debug.reset();
     m_db.reset();
     m_home.reset();
 }
@@ -231,6 +273,121 @@ void TestDataSetPositions::insideAWritingTransactionTheListReadsOn()
     QVERIFY(found);
     QCOMPARE(ds->RecNo() - 1, 2000);
     QCOMPARE(keyAt(*ds, 1999), keys.at(1999));
+}
+
+// A live list by name, found into far down: the rows before the window are unread.
+std::unique_ptr<TSqlDataSet> TestDataSetPositions::positionedFarDown(int target)
+{
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    auto ds = customers(true, ByName);
+    ds->Open();
+    if (!ds->Locate(QStringLiteral("CUSTOMER_KEY"), keys.at(target)))
+        return nullptr;
+    return ds;
+}
+
+// The position query fails (on SQLite the table went away after the list was opened; on
+// PostgreSQL a name the list selects twice cannot be told apart around it): the trace
+// says why, and the row is found by reading on from the top.
+void TestDataSetPositions::aFailedPositionReadIsTracedAndReadsFromTheTop()
+{
+    const bool postgres = m_db->isPostgres();
+    const QString sql = postgres ? QStringLiteral("SELECT CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_LAST_NAME_KEY "
+                                                  "FROM CUSTOMER ORDER BY CUSTOMER_KEY")
+                                 : QStringLiteral("SELECT * FROM CUSTOMER ORDER BY CUSTOMER_KEY");
+    auto ds = makeQuery(QStringLiteral("wwQuery_CUSTOMER"), sql, false);
+    ds->Open();
+    if (!postgres)
+        QVERIFY(takeTableAway());
+    m_debug->qivDebugBox1()->ClearLines();
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_LAST_NAME_KEY"), lastNameOf(2500)));
+    QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), 2500);
+    const QStringList lines = m_debug->qivDebugBox1()->Lines();
+    QCOMPARE(lines.filter(QStringLiteral("*** ERROR *** ")).size(), 1);
+    ds->Close();
+    if (!postgres)
+        QVERIFY(giveTableBack());
+}
+
+// A row whose values could not be read has nothing to write back or find the row by.
+void TestDataSetPositions::unreadRowsAreNeitherEditedNorDeleted()
+{
+    ScriptedDialogs dialogs;
+    auto ds = positionedFarDown(2000);
+    QVERIFY(ds);
+    QVERIFY(takeTableAway());
+    ds->SetRecNo(500); // far above the window: unread, and unreadable now
+    QCOMPARE(ds->RecNo(), 500);
+    QVERIFY(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).Value().isNull());
+    QVERIFY(!thrownMessage([&] { ds->Edit(); }).isEmpty());
+    QCOMPARE(ds->State(), dsBrowse);
+    QVERIFY(!thrownMessage([&] { ds->Delete(); }).isEmpty());
+    QCOMPARE(ds->State(), dsBrowse);
+    QVERIFY(giveTableBack());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")), Customers);
+    // Readable again, the row is edited as any other.
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    ds->Edit();
+    QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), keys.at(499));
+    ds->FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).SetAsString(QStringLiteral("Typed"));
+    ds->Post();
+    QCOMPARE(
+        scalar(QStringLiteral("SELECT CUSTOMER_FIRST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = ?"), {keys.at(499)})
+            .toString(),
+        QStringLiteral("Typed"));
+}
+
+// A grid painting unread rows while the database fails: every failure is traced, the
+// user is told once, after the paint.
+void TestDataSetPositions::aReadErrorWhileScrollingIsReportedOnce()
+{
+    ScriptedDialogs dialogs;
+    auto ds = positionedFarDown(2000);
+    QVERIFY(ds);
+    QVERIFY(takeTableAway());
+    m_debug->qivDebugBox1()->ClearLines();
+    const TField &key = ds->FieldByName(QStringLiteral("CUSTOMER_KEY"));
+    for (int row : {150, 700, 1500})
+        QVERIFY(ds->valueAt(row, key).isNull());
+    QVERIFY(dialogs.shown().isEmpty()); // not inside the paint
+    QTRY_COMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(dialogs.shown().first().kind, DialogService::Kind::Error);
+    QCoreApplication::processEvents();
+    QCOMPARE(dialogs.shown().size(), 1);
+    QCOMPARE(m_debug->qivDebugBox1()->Lines().filter(QStringLiteral("*** ERROR *** ")).size(), 3);
+    QVERIFY(giveTableBack());
+    // The rows are asked for again, and now read.
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    QCOMPARE(keyAt(*ds, 700), keys.at(700));
+}
+
+// The row is gone from the database; reading the rows after it then fails. The list must
+// not keep showing the deleted row, and the failure is not hidden.
+void TestDataSetPositions::aDeleteShowsEvenWhenTheNextReadFails()
+{
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    TableGoesAwayAfterDelete ds;
+    ds.SetSQL(QStringLiteral("SELECT * FROM CUSTOMER ORDER BY ") + ByName);
+    ds.SetRequestLive(true);
+    ds.Open();
+    QVERIFY(ds.Locate(QStringLiteral("CUSTOMER_KEY"), keys.at(2000)));
+    // The last row read so far: deleting it reads the rows after it.
+    ds.SetRecNo(ds.fetchedRowCount());
+    QVERIFY(ds.canFetchMore());
+    const qlonglong deleted = ds.FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger();
+    const int rowsBefore = ds.fetchedRowCount();
+    int afterDelete = 0;
+    ds.Events().AfterDelete = [&](TDataSet &) { ++afterDelete; };
+    QVERIFY(!thrownMessage([&] { ds.Delete(); }).isEmpty());
+    QCOMPARE(ds.State(), dsBrowse);
+    QCOMPARE(ds.fetchedRowCount(), rowsBefore - 1);
+    const TField &key = ds.FieldByName(QStringLiteral("CUSTOMER_KEY"));
+    for (int row = rowsBefore - 60; row < ds.fetchedRowCount(); ++row)
+        QVERIFY(ds.valueAt(row, key).toLongLong() != deleted);
+    QCOMPARE(ds.RecNo(), rowsBefore - 1);
+    QCOMPARE(afterDelete, 0);
+    QVERIFY(giveTableBack());
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = ?"), {deleted}), 0);
 }
 
 QTEST_MAIN(TestDataSetPositions)

@@ -73,7 +73,7 @@ GeneratorOptions smallShop(quint32 seed, int customers = 50)
 
 QString generatorTool()
 {
-    return QFileInfo(QStringLiteral(PELIDOR_EXE)).dir().filePath(QStringLiteral("pelidor-generate"));
+    return QStringLiteral(PELIDOR_GENERATE);
 }
 
 } // namespace

@@ -278,7 +278,7 @@ void TestBoundControls::typingIntoEmptyDataSetInserts()
     auto *first = form.add(new DBEdit(&source, QStringLiteral("CUSTOMER_FIRST_NAME_KEY")));
     QVERIFY(form.showActive());
     ds->Open();
-    ds->BeforePost = [](TDataSet &d) { d.FieldByName(QStringLiteral("CUSTOMER_KEY")).SetAsInteger(40); };
+    ds->Events().BeforePost = [](TDataSet &d) { d.FieldByName(QStringLiteral("CUSTOMER_KEY")).SetAsInteger(40); };
 
     Form::typeOver(last, QStringLiteral("Nash"));
     QCOMPARE(ds->State(), dsInsert);
@@ -338,7 +338,7 @@ void TestBoundControls::readOnlyDataSetKeepsControlsReadOnly()
 void TestBoundControls::refusedEditShowsReasonAndShowsFieldAgain()
 {
     auto ds = customers();
-    ds->BeforeEdit = [](TDataSet &) { throw EPelidor(QStringLiteral("Customer is locked.")); };
+    ds->Events().BeforeEdit = [](TDataSet &) { throw EPelidor(QStringLiteral("Customer is locked.")); };
     TDataSource source(ds.get());
     Form form;
     auto *edit = form.add(new DBEdit(&source, QStringLiteral("CUSTOMER_LAST_NAME_KEY")));
@@ -359,7 +359,7 @@ void TestBoundControls::rangeRefusalShowsFieldMessage()
 {
     QVERIFY(addProject(1, 10));
     auto ds = makeQuery(QStringLiteral("wwQuery_PROJECT"), QStringLiteral("SELECT * FROM PROJECT"), true);
-    ds->AfterOpen = [](TDataSet &d) {
+    ds->Events().AfterOpen = [](TDataSet &d) {
         TField &discount = d.FieldByName(QStringLiteral("PROJECT_DISCOUNT"));
         discount.SetDisplayLabel(QStringLiteral("Discount"));
         discount.SetMaxValue(99999.99);

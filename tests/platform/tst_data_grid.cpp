@@ -68,7 +68,7 @@ std::unique_ptr<TSqlDataSet> dressedCustomers(bool live = true)
 {
     auto query = makeQuery(
         QStringLiteral("wwQuery_CUSTOMER"), QStringLiteral("SELECT * FROM CUSTOMER ORDER BY CUSTOMER_KEY"), live);
-    query->AfterOpen = dressCustomers;
+    query->Events().AfterOpen = dressCustomers;
     return query;
 }
 
@@ -140,7 +140,7 @@ struct PaymentGrid
             QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, "
                            "EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT"),
             true);
-        query->AfterOpen = dressPayments;
+        query->Events().AfterOpen = dressPayments;
         source.SetDataSet(query.get());
         grid = form.add(new TDataGrid);
         grid->SetDataSource(&source);
@@ -202,9 +202,13 @@ private:
     std::unique_ptr<TestDatabase> m_db;
 };
 
+// The program-wide values the shop reads from a US locale at start-up.
 void TestDataGrid::initTestCase()
 {
-    ApplyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    DecimalCharacter = QStringLiteral(".");
+    CurrencyCharacter = QStringLiteral("$");
+    ShortDateFormat = QStringLiteral("mm/dd/yyyy");
+    PictureMask3x2 = QStringLiteral("#[#][#][;.][#][#]");
 }
 
 void TestDataGrid::init()
@@ -260,7 +264,7 @@ void TestDataGrid::paymentColumnsInScreenOrderWithFormats()
         QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, "
                        "EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT"),
         true);
-    query->AfterOpen = dressPayments;
+    query->Events().AfterOpen = dressPayments;
     TDataSource source(query.get());
     TDataGrid grid;
     grid.SetDataSource(&source);
@@ -645,7 +649,7 @@ void TestDataGrid::valueOutOfRangeIsRefusedAndShown()
         run(QStringLiteral("INSERT INTO CONTROL_POSE (SPECIES_KEY, POSE_KEY, POSE_RATE) VALUES ('Deer', 'Head', 5)")));
     auto query = makeQuery(QStringLiteral("wwQuery_CONTROL_POSE"),
         QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, POSE_RATE FROM CONTROL_POSE"), true);
-    query->AfterOpen = [](TDataSet &dataSet) {
+    query->Events().AfterOpen = [](TDataSet &dataSet) {
         dataSet.FieldByName(QStringLiteral("POSE_RATE")).SetMaxValue(9999999.99);
         dataSet.FieldByName(QStringLiteral("POSE_RATE")).SetMinValue(0);
     };
@@ -674,7 +678,7 @@ void TestDataGrid::mappedListShowsCaptionsAndStoresValues()
     QVERIFY(run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
                                "CUSTOMER_S_USE_FLAG) VALUES (1, 'Hartley', 'Jo', 1)")));
     auto query = dressedCustomers();
-    query->AfterOpen = [](TDataSet &dataSet) {
+    query->Events().AfterOpen = [](TDataSet &dataSet) {
         dressCustomers(dataSet);
         dataSet.FieldByName(QStringLiteral("CUSTOMER_S_USE_FLAG")).SetVisible(true);
     };
@@ -710,7 +714,7 @@ void TestDataGrid::lookupListOffersTheOtherDataSetsRows()
         QStringLiteral("SELECT TAX_CATEGORY_KEY FROM CONTROL_TAX_CATEGORY ORDER BY 1"), false);
     categories->Open();
     auto query = dressedCustomers();
-    query->AfterOpen = [](TDataSet &dataSet) {
+    query->Events().AfterOpen = [](TDataSet &dataSet) {
         dressCustomers(dataSet);
         dataSet.FieldByName(QStringLiteral("CUSTOMER_P_STATE")).SetVisible(true);
     };

@@ -42,7 +42,7 @@ struct CustomerGrid
 {
     CustomerGrid() : query(customers()), source(query.get())
     {
-        query->AfterOpen = dressCustomers;
+        query->Events().AfterOpen = dressCustomers;
         grid = form.add(new TDataGrid);
         grid->SetDataSource(&source);
         query->Open();

@@ -1,9 +1,10 @@
 #include "../data/DataModuleTestSupport.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include "ScriptedDialogs.h"
 #include "data/UserFieldTable.h"
-#include "generator/Generator.h"
+#include "data/WriteTransaction.h"
 #include "platform/DBEdit.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
@@ -25,16 +26,9 @@ using namespace data_module_test;
 
 namespace {
 
-QSqlQuery Run(const QString &sql, const QVariantList &values = {})
+void Run(const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery query(QSqlDatabase::database(PLD_Data_Database));
-    if (!query.prepare(sql))
-        qFatal("%s", qPrintable(query.lastError().text()));
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        qFatal("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-    return query;
+    test_sql::Exec(sql, values);
 }
 
 void InsertCustomer(int key, const QString &last, const QString &first, double balance = 0)
@@ -60,23 +54,20 @@ void StoreValue(int customer, const QString &name, const QString &value)
 // name=value per stored row of the customer, by name.
 QStringList StoredValues(int customer)
 {
-    QSqlQuery query = Run(QStringLiteral("SELECT CUSTOMER_USER_ID_KEY, CUSTOMER_USER_VALUE_KEY FROM CUSTOMER_USER "
-                                         "WHERE CUSTOMER_KEY = ? ORDER BY CUSTOMER_USER_ID_KEY"),
-        {customer});
     QStringList rows;
-    while (query.next())
-        rows << query.value(0).toString() + QLatin1Char('=') + query.value(1).toString();
+    for (const QVariantList &row :
+        test_sql::Rows(QStringLiteral("SELECT CUSTOMER_USER_ID_KEY, CUSTOMER_USER_VALUE_KEY FROM CUSTOMER_USER "
+                                      "WHERE CUSTOMER_KEY = ? ORDER BY CUSTOMER_USER_ID_KEY"),
+            {customer}))
+        rows << row.at(0).toString() + QLatin1Char('=') + row.at(1).toString();
     return rows;
 }
 
 QVariantList StoredCustomer(int key, const QString &columns)
 {
-    QSqlQuery query = Run(QStringLiteral("SELECT %1 FROM CUSTOMER WHERE CUSTOMER_KEY = ?").arg(columns), {key});
-    QVariantList row;
-    if (query.next())
-        for (int i = 0; i < query.record().count(); ++i)
-            row << query.value(i);
-    return row;
+    const QList<QVariantList> rows
+        = test_sql::Rows(QStringLiteral("SELECT %1 FROM CUSTOMER WHERE CUSTOMER_KEY = ?").arg(columns), {key});
+    return rows.isEmpty() ? QVariantList() : rows.first();
 }
 
 TDataSet &Customers()
@@ -157,7 +148,6 @@ private slots:
     void refusedPostThenCancelKeepsTheTableHonest();
     void refusedWriteBackKeepsTheOldValues();
     void closingWithAPendingChangeAsks();
-    void screenshot();
 
 private:
     std::unique_ptr<TForm_Customer> openScreen();
@@ -266,9 +256,7 @@ void TestCustomer::blankNamesAreRefused()
     QCOMPARE(Customers().State(), dsInsert);
     QCOMPARE(Current(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).trimmed(), first.trimmed());
     QCOMPARE(screen->focusWidget()->objectName(), focused);
-    QSqlQuery count = Run(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER"));
-    count.next();
-    QCOMPARE(count.value(0).toInt(), 0);
+    QCOMPARE(test_sql::Count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")), 0);
 }
 
 void TestCustomer::namesAreTrimmedAndCut()
@@ -591,6 +579,9 @@ void TestCustomer::refusedPostThenCancelKeepsTheTableHonest()
     QCOMPARE(ShownLines(), QStringList {QStringLiteral("Phone=222")});
 }
 
+// The row and its user fields commit together: the database refuses a user-field row
+// after the customer's row was written, and neither is changed. The post stays pending
+// with what was typed; the cancel shows the stored values again.
 void TestCustomer::refusedWriteBackKeepsTheOldValues()
 {
     InsertCustomer(1, QStringLiteral("Alder"), QStringLiteral("Zoe"));
@@ -600,6 +591,8 @@ void TestCustomer::refusedWriteBackKeepsTheOldValues()
     StoreValue(1, QStringLiteral("Email"), QStringLiteral("old@example.com"));
     auto screen = openScreen();
     TypeUserValue(0, QStringLiteral("new@example.com"));
+    QCOMPARE(Customers().State(), dsEdit);
+    Customers().FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(QStringLiteral("Aspen"));
     // A second line of the same name: the database refuses that row.
     TDataSet &table = UserLines();
     table.Append();
@@ -607,8 +600,16 @@ void TestCustomer::refusedWriteBackKeepsTheOldValues()
     table.Fields(1)->SetAsString(QStringLiteral("333"));
     table.Post();
     Click(screen->DBNavigator1, nbPost);
-    QVERIFY(!m_dialogs->shown().isEmpty());
+    QVERIFY2(
+        m_dialogs->shownEndingWith(QStringLiteral("Duplicate key value")), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(StoredCustomer(1, QStringLiteral("CUSTOMER_LAST_NAME_KEY")), QVariantList {QStringLiteral("Alder")});
     QCOMPARE(StoredValues(1), QStringList({QStringLiteral("Email=old@example.com"), QStringLiteral("Phone=111")}));
+    QCOMPARE(Customers().State(), dsEdit);
+    QCOMPARE(Current(QStringLiteral("CUSTOMER_LAST_NAME_KEY")), QStringLiteral("Aspen"));
+    QCOMPARE(ShownLines().size(), 3);
+    QCOMPARE(WriteTransaction::openOn(PLD_Data_Database), 0);
+    Click(screen->DBNavigator1, nbCancel);
+    QCOMPARE(Current(QStringLiteral("CUSTOMER_LAST_NAME_KEY")), QStringLiteral("Alder"));
     QCOMPARE(ShownLines(), QStringList({QStringLiteral("Email=old@example.com"), QStringLiteral("Phone=111")}));
 }
 
@@ -624,33 +625,6 @@ void TestCustomer::closingWithAPendingChangeAsks()
     m_dialogs->planAnswer(DialogService::Answer::Ok);
     screen->reject();
     QVERIFY(!screen->isVisible());
-}
-
-// Saves pictures of both address pages on a generated shop when PELIDOR_SCREENSHOT_DIR
-// names a folder.
-void TestCustomer::screenshot()
-{
-    const QString folder = qEnvironmentVariable("PELIDOR_SCREENSHOT_DIR");
-    if (folder.isEmpty())
-        QSKIP("PELIDOR_SCREENSHOT_DIR not set");
-    GeneratorOptions options;
-    options.customers = 300;
-    GenerateShop(QSqlDatabase::database(PLD_Data_Database), options);
-    auto screen = openScreen();
-    // A customer with a secondary address and some user fields.
-    QSqlQuery query = Run(QStringLiteral("SELECT C.CUSTOMER_KEY FROM CUSTOMER C WHERE C.CUSTOMER_S_USE_FLAG = '1' AND "
-                                         "EXISTS (SELECT 1 FROM CUSTOMER_USER U WHERE U.CUSTOMER_KEY = C.CUSTOMER_KEY) "
-                                         "ORDER BY C.CUSTOMER_KEY"));
-    if (query.next())
-        QVERIFY(Customers().Locate(QStringLiteral("CUSTOMER_KEY"), query.value(0)));
-    QApplication::setActiveWindow(screen.get());
-    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
-    screen->wwDBGrid_CUSTOMER->RefreshTitles();
-    QTest::qWait(200);
-    QVERIFY(screen->grab().save(folder + QStringLiteral("/customer.png")));
-    screen->AddressPageControl->setCurrentIndex(1);
-    QTest::qWait(100);
-    QVERIFY(screen->grab().save(folder + QStringLiteral("/customer-secondary.png")));
 }
 
 QTEST_MAIN(TestCustomer)

@@ -4,6 +4,7 @@
 // written straight into the table; and an output that plays the set-up window, preview,
 // printer and file from a plan and keeps the document it was given.
 
+#include "ShopFixture.h"
 #include "TestDatabase.h"
 
 #include "ScriptedDialogs.h"
@@ -98,19 +99,14 @@ inline void InsertBusiness(const BusinessRow &row)
         QFAIL(qPrintable(query.lastError().text()));
 }
 
-struct ReportFixture
+// The shop with the report module on top.
+struct ReportFixture : ShopFixture
 {
     ReportFixture()
     {
-        home = std::make_unique<TestHome>();
-        db = std::make_unique<TestDatabase>(*home);
-        debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
-        DataModule_Debug = debug.get();
-        CurrentScreenCode = 0;
         CurrentReportCode = 0;
         ReportOutputState = 0;
         BusinessAddressLines.clear();
-        dataModule = std::make_unique<TDataModule_PLD>();
         reportModule = std::make_unique<TReportModule_PLD>();
         // A printer whose edges differ from one another and from the engine's default.
         reportModule->ReportSystem1().SetUnprintable(Unprintable);
@@ -118,8 +114,6 @@ struct ReportFixture
     ~ReportFixture()
     {
         reportModule.reset();
-        dataModule.reset();
-        DataModule_Debug = nullptr;
         CurrentReportCode = 0;
         ReportOutputState = 0;
     }
@@ -139,12 +133,8 @@ struct ReportFixture
 
     static inline const QMarginsF Unprintable {0.3, 0.2, 0.35, 0.4};
 
-    std::unique_ptr<TestHome> home;
-    std::unique_ptr<TestDatabase> db;
-    std::unique_ptr<TDataModule_Debug> debug;
     ScriptedDialogs dialogs;
     ScriptedReportOutput output;
-    std::unique_ptr<TDataModule_PLD> dataModule;
     std::unique_ptr<TReportModule_PLD> reportModule;
 };
 

@@ -1,5 +1,6 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include "data/Connection.h"
 #include "data/DataModule.h"
@@ -49,12 +50,10 @@ private Q_SLOTS:
     {
         m_home = std::make_unique<TestHome>();
         m_db = std::make_unique<TestDatabase>(*m_home);
-        execOrFail(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, "
-                                  "CUSTOMER_FIRST_NAME_KEY) VALUES (1, 'Smith', 'Ann')"));
-        execOrFail(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY) "
-                                  "VALUES (1, 1, 'Deer', 'Shoulder', 'Alert')"));
-        execOrFail(QStringLiteral("INSERT INTO VENDOR (VENDOR_KEY, VENDOR_NAME_KEY) VALUES (7, 'Hides Inc')"));
-        execOrFail(QStringLiteral("INSERT INTO SUPPLIES (VENDOR_KEY, PART_KEY) VALUES (7, 'EYE-12')"));
+        test_sql::Exec(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY) VALUES (1, 'Smith', 'Ann')"));
+        test_sql::Exec(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY) VALUES (1, 1, 'Deer', 'Shoulder', 'Alert')"));
+        test_sql::Exec(QStringLiteral("INSERT INTO VENDOR (VENDOR_KEY, VENDOR_NAME_KEY) VALUES (7, 'Hides Inc')"));
+        test_sql::Exec(QStringLiteral("INSERT INTO SUPPLIES (VENDOR_KEY, PART_KEY) VALUES (7, 'EYE-12')"));
     }
     void cleanup()
     {

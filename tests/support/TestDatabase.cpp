@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -63,16 +64,46 @@ TestHome::~TestHome() = default;
 
 Dialect TestDatabase::requestedDialect()
 {
-    return env("PELIDOR_TEST_DIALECT", "sqlite") == QLatin1String("postgres") ? Dialect::PostgreSQL
-                                                                               : Dialect::SQLite;
+    return env("PELIDOR_TEST_DIALECT", "sqlite") == QLatin1String("postgres") ? Dialect::PostgreSQL : Dialect::SQLite;
 }
+
+namespace {
+
+[[noreturn]] void failProcess(const QString &why)
+{
+    std::cout << "FAIL: " << why.toStdString() << std::endl;
+    std::exit(1);
+}
+
+// Once per process: a server that was given must answer.
+void checkPostgresReachable()
+{
+    static bool checked = false;
+    if (std::exchange(checked, true))
+        return;
+    try {
+        runOnServer(QStringLiteral("SELECT 1"));
+    } catch (const std::exception &e) {
+        failProcess(
+            QStringLiteral("the PostgreSQL server given (%1:%2) cannot be reached: %3")
+                .arg(env("PELIDOR_TEST_PG_HOST"), env("PELIDOR_TEST_PG_PORT", "5432"), QString::fromUtf8(e.what())));
+    }
+}
+
+} // namespace
 
 void TestDatabase::skipUnlessAvailable()
 {
-    if (requestedDialect() == Dialect::PostgreSQL && !postgresConfigured()) {
+    if (env("PELIDOR_TEST_DIALECT") == QLatin1String("none"))
+        failProcess(QStringLiteral("this test uses the database but is not listed in pelidor_db_tests "
+                                   "(tests/CMakeLists.txt)"));
+    if (requestedDialect() != Dialect::PostgreSQL)
+        return;
+    if (!postgresConfigured()) {
         std::cout << "SKIP: no PostgreSQL server for this run (PELIDOR_TEST_PG_HOST unset)\n";
         std::exit(77);
     }
+    checkPostgresReachable();
 }
 
 TestDatabase::TestDatabase(const TestHome &home, bool createSchema) : m_dialect(requestedDialect())
@@ -134,11 +165,4 @@ QSqlDatabase TestDatabase::openSecondConnection(const QString &connectionName) c
     if (m_dialect == Dialect::SQLite)
         return OpenNewSqliteDatabase(m_sqliteFile, connectionName);
     return OpenDatabase(postgresSettings(m_pgDatabase), connectionName);
-}
-
-void execOrFail(const QString &sql)
-{
-    QSqlQuery query(PldDatabase());
-    if (!query.exec(sql))
-        QFAIL(qPrintable(sql + QStringLiteral(" failed: ") + query.lastError().text()));
 }

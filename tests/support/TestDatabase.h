@@ -1,8 +1,5 @@
 #pragma once
 
-// Marks a test source as touching the database: CTest runs it once per dialect.
-#define PELIDOR_DB_TEST
-
 #include "data/Schema.h"
 
 #include <QSqlDatabase>
@@ -23,8 +20,10 @@ private:
 };
 
 // A fresh, laid-out database under the program's connection name for the dialect this
-// test run is for (PELIDOR_TEST_DIALECT). The PostgreSQL run ends the test process with
-// exit code 77 ("skipped") when no server was provided (PELIDOR_TEST_PG_* variables).
+// test run is for (PELIDOR_TEST_DIALECT; tests/CMakeLists.txt lists the tests run once
+// per dialect). The PostgreSQL run ends the test process with exit code 77 ("skipped")
+// when no server was given (PELIDOR_TEST_PG_* variables), and fails when the server given
+// cannot be reached.
 class TestDatabase
 {
 public:
@@ -40,7 +39,9 @@ public:
     QSqlDatabase openSecondConnection(const QString &connectionName) const;
 
     static Dialect requestedDialect();
-    // Ends the process as "skipped" when PostgreSQL is requested but not available.
+    // Ends the process as "skipped" when PostgreSQL is requested but no server was given,
+    // and as failed when the one given cannot be reached or the test is not listed as a
+    // database test.
     static void skipUnlessAvailable();
 
 private:
@@ -48,6 +49,3 @@ private:
     QString m_sqliteFile;
     QString m_pgDatabase;
 };
-
-// Runs one statement on the program's connection and fails the test on error.
-void execOrFail(const QString &sql);

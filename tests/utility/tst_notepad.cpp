@@ -228,19 +228,6 @@ private Q_SLOTS:
         QCOMPARE(titles, document.pageCount());
     }
 
-    // PELIDOR_SCREENSHOT=<file.png> saves a picture of the note pad with two notes.
-    void screenshot()
-    {
-        const QString file = qEnvironmentVariable("PELIDOR_SCREENSHOT");
-        if (file.isEmpty())
-            QSKIP("PELIDOR_SCREENSHOT not set");
-        addNote(QStringLiteral("Shop hours"), QStringLiteral("<p>Open <b>Tuesday to Saturday</b>, nine to five.</p>"));
-        addNote(QStringLiteral("Tannery"), QStringLiteral("Ask for Walt; pick-ups on Thursdays."));
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-        QVERIFY(m_form->grab().save(file));
-    }
-
     void screensGetBothEntriesInOneLine()
     {
         QWidget screen;

@@ -119,7 +119,7 @@ void GalleryWindow::createDataSets()
     m_customers = liveQuery(QStringLiteral("wwQuery_CUSTOMER"),
         QStringLiteral("SELECT * FROM CUSTOMER ORDER BY CUSTOMER_LAST_NAME_KEY, "
                        "CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY"));
-    m_customers->AfterOpen = [](TDataSet &d) {
+    m_customers->Events().AfterOpen = [](TDataSet &d) {
         for (TField *field : d.VisibleFields())
             field->SetVisible(false);
         const QList<std::tuple<QString, QString, int>> shown
@@ -143,7 +143,7 @@ void GalleryWindow::createDataSets()
         QStringLiteral("SELECT * FROM PROJECT WHERE CUSTOMER_KEY = :CUSTOMER_KEY "
                        "ORDER BY CUSTOMER_KEY, PROJECT_KEY"));
     m_projects->SetMasterSource(m_customerSource);
-    m_projects->AfterOpen = [](TDataSet &d) {
+    m_projects->Events().AfterOpen = [](TDataSet &d) {
         dress(d, QStringLiteral("PROJECT_DISCOUNT"), QStringLiteral("Discount"), QStringLiteral("0.00"));
         d.FieldByName(QStringLiteral("PROJECT_DISCOUNT")).SetMaxValue(99999.99);
     };
@@ -153,14 +153,14 @@ void GalleryWindow::createDataSets()
         QStringLiteral("SELECT * FROM PROJECT_PAYMENT WHERE CUSTOMER_KEY = :CUSTOMER_KEY "
                        "AND PROJECT_KEY = :PROJECT_KEY ORDER BY DATETIME_KEY"));
     m_payments->SetMasterSource(m_projectSource);
-    m_payments->AfterOpen = [](TDataSet &d) {
+    m_payments->Events().AfterOpen = [](TDataSet &d) {
         dress(d, QStringLiteral("PROJECT_PAYMENT_AMOUNT"), QStringLiteral("Amount"), QStringLiteral("0.00"));
     };
     m_paymentSource = new TDataSource(m_payments.get(), this);
 
     m_business
         = liveQuery(QStringLiteral("wwQuery_CONTROL_BUSINESS"), QStringLiteral("SELECT * FROM CONTROL_BUSINESS"));
-    m_business->AfterOpen = [](TDataSet &d) {
+    m_business->Events().AfterOpen = [](TDataSet &d) {
         dress(d, QStringLiteral("BUSINESS_SALESTAX"), QStringLiteral("Sales Tax"), QStringLiteral("0.000"));
         d.FieldByName(QStringLiteral("BUSINESS_SALESTAX")).SetMaxValue(999.999);
     };

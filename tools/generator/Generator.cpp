@@ -3,6 +3,7 @@
 #include "ShopContext.h"
 
 #include "data/DatabaseError.h"
+#include "data/UnitOfWork.h"
 #include "trace/Exceptions.h"
 
 #include <QSqlError>
@@ -83,15 +84,6 @@ GeneratedCounts GenerateShop(QSqlDatabase db, const GeneratorOptions &options)
 {
     checkOptions(options);
     ShopContext shop {db, options, options.lastDay.addYears(-options.years), {}, {}, {}, {}, {}, {}};
-    if (!db.transaction())
-        throw EDatabaseError::fromSqlError(db.lastError(), db.driverName(), QStringLiteral("BEGIN"));
-    try {
-        generate(shop);
-        if (!db.commit())
-            throw EDatabaseError::fromSqlError(db.lastError(), db.driverName(), QStringLiteral("COMMIT"));
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
+    RunUnitOfWork(db, [&] { generate(shop); });
     return shop.counts;
 }

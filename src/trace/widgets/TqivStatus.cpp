@@ -1,5 +1,6 @@
 #include "trace/widgets/TqivStatus.h"
 
+#include "trace/ProgramTimer.h"
 #include "trace/ProgramValues.h"
 #include "trace/widgets/MemoryGauge.h"
 
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QTimer>
 
 namespace {
 
@@ -49,7 +49,7 @@ TqivStatus::TqivStatus(QWidget *parent)
       m_num(AddKeyPanel(QStringLiteral("Num"))),
       m_cap(AddKeyPanel(QStringLiteral("Cap"))),
       m_ins(AddKeyPanel(QStringLiteral("Ins"))),
-      m_timer(new QTimer(this)),
+      m_timer(new TProgramTimer(this)),
       m_clock(&QDateTime::currentDateTime),
       m_memory(&ReadSystemMemory),
       m_keys(&PlatformKeyStates)
@@ -65,13 +65,12 @@ TqivStatus::TqivStatus(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_caption, 1);
     for (QWidget *panel : {static_cast<QWidget *>(m_dateTime), static_cast<QWidget *>(m_gauge),
-                           static_cast<QWidget *>(m_num), static_cast<QWidget *>(m_cap),
-                           static_cast<QWidget *>(m_ins)})
+             static_cast<QWidget *>(m_num), static_cast<QWidget *>(m_cap), static_cast<QWidget *>(m_ins)})
         layout->addWidget(panel);
 
     SizeForCreation();
     WatchInsertKey();
-    connect(m_timer, &QTimer::timeout, this, &TqivStatus::Tick);
+    connect(m_timer, &TProgramTimer::timeout, this, &TqivStatus::Tick);
     m_timer->start(TickMilliseconds);
 }
 

@@ -10,7 +10,7 @@
 #include <optional>
 
 class QLabel;
-class QTimer;
+class TProgramTimer;
 class MemoryGauge;
 
 // The status bar every screen carries: a caption panel filling the free width, then the
@@ -81,7 +81,7 @@ private:
     QLabel *m_num;
     QLabel *m_cap;
     QLabel *m_ins;
-    QTimer *m_timer;
+    TProgramTimer *m_timer;
     ClockSource m_clock;
     MemorySource m_memory;
     KeySource m_keys;

@@ -31,7 +31,7 @@ private:
 
 void TestDebugBoxWindow::init()
 {
-    m_module = std::make_unique<TDataModule_Debug>(QStringList{QStringLiteral("pelidor")});
+    m_module = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor")});
     DataModule_Debug = m_module.get();
     m_window = AttachDebugBoxWindow();
     QVERIFY(m_window);

@@ -50,7 +50,7 @@ void TestSystemParameters::fifteenLinesWithTheirLabels()
 
 void TestSystemParameters::writtenOnlyWhileTheTraceIsShown()
 {
-    TDataModule_Debug module(QStringList{QStringLiteral("pelidor")});
+    TDataModule_Debug module(QStringList {QStringLiteral("pelidor")});
     DataModule_Debug = &module;
     WriteSystemParameterBlock();
     QVERIFY(module.qivDebugBox1()->Lines().isEmpty());

@@ -1,3 +1,4 @@
+#include "trace/ProgramTimer.h"
 #include "trace/ProgramValues.h"
 #include "trace/widgets/MemoryGauge.h"
 #include "trace/widgets/TqivStatus.h"
@@ -27,7 +28,7 @@ public:
         });
         SetKeySource([this] { return keys; });
     }
-    std::optional<TqivMemoryStatus> memory = TqivMemoryStatus{50, 100};
+    std::optional<TqivMemoryStatus> memory = TqivMemoryStatus {50, 100};
     TqivKeyStates keys;
     int memoryReads = 0;
 };
@@ -107,7 +108,7 @@ void TestStatusBar::gaugeColourTurnsAtTwentyPercent()
     QFETCH(int, percent);
     QFETCH(QColor, colour);
     PlannedStatus bar;
-    bar.memory = TqivMemoryStatus{available, total};
+    bar.memory = TqivMemoryStatus {available, total};
     bar.Tick();
     QCOMPARE(bar.Gauge()->Percent(), percent);
     QCOMPARE(bar.Gauge()->Color(), colour);
@@ -247,10 +248,17 @@ void TestStatusBar::fontChangeMarksTheLayout()
 
 void TestStatusBar::timerTicks()
 {
+    UseManualProgramTime(true);
     PlannedStatus bar;
     const int before = bar.memoryReads;
-    QTRY_VERIFY_WITH_TIMEOUT(bar.memoryReads > before, 2000);
+    AdvanceProgramTime(TqivStatus::TickMilliseconds - 1);
+    QCOMPARE(bar.memoryReads, before);
+    AdvanceProgramTime(1);
+    QCOMPARE(bar.memoryReads, before + 1);
     QCOMPARE(bar.DateTimePanel()->text(), QStringLiteral("03/05/2024 2:07:09 PM"));
+    AdvanceProgramTime(2 * TqivStatus::TickMilliseconds);
+    QCOMPARE(bar.memoryReads, before + 3);
+    UseManualProgramTime(false);
 }
 
 QTEST_MAIN(TestStatusBar)

@@ -1,0 +1,16 @@
+#include "data/UnitOfWork.h"
+
+namespace {
+
+const QString UnitSavepoint = QStringLiteral("PLD_UNIT_OF_WORK");
+
+} // namespace
+
+TUnitOfWork::TUnitOfWork(QSqlDatabase db) : m_transaction(std::move(db), UnitSavepoint) { }
+
+void RunUnitOfWork(QSqlDatabase db, const std::function<void()> &work)
+{
+    TUnitOfWork unit(std::move(db));
+    work();
+    unit.commit();
+}

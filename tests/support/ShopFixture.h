@@ -1,0 +1,44 @@
+#pragma once
+
+// The one fixture of a shop for a test: a fresh home, a laid-out database for the run's
+// dialect, the trace and the data module, with the program-wide screen values reset.
+// Tests of higher layers add their own modules on top of it.
+
+#include "TestDatabase.h"
+
+#include "data/DataModule.h"
+#include "trace/DebugModule.h"
+#include "trace/ProgramValues.h"
+
+#include <memory>
+
+struct ShopFixture
+{
+    ShopFixture()
+    {
+        home = std::make_unique<TestHome>();
+        db = std::make_unique<TestDatabase>(*home);
+        debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
+        DataModule_Debug = debug.get();
+        CurrentScreenCode = 0;
+        TemplateMode = 0;
+        module = std::make_unique<TDataModule_PLD>();
+    }
+    ~ShopFixture()
+    {
+        module.reset();
+        DataModule_Debug = nullptr;
+        CurrentScreenCode = 0;
+        TemplateMode = 0;
+    }
+    ShopFixture(const ShopFixture &) = delete;
+    ShopFixture &operator=(const ShopFixture &) = delete;
+
+    QStringList traceLines() const { return debug->qivDebugBox1()->Lines(); }
+    void clearTrace() { debug->qivDebugBox1()->ClearLines(); }
+
+    std::unique_ptr<TestHome> home;
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<TDataModule_Debug> debug;
+    std::unique_ptr<TDataModule_PLD> module;
+};

@@ -1,0 +1,137 @@
+// Pictures of the screens for the documentation, each shown on a generated shop:
+//
+//   pelidor-screenshots <folder>
+//
+// writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
+// business.png and notepad.png into the folder. Run it offscreen or under xvfb-run.
+#include "generator/Generator.h"
+
+#include "app/LocaleValues.h"
+#include "control/ControlBusiness.h"
+#include "control/ControlTaxCategory.h"
+#include "control/ControlUserDefinition.h"
+#include "data/Connection.h"
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/Schema.h"
+#include "platform/DataGrid.h"
+#include "records/Customer.h"
+#include "trace/DebugModule.h"
+#include "trace/ProgramValues.h"
+#include "utility/ApplicationNotes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+void settle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void save(QWidget &screen, const QString &file)
+{
+    settle(700); // the status bar shows the time from its first tick on
+    if (!screen.grab().save(file))
+        throw EPelidor(QStringLiteral("cannot write ") + file);
+    std::cout << qPrintable(file) << '\n';
+}
+
+QVariant firstValue(const QString &sql)
+{
+    QSqlQuery query(PldDatabase());
+    if (!query.exec(sql) || !query.next())
+        throw EDatabaseError::fromSqlError(query.lastError(), PldDatabase().driverName(), sql);
+    return query.value(0);
+}
+
+// A program home with a generated shop of 300 customers in its own SQLite database.
+struct Shop
+{
+    Shop()
+    {
+        QDir(home.path()).mkpath(QStringLiteral("DATA"));
+        QDir(home.path()).mkpath(QStringLiteral("tmp"));
+        ProgramPath = home.path() + QLatin1Char('/');
+        ProgramDataPath = ProgramPath + QStringLiteral("DATA/");
+        ProgramTempPath = ProgramPath + QStringLiteral("tmp/");
+        QSqlDatabase db = OpenNewSqliteDatabase(ProgramDataPath + QStringLiteral("pelidor.gdb"), PLD_Data_Database);
+        CreateSchema(db);
+        GeneratorOptions options;
+        options.customers = 300;
+        GenerateShop(db, options);
+        debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor")});
+        DataModule_Debug = debug.get();
+        module = std::make_unique<TDataModule_PLD>();
+    }
+    ~Shop()
+    {
+        module.reset();
+        DataModule_Debug = nullptr;
+    }
+
+    QTemporaryDir home;
+    std::unique_ptr<TDataModule_Debug> debug;
+    std::unique_ptr<TDataModule_PLD> module;
+};
+
+// A customer with a secondary address and some user fields, on both address pages.
+void customerScreen(const QString &folder)
+{
+    TForm_Customer screen;
+    screen.show();
+    const QVariant key = firstValue(QStringLiteral(
+        "SELECT C.CUSTOMER_KEY FROM CUSTOMER C WHERE C.CUSTOMER_S_USE_FLAG = '1' AND EXISTS "
+        "(SELECT 1 FROM CUSTOMER_USER U WHERE U.CUSTOMER_KEY = C.CUSTOMER_KEY) ORDER BY C.CUSTOMER_KEY"));
+    DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"), key);
+    QApplication::setActiveWindow(&screen);
+    screen.wwDBGrid_CUSTOMER->RefreshTitles();
+    save(screen, folder + QStringLiteral("/customer.png"));
+    screen.AddressPageControl->setCurrentIndex(1);
+    save(screen, folder + QStringLiteral("/customer-secondary.png"));
+}
+
+template <typename Screen> void plainScreen(const QString &file)
+{
+    Screen screen;
+    screen.show();
+    save(screen, file);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::cerr << "usage: pelidor-screenshots <folder>\n";
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(folder);
+    try {
+        ApplyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        Shop shop;
+        customerScreen(folder);
+        plainScreen<TForm_ControlUserCustomer>(folder + QStringLiteral("/userfields.png"));
+        plainScreen<TForm_ControlTaxCategory>(folder + QStringLiteral("/taxcategory.png"));
+        plainScreen<TForm_ControlBusiness>(folder + QStringLiteral("/business.png"));
+        plainScreen<TForm_ApplicationNotes>(folder + QStringLiteral("/notepad.png"));
+    } catch (const std::exception &e) {
+        std::cerr << exceptionMessage(e).toStdString() << '\n';
+        return 1;
+    }
+    return 0;
+}
