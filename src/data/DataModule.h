@@ -12,8 +12,9 @@
 //
 // Common steps. The module owns the event members of its datasets and data sources
 // (BeforeOpen, AfterPost, OnStateChange, ...): never assign them directly. It runs its
-// common steps there and calls the table's own handlers, which a subsystem attaches once
-// after the module is built, in the dataset's TTableRules:
+// common steps there and calls the table's own handlers, which a screen's description
+// attaches when the screen opens (attaching again replaces them), in the dataset's
+// TTableRules:
 //
 //     DataModule_PLD->Rules(*DataModule_PLD->wwQuery_CUSTOMER).BeforePost = CustomerBeforePost;
 //

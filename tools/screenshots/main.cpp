@@ -6,7 +6,7 @@
 // business.png and notepad.png into the folder. Run it offscreen or under xvfb-run.
 #include "generator/Generator.h"
 
-#include "app/LocaleValues.h"
+#include "screens/LocaleValues.h"
 #include "control/ControlBusiness.h"
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
