@@ -24,9 +24,8 @@ if [ "$sanitize" = 1 ]; then
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
     -DPELIDOR_TEST_LAYERS="data;platform"
   cmake --build "$build_dir" -j2 --target pelidor_tests
-  # Any finding ends the test with a failure; leaks are reported for our code only.
-  export ASAN_OPTIONS="abort_on_error=0:halt_on_error=1:detect_leaks=1:strict_string_checks=1"
-  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+  # Any finding, leaks included, ends the test with a failure.
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 else
   build_dir=build
