@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Copies of an SQLite database that are safe while others write to it, and the checks a
+// copy must pass before it is trusted.
+
+// Writes a consistent copy of the database into a new file (VACUUM INTO, which reads in
+// one transaction while other connections go on writing). Throws EDatabaseError.
+void SnapshotSqliteDatabase(QSqlDatabase db, const QString &file);
+
+// "ok" when SQLite finds nothing wrong with the database, else its findings.
+// Throws EDatabaseError when the check cannot run at all (not a database).
+QString IntegrityCheck(QSqlDatabase db);
+
+// True when the database holds every table of this program's schema.
+bool IsPelidorDatabase(QSqlDatabase db);
+
+// Opens an SQLite file under a connection name of its own, checks it and closes it
+// again; returns an empty text when it is a sound database of this program, else why not.
+QString CheckSqliteCopy(const QString &file);
