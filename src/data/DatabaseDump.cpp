@@ -69,22 +69,40 @@ void writeLine(QIODevice &out, const QByteArray &line)
         throw EPelidor(QStringLiteral("Cannot write the database copy: ") + out.errorString());
 }
 
+// The columns of a table that the database has: a database of an older layout is copied
+// as it is, and loads into the current one.
+QList<const ColumnDef *> presentColumns(QSqlDatabase db, const TableDef &table)
+{
+    QList<const ColumnDef *> columns;
+    const QSqlRecord record = db.record(CatalogName(table.name, DialectOf(db)));
+    for (const ColumnDef &column : table.columns) {
+        if (record.indexOf(column.name) >= 0)
+            columns << &column;
+    }
+    return columns;
+}
+
 void writeTable(QSqlDatabase db, const TableDef &table, QIODevice &out)
 {
+    const QList<const ColumnDef *> columns = presentColumns(db, table);
+    if (columns.isEmpty())
+        return;
+    QStringList names;
+    for (const ColumnDef *column : columns)
+        names << column->name;
     QJsonObject header;
     header.insert(QStringLiteral("table"), table.name);
-    header.insert(QStringLiteral("columns"), QJsonArray::fromStringList(table.columnNames()));
+    header.insert(QStringLiteral("columns"), QJsonArray::fromStringList(names));
     writeLine(out, QJsonDocument(header).toJson(QJsonDocument::Compact));
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString sql
-        = QStringLiteral("SELECT %1 FROM %2").arg(table.columnNames().join(QStringLiteral(", ")), table.name);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), table.name);
     if (!query.exec(sql))
         throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
     while (query.next()) {
         QJsonArray row;
-        for (int i = 0; i < table.columns.size(); ++i)
-            row.append(toJson(table.columns.at(i), query.value(i)));
+        for (int i = 0; i < columns.size(); ++i)
+            row.append(toJson(*columns.at(i), query.value(i)));
         writeLine(out, QJsonDocument(row).toJson(QJsonDocument::Compact));
     }
 }

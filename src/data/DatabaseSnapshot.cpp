@@ -33,10 +33,12 @@ QString IntegrityCheck(QSqlDatabase db)
 
 bool IsPelidorDatabase(QSqlDatabase db)
 {
+    // The tables every layout of this program has had; an older layout is still ours and
+    // is brought up to date by the conversion at the next start.
     const Dialect dialect = DialectOf(db);
     const QStringList present = db.tables(QSql::Tables);
-    for (const TableDef &table : SchemaTables()) {
-        if (!present.contains(CatalogName(table.name, dialect), Qt::CaseInsensitive))
+    for (const char *table : {"CUSTOMER", "PROJECT", "AUTO_INCREMENT"}) {
+        if (!present.contains(CatalogName(QString::fromLatin1(table), dialect), Qt::CaseInsensitive))
             return false;
     }
     return true;

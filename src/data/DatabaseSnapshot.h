@@ -14,7 +14,7 @@ void SnapshotSqliteDatabase(QSqlDatabase db, const QString &file);
 // Throws EDatabaseError when the check cannot run at all (not a database).
 QString IntegrityCheck(QSqlDatabase db);
 
-// True when the database holds every table of this program's schema.
+// True when the database holds the tables every layout of this program has had.
 bool IsPelidorDatabase(QSqlDatabase db);
 
 // Opens an SQLite file under a connection name of its own, checks it and closes it

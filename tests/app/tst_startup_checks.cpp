@@ -97,7 +97,7 @@ private:
 
 void TestStartupChecks::init()
 {
-    m_debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor")});
+    m_debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
     DataModule_Debug = m_debug.get();
     m_home = std::make_unique<TestHome>();
     m_database = std::make_unique<TestDatabase>(*m_home);

@@ -181,10 +181,12 @@ void TestBackupRestore::fillShop()
             {key, key + 1000, QStringLiteral("WHITETAIL DEER"), QStringLiteral("SHOULDER"), QStringLiteral("ALERT"),
                 QDate(2025, 12, 24)});
         exec(db,
-            QStringLiteral("INSERT INTO PROJECT_PAYMENT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY, "
-                           "DATETIME_KEY, PROJECT_PAYMENT_AMOUNT) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            {key, key + 1000, QStringLiteral("WHITETAIL DEER"), QStringLiteral("SHOULDER"), QStringLiteral("ALERT"),
-                ToDatabase(QDateTime(QDate(2025, 3, 1), QTime(13, 45, 12, 345)).addSecs(key)), 123.4567});
+            QStringLiteral(
+                "INSERT INTO PROJECT_PAYMENT (CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_AMOUNT) "
+                "VALUES (?, ?, ?, ?)"),
+            {key, key + 1000, ToDatabase(QDateTime(QDate(2025, 3, 1), QTime(13, 45, 12, 345)).addSecs(key)), 123.4567});
+        if (QTest::currentTestFailed())
+            return;
     }
     exec(db, QStringLiteral("INSERT INTO AUTO_INCREMENT (AUTOINCREMENT_KEY, AUTOINCREMENT_VALUE) VALUES (?, ?)"),
         {QStringLiteral("CUSTOMER"), 40});
@@ -196,6 +198,7 @@ void TestBackupRestore::fillShop()
 void TestBackupRestore::changeShop()
 {
     QSqlDatabase db = PldDatabase();
+    exec(db, QStringLiteral("DELETE FROM PROJECT WHERE CUSTOMER_KEY > 30"));
     exec(db, QStringLiteral("DELETE FROM CUSTOMER WHERE CUSTOMER_KEY > 30"));
     exec(db, QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = ? WHERE CUSTOMER_KEY = 2"),
         {QStringLiteral("changed")});
@@ -392,6 +395,7 @@ void TestBackupRestore::cutOffRestoresSettleAtTheNextStart()
     const QString staging = RestoreStagingFolder();
     QDir().mkpath(staging);
     writeFile(staging + QStringLiteral("/A.TXT"), "new");
+    QVERIFY(QFile::copy(ProgramDataPath + QStringLiteral("pelidor.gdb"), staging + QStringLiteral("/pelidor.gdb")));
     // The states a restore passes through, each as a crash would leave it.
     QString error;
     if (cutAfter != QLatin1String("staging"))
@@ -444,20 +448,25 @@ void TestBackupRestore::restoreKilledAtAnyMoment()
             {QStringLiteral("--home"), m_home->path(), QStringLiteral("--restore"), media});
         return child;
     };
-    // How long a whole restore takes here, so the kills fall all over it.
+    // How long a whole restore of the larger archive takes here, so the kills fall all
+    // over it; then back to the old data.
     QElapsedTimer timer;
     timer.start();
-    auto whole = startRestore(oldMedia);
+    auto whole = startRestore(newMedia);
     QVERIFY(whole->waitForFinished(60000));
     QCOMPARE(whole->exitCode(), 0);
     const qint64 duration = qMax<qint64>(timer.elapsed(), 50);
+    auto back = startRestore(oldMedia);
+    QVERIFY(back->waitForFinished(60000));
+    QCOMPARE(back->exitCode(), 0);
 
     int sawOld = 0, sawNew = 0;
     for (int round = 0; round < 16; ++round) {
         const bool wantNew = round % 2 == 0;
         auto child = startRestore(wantNew ? newMedia : oldMedia);
         QVERIFY(child->waitForStarted());
-        QThread::msleep(quint64(duration * (round + 1) / 17));
+        // From the very start to past the end, so some rounds finish.
+        QThread::msleep(quint64(duration * (round + 1) / 12));
         ::kill(pid_t(child->processId()), SIGKILL);
         child->waitForFinished();
 
