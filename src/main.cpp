@@ -5,6 +5,7 @@
 #include "app/SingleInstance.h"
 #include "app/SplashDlg.h"
 #include "data/DataModule.h"
+#include "platform/BackupArchive.h"
 #include "platform/WidgetDialogs.h"
 #include "reports/ReportModule.h"
 #include "trace/DebugModule.h"
@@ -15,6 +16,7 @@
 #include "utility/RestoreSwap.h"
 
 #include <QCoreApplication>
+#include <QLocalSocket>
 #include <QLocale>
 
 #include <cstdio>
@@ -56,12 +58,26 @@ int initialiseOnly(int argc, char **argv, const StartOptions &options)
     }
 }
 
+// True when the program's window is open on this home on this machine.
+bool programRunningHere()
+{
+    QLocalSocket socket;
+    socket.connectToServer(SingleInstance::socketName(ProgramPath));
+    return socket.waitForConnected(500);
+}
+
 int backupOrRestore(int argc, char **argv, const StartOptions &options)
 {
     QCoreApplication app(argc, argv);
     SetHome(options);
     if (!options.backupFolder.isEmpty())
         return RunBackupCommand(options.backupFolder, options.volumeSize);
+    // A backup may run beside the open program; a restore must not pull its data away.
+    if (programRunningHere()) {
+        std::fprintf(stderr, "Restore has been terminated.\n%s\nClose the program first.\n",
+            qPrintable(ReturnCodeMessage(BR_FileHeldOpen)));
+        return BR_FileHeldOpen;
+    }
     return RunRestoreCommand(options.restoreFolder);
 }
 

@@ -1,6 +1,9 @@
 // The program's command line as a new user meets it: help, refused options, and the
 // modes without a window (version, init, backup, restore), all run with no display at all.
+#include "app/SingleInstance.h"
+
 #include <QDir>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void versionEndsItsLine();
     void backupAndRestoreWithoutAWindow();
     void restoreWithoutABackupSaysWhy();
+    void restoreIsRefusedWhileTheProgramIsOpen();
 };
 
 void TestCommandLine::helpListsEveryOption()
@@ -129,6 +133,38 @@ void TestCommandLine::restoreWithoutABackupSaysWhy()
     QVERIFY2(restore.err.contains("Restore has been terminated.\nFailed to detect first medium.\n"),
         restore.err.constData());
     QVERIFY(QFileInfo::exists(home + QStringLiteral("/DATA/pelidor.gdb")));
+}
+
+void TestCommandLine::restoreIsRefusedWhileTheProgramIsOpen()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString media = dir.filePath(QStringLiteral("media"));
+    QCOMPARE(run({QStringLiteral("--home"), home, QStringLiteral("--init")}).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("--home"), home, QStringLiteral("--backup"), media}).exitCode, 0);
+    QProcess window;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    window.setProcessEnvironment(env);
+    window.start(QStringLiteral(PELIDOR_EXE), {QStringLiteral("--home"), home});
+    QVERIFY(window.waitForStarted());
+    // The open program answers on its local socket once it is up.
+    const QString socketName = SingleInstance::socketName(QDir(home).absolutePath() + QLatin1Char('/'));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(socketName);
+            return probe.waitForConnected(200);
+        }(),
+        20000);
+    const Run restore = run({QStringLiteral("--home"), home, QStringLiteral("--restore"), media});
+    window.kill();
+    window.waitForFinished();
+    QCOMPARE(restore.exitCode, 4);
+    QVERIFY2(
+        restore.err.contains("Error due to a file which was held open by another process.\nClose the program first.\n"),
+        restore.err.constData());
+    QCOMPARE(QDir(home).entryList({QStringLiteral("DATA.before-restore-*")}, QDir::Dirs).size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
