@@ -48,8 +48,9 @@ int TShopBackup::fail(int code, const QString &detail)
 int TShopBackup::Backup(const QString &destination)
 {
     m_detail.clear();
-    QDir().mkpath(ProgramTempPath);
-    QTemporaryDir copy(ProgramTempPath + QStringLiteral("pelidor-backup-XXXXXX"));
+    const QString temp = ProgramTempPath.isEmpty() ? QDir::tempPath() + QLatin1Char('/') : ProgramTempPath;
+    QDir().mkpath(temp);
+    QTemporaryDir copy(temp + QStringLiteral("pelidor-backup-XXXXXX"));
     if (!copy.isValid())
         return fail(BR_TempFileError, copy.errorString());
     if (const int code = copyTextTables(copy.path()))

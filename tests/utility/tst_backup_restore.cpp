@@ -5,6 +5,7 @@
 #include "TestDatabase.h"
 
 #include "data/Connection.h"
+#include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
 #include "data/FieldValue.h"
 #include "platform/BackupArchive.h"
@@ -129,6 +130,7 @@ private Q_SLOTS:
     void damagedArchivesChangeNothing_data();
     void damagedArchivesChangeNothing();
     void aStagedFolderThatIsNotAShopIsRefused();
+    void anArchiveOfTheOtherKindOfShopRestores();
     void cutOffRestoresSettleAtTheNextStart_data();
     void cutOffRestoresSettleAtTheNextStart();
     void restoreKilledAtAnyMoment();
@@ -371,6 +373,47 @@ void TestBackupRestore::aStagedFolderThatIsNotAShopIsRefused()
     QCOMPARE(shopRestore.Restore(m_media), int(BR_NoValidHeader));
     QCOMPARE(allFiles(ProgramDataPath), before);
     reopenProgramConnection();
+}
+
+void TestBackupRestore::anArchiveOfTheOtherKindOfShopRestores()
+{
+    // The archive of a shop on the other dialect: an SQLite file for a server shop, the
+    // portable copy of the tables for a shop with its SQLite file.
+    const QString other = m_home->path() + QStringLiteral("other");
+    QDir().mkpath(other);
+    const QString file = other + QStringLiteral("/pelidor.gdb");
+    {
+        QSqlDatabase db = OpenNewSqliteDatabase(file, QStringLiteral("other"));
+        CreateSchema(db);
+        exec(db,
+            QStringLiteral(
+                "INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_ENTRY_DATE) VALUES (?, ?, ?)"),
+            {77, QStringLiteral("Elsewhere"), QDate(2026, 5, 17)});
+        if (!m_database->isPostgres()) {
+            QFile dump(other + QStringLiteral("/pelidor.dump"));
+            QVERIFY(dump.open(QIODevice::WriteOnly));
+            WriteDatabaseDump(db, dump);
+        }
+    }
+    CloseDatabase(QStringLiteral("other"));
+    if (!m_database->isPostgres())
+        QVERIFY(QFile::remove(file));
+    writeFile(other + QStringLiteral("/NOTES.TXT"), "from the other shop\n");
+    TUBackPro archive;
+    archive.BackupDestination = m_media;
+    archive.IncludeNames = {other + QStringLiteral("/*.*")};
+    QCOMPARE(archive.Backup(), int(BR_OK));
+
+    QCOMPARE(restore(), int(BR_OK));
+    QSqlQuery customer(PldDatabase());
+    QVERIFY(customer.exec(QStringLiteral("SELECT CUSTOMER_LAST_NAME_KEY, CUSTOMER_ENTRY_DATE FROM CUSTOMER")));
+    QVERIFY(customer.next());
+    QCOMPARE(customer.value(0).toString(), QStringLiteral("Elsewhere"));
+    QCOMPARE(ToKind(TFieldKind::Date, customer.value(1)).toDate(), QDate(2026, 5, 17));
+    QVERIFY(!customer.next());
+    QCOMPARE(readFile(ProgramDataPath + QStringLiteral("NOTES.TXT")), QByteArray("from the other shop\n"));
+    QVERIFY(!QFileInfo::exists(ProgramDataPath + QStringLiteral("pelidor.dump")));
+    QCOMPARE(QFileInfo::exists(ProgramDataPath + QStringLiteral("pelidor.gdb")), !m_database->isPostgres());
 }
 
 void TestBackupRestore::cutOffRestoresSettleAtTheNextStart_data()
