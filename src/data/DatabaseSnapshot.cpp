@@ -5,18 +5,53 @@
 #include "data/Schema.h"
 #include "trace/Exceptions.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlQuery>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The SQLite handle under a QSQLITE connection.
+sqlite3 *sqliteHandle(QSqlDatabase db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.data());
+}
+
+EDatabaseError snapshotFailure(const QString &text)
+{
+    return EDatabaseError(QStringLiteral("Cannot copy the database: ") + text, 0, false);
+}
+
+} // namespace
 
 void SnapshotSqliteDatabase(QSqlDatabase db, const QString &file)
 {
-    QSqlQuery query(db);
-    const QString sql = QStringLiteral("VACUUM INTO ?");
-    if (!query.prepare(sql))
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
-    query.addBindValue(file);
-    if (!query.exec())
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
+    sqlite3 *source = sqliteHandle(db);
+    if (!source)
+        throw snapshotFailure(QStringLiteral("no SQLite connection"));
+    sqlite3 *target = nullptr;
+    if (sqlite3_open(QFile::encodeName(file).constData(), &target) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_close(target);
+        throw snapshotFailure(text);
+    }
+    // One step copies every page under a single read transaction: a consistent picture
+    // while other connections go on writing (WAL lets them).
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    int status = backup ? sqlite3_backup_step(backup, -1) : sqlite3_errcode(target);
+    if (backup)
+        sqlite3_backup_finish(backup);
+    const QString text = QString::fromUtf8(sqlite3_errmsg(target));
+    status = status == SQLITE_DONE ? sqlite3_errcode(target) : status;
+    sqlite3_close(target);
+    if (status != SQLITE_OK && status != SQLITE_DONE)
+        throw snapshotFailure(text);
 }
 
 QString IntegrityCheck(QSqlDatabase db)

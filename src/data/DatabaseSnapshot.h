@@ -6,8 +6,8 @@
 // Copies of an SQLite database that are safe while others write to it, and the checks a
 // copy must pass before it is trusted.
 
-// Writes a consistent copy of the database into a new file (VACUUM INTO, which reads in
-// one transaction while other connections go on writing). Throws EDatabaseError.
+// Writes a consistent copy of the database into a new file (SQLite's online backup, which
+// reads in one transaction while other connections go on writing). Throws EDatabaseError.
 void SnapshotSqliteDatabase(QSqlDatabase db, const QString &file);
 
 // "ok" when SQLite finds nothing wrong with the database, else its findings.
