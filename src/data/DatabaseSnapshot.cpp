@@ -54,10 +54,11 @@ void SnapshotSqliteDatabase(QSqlDatabase db, const QString &file)
         throw snapshotFailure(text);
 }
 
-QString IntegrityCheck(QSqlDatabase db)
+QString IntegrityCheck(QSqlDatabase db, CopyCheck depth)
 {
     QSqlQuery query(db);
-    const QString sql = QStringLiteral("PRAGMA integrity_check");
+    const QString sql
+        = depth == CopyCheck::Full ? QStringLiteral("PRAGMA integrity_check") : QStringLiteral("PRAGMA quick_check");
     if (!query.exec(sql))
         throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
     QStringList findings;
@@ -79,7 +80,7 @@ bool IsPelidorDatabase(QSqlDatabase db)
     return true;
 }
 
-QString CheckSqliteCopy(const QString &file)
+QString CheckSqliteCopy(const QString &file, CopyCheck depth)
 {
     if (!QFileInfo(file).isFile())
         return QStringLiteral("no database file");
@@ -87,7 +88,7 @@ QString CheckSqliteCopy(const QString &file)
     QString problem;
     try {
         QSqlDatabase db = OpenNewSqliteDatabase(file, connection);
-        const QString findings = IntegrityCheck(db);
+        const QString findings = IntegrityCheck(db, depth);
         if (findings != QLatin1String("ok"))
             problem = findings;
         else if (!IsPelidorDatabase(db))

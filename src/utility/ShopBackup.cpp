@@ -92,7 +92,7 @@ int TShopBackup::snapshotDatabase(const QString &copyFolder)
         return fail(BR_ReadError, exceptionMessage(e));
     }
     CloseDatabase(copyConnection);
-    const QString problem = CheckSqliteCopy(snapshot);
+    const QString problem = CheckSqliteCopy(snapshot, CopyCheck::Full);
     return problem.isEmpty() ? BR_OK : fail(BR_VerifyError, problem);
 }
 

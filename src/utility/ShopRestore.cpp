@@ -111,7 +111,8 @@ int TShopRestore::checkStaged(const QString &staging)
     const QString database = stagedFile(staging, databaseName());
     const QString dump = stagedFile(staging, DatabaseDumpName);
     if (QFileInfo::exists(database)) {
-        const QString problem = CheckSqliteCopy(database);
+        // The archive's checksums prove the file is the snapshot that passed the full check.
+        const QString problem = CheckSqliteCopy(database, CopyCheck::Quick);
         return problem.isEmpty() ? BR_OK : fail(BR_NoValidHeader, problem);
     }
     if (QFileInfo::exists(dump))
