@@ -1,5 +1,6 @@
-#include "app/HandleExcepts.h"
-#include "app/LocaleValues.h"
+#include "app/PelidorApplication.h"
+#include "screens/HandleExcepts.h"
+#include "screens/LocaleValues.h"
 #include "app/MainWindow.h"
 #include "app/ProgramHome.h"
 #include "app/SingleInstance.h"

@@ -1,7 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutForm.h"
-#include "app/HelpWindow.h"
+#include "screens/HelpWindow.h"
 #include "app/MainCommands.h"
 #include "app/Screens.h"
 #include "app/SplashDlg.h"
@@ -11,8 +11,9 @@
 #include "platform/OutlookBar.h"
 #include "platform/WindowPositionKeeper.h"
 #include "trace/DebugModule.h"
-#include "utility/ScreenPopup.h"
+#include "screens/ScreenPopup.h"
 #include "trace/ProgramValues.h"
+#include "utility/ScreenTools.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -139,6 +140,7 @@ void RunScreenCommand(const MainCommand &command, const ScreenFactory &create, Q
 TPLDMainForm::TPLDMainForm(QWidget *parent) : QMainWindow(parent)
 {
     initResources();
+    InstallScreenTools();
     PLDMainForm = this;
     setObjectName(QStringLiteral("PLDMainForm"));
     resize(600, 480);

@@ -2,9 +2,8 @@
 
 #include "control/ControlBusiness.h"
 #include "data/DataModule.h"
-#include "data/ValueRoutines.h"
+#include "screens/RequireText.h"
 #include "trace/DebugModule.h"
-#include "trace/Exceptions.h"
 
 namespace {
 
@@ -13,14 +12,10 @@ const QString BusinessName = QStringLiteral("BUSINESS_NAME");
 void wwQuery_CONTROL_BUSINESSBeforePost(TDataSet &dataSet)
 {
     TField &name = dataSet.FieldByName(BusinessName);
-    const QString trimmed = TrimToWidth(name.AsString(), name.Size());
-    if (trimmed != name.AsString())
-        name.SetAsString(trimmed);
-    if (trimmed.isEmpty()) {
+    RequireText(name, name.DisplayLabel(), [] {
         if (Form_ControlBusiness)
             Form_ControlBusiness->FocusBusinessName();
-        throw EPelidor(QStringLiteral("%1 cannot be blank").arg(name.DisplayLabel()));
-    }
+    });
 }
 
 void SetScreenNavigator(TDataSet &dataSet, bool judgeByRecordCount)

@@ -7,11 +7,10 @@
 #include "platform/GridRoutines.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
+#include "trace/ScreenCodes.h"
 #include "trace/widgets/TqivStatus.h"
-#include "utility/ScreenPopup.h"
 
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,117 +19,82 @@ const int MinimumGridHeight = 260;
 
 using M = TDataModule_PLD;
 
+// The screen of one list; every list shares the name rule on its one column.
+TUserDefinitionScreen Definitions(const QString &className, int screenCode, const QString &caption, int helpContext,
+    TSqlDataSet *M::*dataSet, TDataSource *M::*dataSource, const QString &keyColumn, const QString &table)
+{
+    TScreenDescription screen {.code = screenCode,
+        .name = className,
+        .title = caption,
+        .helpContext = helpContext,
+        .helpPage = QStringLiteral("userfields"),
+        .rules = [dataSet, keyColumn](M &module) { AttachUserDefinitionRules(module, *(module.*dataSet), keyColumn); },
+        .okHandlerName = QStringLiteral("OKBtnClick")};
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(keyColumn, table);
+    return {screen, dataSet, dataSource, keyColumn, sql};
+}
+
 const TUserDefinitionScreen &CustomerDefinitions()
 {
-    static const TUserDefinitionScreen d {.className = QStringLiteral("TForm_ControlUserCustomer"),
-        .screenCode = 1425,
-        .caption = QStringLiteral("User Defined Customer fields"),
-        .helpContext = 15,
-        .dataSet = &M::wwQuery_CONTROL_USER_CUSTOMER,
-        .dataSource = &M::wwDataSource_CONTROL_USER_CUSTOMER,
-        .keyColumn = QStringLiteral("USER_CUSTOMER_DEFINE_KEY"),
-        .selectSql = QStringLiteral("SELECT USER_CUSTOMER_DEFINE_KEY FROM CONTROL_USER_CUSTOMER ORDER BY "
-                                    "USER_CUSTOMER_DEFINE_KEY"),
-        .helpPage = QStringLiteral("userfields")};
+    static const TUserDefinitionScreen d = Definitions(QStringLiteral("TForm_ControlUserCustomer"),
+        ScreenCode_UserCustomer, QStringLiteral("User Defined Customer fields"), 15, &M::wwQuery_CONTROL_USER_CUSTOMER,
+        &M::wwDataSource_CONTROL_USER_CUSTOMER, QStringLiteral("USER_CUSTOMER_DEFINE_KEY"),
+        QStringLiteral("CONTROL_USER_CUSTOMER"));
     return d;
 }
 
 const TUserDefinitionScreen &ProjectDefinitions()
 {
-    static const TUserDefinitionScreen d {.className = QStringLiteral("TForm_ControlUserProject"),
-        .screenCode = 1450,
-        .caption = QStringLiteral("User Defined Project fields"),
-        .helpContext = 7,
-        .dataSet = &M::wwQuery_CONTROL_USER_PROJECT,
-        .dataSource = &M::wwDataSource_CONTROL_USER_PROJECT,
-        .keyColumn = QStringLiteral("USER_PROJECT_DEFINE_KEY"),
-        .selectSql = QStringLiteral("SELECT USER_PROJECT_DEFINE_KEY FROM CONTROL_USER_PROJECT ORDER BY "
-                                    "USER_PROJECT_DEFINE_KEY"),
-        .helpPage = QStringLiteral("userfields")};
+    static const TUserDefinitionScreen d = Definitions(QStringLiteral("TForm_ControlUserProject"),
+        ScreenCode_UserProject, QStringLiteral("User Defined Project fields"), 7, &M::wwQuery_CONTROL_USER_PROJECT,
+        &M::wwDataSource_CONTROL_USER_PROJECT, QStringLiteral("USER_PROJECT_DEFINE_KEY"),
+        QStringLiteral("CONTROL_USER_PROJECT"));
     return d;
 }
 
 const TUserDefinitionScreen &VendorDefinitions()
 {
-    static const TUserDefinitionScreen d {.className = QStringLiteral("TForm_ControlUserVendor"),
-        .screenCode = 1475,
-        .caption = QStringLiteral("User Defined Vendor fields"),
-        .helpContext = 25,
-        .dataSet = &M::wwQuery_CONTROL_USER_VENDOR,
-        .dataSource = &M::wwDataSource_CONTROL_USER_VENDOR,
-        .keyColumn = QStringLiteral("USER_VENDOR_DEFINE_KEY"),
-        .selectSql = QStringLiteral("SELECT USER_VENDOR_DEFINE_KEY FROM CONTROL_USER_VENDOR ORDER BY "
-                                    "USER_VENDOR_DEFINE_KEY"),
-        .helpPage = QStringLiteral("userfields")};
+    static const TUserDefinitionScreen d = Definitions(QStringLiteral("TForm_ControlUserVendor"), ScreenCode_UserVendor,
+        QStringLiteral("User Defined Vendor fields"), 25, &M::wwQuery_CONTROL_USER_VENDOR,
+        &M::wwDataSource_CONTROL_USER_VENDOR, QStringLiteral("USER_VENDOR_DEFINE_KEY"),
+        QStringLiteral("CONTROL_USER_VENDOR"));
     return d;
 }
 
 const TUserDefinitionScreen &CommissionDefinitions()
 {
-    static const TUserDefinitionScreen d {.className = QStringLiteral("TForm_ControlUserCommission"),
-        .screenCode = 1480,
-        .caption = QStringLiteral("User Defined Commission fields"),
-        .helpContext = 19,
-        .dataSet = &M::wwQuery_CONTROL_USER_COMMISSION,
-        .dataSource = &M::wwDataSource_CONTROL_USER_COMMISSION,
-        .keyColumn = QStringLiteral("USER_COMMISSION_DEFINE_KEY"),
-        .selectSql = QStringLiteral("SELECT USER_COMMISSION_DEFINE_KEY FROM CONTROL_USER_COMMISSION ORDER BY "
-                                    "USER_COMMISSION_DEFINE_KEY"),
-        .helpPage = QStringLiteral("userfields")};
+    static const TUserDefinitionScreen d = Definitions(QStringLiteral("TForm_ControlUserCommission"),
+        ScreenCode_UserCommission, QStringLiteral("User Defined Commission fields"), 19,
+        &M::wwQuery_CONTROL_USER_COMMISSION, &M::wwDataSource_CONTROL_USER_COMMISSION,
+        QStringLiteral("USER_COMMISSION_DEFINE_KEY"), QStringLiteral("CONTROL_USER_COMMISSION"));
     return d;
 }
 
 } // namespace
 
-TForm_ControlUserDefinition::TForm_ControlUserDefinition(const TUserDefinitionScreen &description, QWidget *parent)
-    : TScreenDialog(description.screenCode, *(DataModule_PLD->*description.dataSet), parent),
-      m_description(description),
-      m_dataSet(*(DataModule_PLD->*description.dataSet)),
-      m_dataSource(DataModule_PLD->*description.dataSource)
+TForm_ControlUserDefinition::TForm_ControlUserDefinition(const TUserDefinitionScreen &definition, QWidget *parent)
+    : TScreenDialog(definition.screen, *(DataModule_PLD->*definition.dataSet), parent)
 {
-    const TraceScope trace(traceName("FormCreate"));
-    setObjectName(m_description.className.mid(1)); // "Form_ControlUser..."
-    setWindowTitle(m_description.caption);
-    setProperty("helpContext", m_description.helpContext);
-    AttachUserDefinitionRules(*DataModule_PLD, m_dataSet, m_description.keyColumn);
-
+    const TraceScope trace(TraceName(QStringLiteral("FormCreate")));
+    TDataSource *source = DataModule_PLD->*definition.dataSource;
     auto *page = new QVBoxLayout(this);
-    DBNavigator1 = AddNavigatorRow(page, this, m_dataSource);
+    DBNavigator1 = AddNavigatorRow(page, source);
 
     // The grid keeps the width of its one column and stands in the middle.
     auto *gridRow = new QHBoxLayout;
     wwDBGrid1 = new TDataGrid(this);
     wwDBGrid1->setObjectName(QStringLiteral("wwDBGrid1"));
     wwDBGrid1->setMinimumHeight(MinimumGridHeight);
-    wwDBGrid1->SetDataSource(m_dataSource);
+    wwDBGrid1->SetDataSource(source);
     gridRow->addStretch();
     gridRow->addWidget(wwDBGrid1);
     gridRow->addStretch();
     page->addLayout(gridRow, 1);
+    AddButtonRow(page, {.okIsDefault = true});
+    qivStatus1 = AddStatusBar(page);
 
-    Buttons = BuildControlScreenButtons(this, m_description.helpPage);
-    Buttons.BitBtn_OK->setDefault(true);
-    connect(Buttons.BitBtn_OK, &QPushButton::clicked, this, &TForm_ControlUserDefinition::OKBtnClick);
-    page->addLayout(Buttons.layout);
-    qivStatus1 = AddScreenStatusBar(page, this);
-
-    AddNotesAndCalendarMenu(this);
-    DataModule_PLD->SetScreenControls(m_dataSet, DBNavigator1, qivStatus1, wwDBGrid1);
-    DataModule_PLD->wwQueryOpen(m_dataSet, m_description.selectSql);
-}
-
-TForm_ControlUserDefinition::~TForm_ControlUserDefinition()
-{
-    const TraceScope trace(traceName("FormDestroy"));
-    if (DataModule_PLD) {
-        DataModule_PLD->ClearScreenControls(m_dataSet);
-        DataModule_PLD->wwQueryClose(m_dataSet);
-    }
-}
-
-QString TForm_ControlUserDefinition::traceName(const char *routine) const
-{
-    return m_description.className + QLatin1Char('.') + QString::fromLatin1(routine);
+    RegisterControls(MainDataSet(), DBNavigator1, qivStatus1, wwDBGrid1);
+    OpenQuery(*(DataModule_PLD->*definition.dataSet), definition.selectSql);
 }
 
 TForm_ControlUserDefinition *TForm_ControlUserDefinition::ScreenFor(const TDataSet &dataSet)
@@ -144,12 +108,10 @@ TForm_ControlUserDefinition *TForm_ControlUserDefinition::ScreenFor(const TDataS
 
 void TForm_ControlUserDefinition::FormActivate()
 {
-    const TraceScope trace(traceName("FormActivate"));
-    ShowClearDebugButton(Buttons);
     AlterGridWidth(wwDBGrid1, false, 0); // the row layout centres it
     FocusFirstColumn();
-    DataModule_PLD->CommonSetStatusMessage(qivStatus1, m_dataSet.State());
-    DataModule_PLD->CommonSetNavigatorButtons(DBNavigator1, m_dataSet.State());
+    DataModule_PLD->CommonSetStatusMessage(qivStatus1, MainDataSet().State());
+    DataModule_PLD->CommonSetNavigatorButtons(DBNavigator1, MainDataSet().State());
 }
 
 void TForm_ControlUserDefinition::FocusFirstColumn()
@@ -157,62 +119,18 @@ void TForm_ControlUserDefinition::FocusFirstColumn()
     wwDBGrid1->AlterGridFocus(0);
 }
 
-void TForm_ControlUserDefinition::OKBtnClick()
-{
-    const TraceScope trace(traceName("OKBtnClick"));
-    PostAndClose();
-}
-
-void TForm_ControlUserDefinition::reject()
-{
-    const TraceScope trace(traceName("FormCloseQuery"));
-    TScreenDialog::reject();
-}
-
 TForm_ControlUserCustomer::TForm_ControlUserCustomer(QWidget *parent)
-    : TForm_ControlUserDefinition(CustomerDefinitions(), parent)
-{
-    Form_ControlUserCustomer = this;
-}
-
-TForm_ControlUserCustomer::~TForm_ControlUserCustomer()
-{
-    if (Form_ControlUserCustomer == this)
-        Form_ControlUserCustomer = nullptr;
-}
+    : TForm_ControlUserDefinition(CustomerDefinitions(), parent), m_pointer(Form_ControlUserCustomer, this)
+{ }
 
 TForm_ControlUserProject::TForm_ControlUserProject(QWidget *parent)
-    : TForm_ControlUserDefinition(ProjectDefinitions(), parent)
-{
-    Form_ControlUserProject = this;
-}
-
-TForm_ControlUserProject::~TForm_ControlUserProject()
-{
-    if (Form_ControlUserProject == this)
-        Form_ControlUserProject = nullptr;
-}
+    : TForm_ControlUserDefinition(ProjectDefinitions(), parent), m_pointer(Form_ControlUserProject, this)
+{ }
 
 TForm_ControlUserVendor::TForm_ControlUserVendor(QWidget *parent)
-    : TForm_ControlUserDefinition(VendorDefinitions(), parent)
-{
-    Form_ControlUserVendor = this;
-}
-
-TForm_ControlUserVendor::~TForm_ControlUserVendor()
-{
-    if (Form_ControlUserVendor == this)
-        Form_ControlUserVendor = nullptr;
-}
+    : TForm_ControlUserDefinition(VendorDefinitions(), parent), m_pointer(Form_ControlUserVendor, this)
+{ }
 
 TForm_ControlUserCommission::TForm_ControlUserCommission(QWidget *parent)
-    : TForm_ControlUserDefinition(CommissionDefinitions(), parent)
-{
-    Form_ControlUserCommission = this;
-}
-
-TForm_ControlUserCommission::~TForm_ControlUserCommission()
-{
-    if (Form_ControlUserCommission == this)
-        Form_ControlUserCommission = nullptr;
-}
+    : TForm_ControlUserDefinition(CommissionDefinitions(), parent), m_pointer(Form_ControlUserCommission, this)
+{ }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/ScreenDialog.h"
-#include "control/ControlScreenButtons.h"
+#include "screens/ScreenDialog.h"
 
 #include <QString>
 
@@ -16,15 +15,11 @@ class TqivStatus;
 // What sets one list of user-defined field names apart from the other three.
 struct TUserDefinitionScreen
 {
-    QString className; // also names the trace lines: "<className>.FormCreate"
-    int screenCode = 0;
-    QString caption;
-    int helpContext = 0;
+    TScreenDescription screen;
     TSqlDataSet *TDataModule_PLD::*dataSet = nullptr;
     TDataSource *TDataModule_PLD::*dataSource = nullptr;
     QString keyColumn;
     QString selectSql;
-    QString helpPage;
 };
 
 // The screen on which the shop names the extra fields one kind of record carries: a
@@ -33,32 +28,20 @@ class TForm_ControlUserDefinition : public TScreenDialog
 {
     Q_OBJECT
 public:
-    TForm_ControlUserDefinition(const TUserDefinitionScreen &description, QWidget *parent);
-    ~TForm_ControlUserDefinition() override;
+    TForm_ControlUserDefinition(const TUserDefinitionScreen &definition, QWidget *parent);
 
-    const TUserDefinitionScreen &Description() const { return m_description; }
-    TSqlDataSet &DataSet() const { return m_dataSet; }
+    TDataSet &DataSet() const { return MainDataSet(); }
     void FocusFirstColumn();
-    void OKBtnClick();
 
     // The definition screen open on this dataset, if any.
     static TForm_ControlUserDefinition *ScreenFor(const TDataSet &dataSet);
 
     DBNavigator *DBNavigator1 = nullptr;
     TDataGrid *wwDBGrid1 = nullptr;
-    TControlScreenButtons Buttons;
     TqivStatus *qivStatus1 = nullptr;
-
-public slots:
-    void reject() override;
 
 private:
     void FormActivate() override;
-    QString traceName(const char *routine) const;
-
-    TUserDefinitionScreen m_description;
-    TSqlDataSet &m_dataSet;
-    TDataSource *m_dataSource;
 };
 
 class TForm_ControlUserCustomer : public TForm_ControlUserDefinition
@@ -66,7 +49,9 @@ class TForm_ControlUserCustomer : public TForm_ControlUserDefinition
     Q_OBJECT
 public:
     explicit TForm_ControlUserCustomer(QWidget *parent = nullptr);
-    ~TForm_ControlUserCustomer() override;
+
+private:
+    TScreenPointer<TForm_ControlUserCustomer> m_pointer;
 };
 
 class TForm_ControlUserProject : public TForm_ControlUserDefinition
@@ -74,7 +59,9 @@ class TForm_ControlUserProject : public TForm_ControlUserDefinition
     Q_OBJECT
 public:
     explicit TForm_ControlUserProject(QWidget *parent = nullptr);
-    ~TForm_ControlUserProject() override;
+
+private:
+    TScreenPointer<TForm_ControlUserProject> m_pointer;
 };
 
 class TForm_ControlUserVendor : public TForm_ControlUserDefinition
@@ -82,7 +69,9 @@ class TForm_ControlUserVendor : public TForm_ControlUserDefinition
     Q_OBJECT
 public:
     explicit TForm_ControlUserVendor(QWidget *parent = nullptr);
-    ~TForm_ControlUserVendor() override;
+
+private:
+    TScreenPointer<TForm_ControlUserVendor> m_pointer;
 };
 
 class TForm_ControlUserCommission : public TForm_ControlUserDefinition
@@ -90,7 +79,9 @@ class TForm_ControlUserCommission : public TForm_ControlUserDefinition
     Q_OBJECT
 public:
     explicit TForm_ControlUserCommission(QWidget *parent = nullptr);
-    ~TForm_ControlUserCommission() override;
+
+private:
+    TScreenPointer<TForm_ControlUserCommission> m_pointer;
 };
 
 inline TForm_ControlUserCustomer *Form_ControlUserCustomer = nullptr;

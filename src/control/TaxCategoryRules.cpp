@@ -2,8 +2,7 @@
 
 #include "control/ControlTaxCategory.h"
 #include "data/DataModule.h"
-#include "data/ValueRoutines.h"
-#include "trace/Exceptions.h"
+#include "screens/RequireText.h"
 
 namespace {
 
@@ -11,14 +10,10 @@ namespace {
 void wwQuery_CONTROL_TAX_CATEGORYBeforePost(TDataSet &dataSet)
 {
     TField &key = dataSet.FieldByName(QStringLiteral("TAX_CATEGORY_KEY"));
-    const QString trimmed = TrimToWidth(key.AsString(), key.Size());
-    if (trimmed != key.AsString())
-        key.SetAsString(trimmed);
-    if (trimmed.isEmpty()) {
+    RequireText(key, key.DisplayLabel(), [] {
         if (Form_ControlTaxCategory)
             Form_ControlTaxCategory->FocusFirstColumn();
-        throw EPelidor(QStringLiteral("%1 cannot be blank").arg(key.DisplayLabel()));
-    }
+    });
 }
 
 } // namespace

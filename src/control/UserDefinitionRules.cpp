@@ -2,8 +2,7 @@
 
 #include "control/ControlUserDefinition.h"
 #include "data/DataModule.h"
-#include "data/ValueRoutines.h"
-#include "trace/Exceptions.h"
+#include "screens/RequireText.h"
 
 namespace {
 
@@ -11,14 +10,10 @@ namespace {
 void DefinitionBeforePost(TDataSet &dataSet, const QString &keyColumn)
 {
     TField &key = dataSet.FieldByName(keyColumn);
-    const QString trimmed = TrimToWidth(key.AsString(), key.Size());
-    if (trimmed != key.AsString())
-        key.SetAsString(trimmed);
-    if (trimmed.isEmpty()) {
+    RequireText(key, key.DisplayLabel(), [&dataSet] {
         if (TForm_ControlUserDefinition *screen = TForm_ControlUserDefinition::ScreenFor(dataSet))
             screen->FocusFirstColumn();
-        throw EPelidor(QStringLiteral("%1 cannot be blank").arg(key.DisplayLabel()));
-    }
+    });
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "records/Customer.h"
 
-#include "app/HandleExcepts.h"
-#include "app/HelpWindow.h"
 #include "data/DataModule.h"
 #include "data/UserFieldTable.h"
 #include "platform/DBCheckBox.h"
@@ -15,11 +13,12 @@
 #include "platform/WindowPositionKeeper.h"
 #include "records/CustomerBalance.h"
 #include "records/CustomerRules.h"
+#include "screens/HandleExcepts.h"
 #include "trace/DebugBox.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
+#include "trace/ScreenCodes.h"
 #include "trace/widgets/TqivStatus.h"
-#include "utility/ScreenPopup.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -34,8 +33,6 @@
 
 namespace {
 
-constexpr int CustomerScreenCode = 2000;
-constexpr int CustomerHelpContext = 4;
 constexpr int FormWidth = 796;
 constexpr int FormMinimumHeight = 590;
 const QString PositionName = QStringLiteral("Form_Customer");
@@ -85,16 +82,22 @@ QIcon SortMark(const QColor &colour)
     return QIcon(pixmap);
 }
 
-QPushButton *NewButton(const QString &caption, const QString &hint, const char *name, QWidget *parent)
+const TScreenDescription &CustomerScreen()
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    return button;
+    static const TScreenDescription d {.code = ScreenCode_Customer,
+        .name = QStringLiteral("TForm_Customer"),
+        .title = QStringLiteral("Customer Information"),
+        .helpContext = 4,
+        .helpPage = QStringLiteral("customer"),
+        .rules = AttachCustomerRules,
+        .dependentRecordsText = TForm_Customer::DependentRecordsText};
+    return d;
 }
 
 } // namespace
+
+const QString TForm_Customer::DependentRecordsText
+    = QStringLiteral("Cannot delete because there are projects for this customer.");
 
 QString TForm_Customer::SortedSql(int sortOrder)
 {
@@ -102,16 +105,11 @@ QString TForm_Customer::SortedSql(int sortOrder)
 }
 
 TForm_Customer::TForm_Customer(QWidget *parent)
-    : TScreenDialog(CustomerScreenCode, *DataModule_PLD->wwQuery_CUSTOMER, parent),
+    : TScreenDialog(CustomerScreen(), *DataModule_PLD->wwQuery_CUSTOMER, parent),
+      m_pointer(Form_Customer, this),
       m_customer(*DataModule_PLD->wwQuery_CUSTOMER)
 {
     PLD_TRACE("TForm_Customer.FormCreate");
-    Form_Customer = this;
-    setObjectName(QStringLiteral("Form_Customer"));
-    setWindowTitle(QStringLiteral("Customer Information"));
-    setProperty("helpContext", CustomerHelpContext);
-    AttachCustomerRules(*DataModule_PLD);
-
     auto *page = new QVBoxLayout(this);
     m_upper = new QWidget(this);
     page->addWidget(m_upper, 1);
@@ -119,44 +117,19 @@ TForm_Customer::TForm_Customer(QWidget *parent)
     buildAddressPages();
     buildUserFieldGrid();
     buildCustomerGrid();
-    page->addLayout(buildBottomPanel());
-    qivStatus1 = new TqivStatus(this);
-    qivStatus1->SetShowResources(false);
-    qivStatus1->setObjectName(QStringLiteral("qivStatus1"));
-    page->addWidget(qivStatus1);
-    AddNotesAndCalendarMenu(this);
+    buildBottomPanel(page);
+    qivStatus1 = AddStatusBar(page);
 
     setFixedWidth(FormWidth);
     setMinimumHeight(FormMinimumHeight);
     resize(FormWidth, FormMinimumHeight);
     WindowPositionKeeper::Restore(this, PositionName);
-    try {
-        openDataSets();
-    } catch (...) {
-        // No destructor runs for a screen that failed to open: leave nothing pointing at it.
-        closeDataSets();
-        throw;
-    }
+    openDataSets();
 }
 
 TForm_Customer::~TForm_Customer()
 {
-    PLD_TRACE("TForm_Customer.FormDestroy");
     WindowPositionKeeper::Save(this, PositionName);
-    closeDataSets();
-}
-
-void TForm_Customer::closeDataSets()
-{
-    if (DataModule_PLD) {
-        DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CUSTOMER_USER);
-        DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CONTROL_USER_CUSTOMER);
-        DataModule_PLD->wwQueryClose(m_customer);
-        DataModule_PLD->wwTable_ASCII_CUSTOMER_USER->Close();
-    }
-    CustomerUserTable().SetEnabled(false);
-    if (Form_Customer == this)
-        Form_Customer = nullptr;
 }
 
 // ---- building ----------------------------------------------------------------------------
@@ -241,9 +214,18 @@ void TForm_Customer::buildUserFieldGrid()
 
 void TForm_Customer::buildCustomerGrid()
 {
-    wwDBGrid_CUSTOMER = new TDataGrid(m_upper);
-    wwDBGrid_CUSTOMER->setObjectName(QStringLiteral("wwDBGrid_CUSTOMER"));
-    wwDBGrid_CUSTOMER->SetDataSource(DataModule_PLD->wwDataSource_CUSTOMER);
+    m_list = AddSearchGrid(m_upper, DataModule_PLD->wwDataSource_CUSTOMER, "wwDBGrid_CUSTOMER",
+        {{"wwIncrementalSearch_LastName", QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Last name lookup")},
+            {"wwIncrementalSearch_FirstName", QStringLiteral("CUSTOMER_FIRST_NAME_KEY"),
+                QStringLiteral("First name lookup")},
+            {"wwIncrementalSearch_Number", QStringLiteral("CUSTOMER_KEY"), QStringLiteral("Customer number lookup")}});
+    wwDBGrid_CUSTOMER = m_list.grid;
+    wwIncrementalSearch_LastName = m_list.boxes.at(0);
+    wwIncrementalSearch_FirstName = m_list.boxes.at(1);
+    wwIncrementalSearch_Number = m_list.boxes.at(2);
+    for (IncrementalSearchBox *box : m_list.boxes)
+        connect(box, &IncrementalSearchBox::afterSearch, this, &TForm_Customer::wwIncrementalSearch_AfterSearch);
+
     wwDBGrid_CUSTOMER->SetReadOnly(true);
     wwDBGrid_CUSTOMER->setSelectionBehavior(QAbstractItemView::SelectRows);
     wwDBGrid_CUSTOMER->SetTitleButtons(true);
@@ -256,25 +238,10 @@ void TForm_Customer::buildCustomerGrid()
     });
     connect(wwDBGrid_CUSTOMER, &TDataGrid::TitleButtonClick, this, &TForm_Customer::wwDBGrid_CUSTOMERTitleButtonClick);
     connect(wwDBGrid_CUSTOMER, &QAbstractItemView::doubleClicked, this, &TForm_Customer::LaunchSelectedProject);
-
-    const auto addSearch = [this](const char *name, const QString &column, const QString &hint) {
-        auto *box = new IncrementalSearchBox(DataModule_PLD->wwDataSource_CUSTOMER, column, m_upper);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setToolTip(hint);
-        connect(box, &IncrementalSearchBox::afterSearch, this, &TForm_Customer::wwIncrementalSearch_AfterSearch);
-        return box;
-    };
-    wwIncrementalSearch_LastName = addSearch(
-        "wwIncrementalSearch_LastName", QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Last name lookup"));
-    wwIncrementalSearch_FirstName = addSearch("wwIncrementalSearch_FirstName",
-        QStringLiteral("CUSTOMER_FIRST_NAME_KEY"), QStringLiteral("First name lookup"));
-    wwIncrementalSearch_Number = addSearch(
-        "wwIncrementalSearch_Number", QStringLiteral("CUSTOMER_KEY"), QStringLiteral("Customer number lookup"));
 }
 
-QLayout *TForm_Customer::buildBottomPanel()
+void TForm_Customer::buildBottomPanel(QBoxLayout *page)
 {
-    auto *bottom = new QVBoxLayout;
     auto *facts = new QHBoxLayout;
     const auto addFact = [&](const QString &caption, const char *name, const QString &column) {
         auto *text = new DBText(DataModule_PLD->wwDataSource_CUSTOMER, column, this);
@@ -295,35 +262,15 @@ QLayout *TForm_Customer::buildBottomPanel()
     DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     DBNavigator1->SetDataSource(DataModule_PLD->wwDataSource_CUSTOMER);
     facts->addWidget(DBNavigator1);
-    bottom->addLayout(facts);
+    page->addLayout(facts);
 
-    auto *buttons = new QHBoxLayout;
-    Button_ClearDebug = NewButton(
-        QStringLiteral("Clear Debug Window"), QStringLiteral("Clear the trace window"), "Button_ClearDebug", this);
-    buttons->addWidget(Button_ClearDebug);
-    buttons->addStretch();
-    BitBtn_Ok
-        = NewButton(QStringLiteral("&OK"), QStringLiteral("Accept information and close screen"), "BitBtn_Ok", this);
-    BitBtn_Project
-        = NewButton(QStringLiteral("&Project"), QStringLiteral("Project Information"), "BitBtn_Project", this);
-    BitBtn_Payment
-        = NewButton(QStringLiteral("Pa&yment"), QStringLiteral("Customer payment information"), "BitBtn_Payment", this);
-    CloseBtn = NewButton(QStringLiteral("Close"), QStringLiteral("Close this screen"), "CloseBtn", this);
-    HelpBtn = NewButton(QStringLiteral("Help"), QStringLiteral("Help"), "HelpBtn", this);
-    for (QPushButton *button : {BitBtn_Ok, BitBtn_Project, BitBtn_Payment, CloseBtn, HelpBtn})
-        buttons->addWidget(button);
-    bottom->addLayout(buttons);
-
-    connect(BitBtn_Ok, &QPushButton::clicked, this, &TForm_Customer::BitBtn_OkClick);
+    AddButtonRow(page,
+        {.afterOk = {{"BitBtn_Project", QStringLiteral("&Project"), QStringLiteral("Project Information")},
+             {"BitBtn_Payment", QStringLiteral("Pa&yment"), QStringLiteral("Customer payment information")}}});
+    BitBtn_Project = Buttons.Extra("BitBtn_Project");
+    BitBtn_Payment = Buttons.Extra("BitBtn_Payment");
     connect(BitBtn_Project, &QPushButton::clicked, this, &TForm_Customer::LaunchSelectedProject);
     connect(BitBtn_Payment, &QPushButton::clicked, this, &TForm_Customer::BitBtn_PaymentClick);
-    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelp(QStringLiteral("customer"), this); });
-    connect(Button_ClearDebug, &QPushButton::clicked, this, [] {
-        if (DataModule_Debug)
-            DataModule_Debug->qivDebugBox1()->ClearLines();
-    });
-    return bottom;
 }
 
 // ---- opening -----------------------------------------------------------------------------
@@ -332,10 +279,15 @@ void TForm_Customer::openDataSets()
 {
     TUserFieldTable &userFields = CustomerUserTable();
     userFields.SetEnabled(false);
+    WhenDestroyed([] {
+        if (DataModule_PLD)
+            DataModule_PLD->wwTable_ASCII_CUSTOMER_USER->Close();
+        CustomerUserTable().SetEnabled(false);
+    });
     userFields.GenerateTextScheme();
-    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CUSTOMER, SortedSql(0));
-    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CONTROL_USER_CUSTOMER, DefinitionSql);
-    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CUSTOMER_USER, UserValueSql);
+    OpenQuery(*DataModule_PLD->wwQuery_CUSTOMER, SortedSql(0));
+    OpenQuery(*DataModule_PLD->wwQuery_CONTROL_USER_CUSTOMER, DefinitionSql);
+    OpenQuery(*DataModule_PLD->wwQuery_CUSTOMER_USER, UserValueSql);
     FormResize();
     userFields.SetEnabled(true);
     userFields.GenerateTextData();
@@ -344,8 +296,6 @@ void TForm_Customer::openDataSets()
 
 void TForm_Customer::FormActivate()
 {
-    PLD_TRACE("TForm_Customer.FormActivate");
-    Button_ClearDebug->setVisible(TraceWindowShown());
     FormResize();
     LastName->setFocus();
     CommonCustomerSenderNavigatorButtonSet();
@@ -377,10 +327,7 @@ void TForm_Customer::placeCustomerGrid()
     if (m_customer.Active())
         AlterGridWidth(wwDBGrid_CUSTOMER, false, 0);
     wwDBGrid_CUSTOMER->move(m_upper->width() - Margin - wwDBGrid_CUSTOMER->width(), EditTop);
-    int column = 0;
-    for (IncrementalSearchBox *box :
-        {wwIncrementalSearch_LastName, wwIncrementalSearch_FirstName, wwIncrementalSearch_Number})
-        SetIncrementalLookupPositions(box, wwDBGrid_CUSTOMER, column++, SearchGap, 2);
+    m_list.PlaceBoxes(SearchGap, 2);
 }
 
 // ---- the list ----------------------------------------------------------------------------
@@ -434,9 +381,7 @@ void TForm_Customer::wwIncrementalSearch_AfterSearch(IncrementalSearchBox *box)
 
 void TForm_Customer::ClearSearches()
 {
-    for (IncrementalSearchBox *box :
-        {wwIncrementalSearch_LastName, wwIncrementalSearch_FirstName, wwIncrementalSearch_Number})
-        box->ClearSearch();
+    m_list.ClearBoxes();
 }
 
 void TForm_Customer::EvaluatewwDBGrid_ASCII_CUSTOMER_USER()
@@ -447,9 +392,7 @@ void TForm_Customer::EvaluatewwDBGrid_ASCII_CUSTOMER_USER()
 void TForm_Customer::ShowMode(bool browse)
 {
     wwDBGrid_CUSTOMER->setEnabled(browse);
-    for (IncrementalSearchBox *box :
-        {wwIncrementalSearch_LastName, wwIncrementalSearch_FirstName, wwIncrementalSearch_Number})
-        box->setVisible(browse);
+    m_list.ShowBoxes(browse);
     wwDBGrid_CUSTOMER->RefreshTitles();
 }
 
@@ -464,12 +407,6 @@ void TForm_Customer::FocusFirstName()
 }
 
 // ---- buttons -----------------------------------------------------------------------------
-
-void TForm_Customer::BitBtn_OkClick()
-{
-    PLD_TRACE("TForm_Customer.BitBtn_OkClick");
-    PostAndClose();
-}
 
 void TForm_Customer::LaunchSelectedProject()
 {
@@ -500,7 +437,7 @@ void TForm_Customer::openChildScreen(const ScreenFactory &factory, const QString
         std::unique_ptr<QDialog> screen(factory(this));
         screen->exec();
     }
-    CurrentScreenCode = CustomerScreenCode;
+    CurrentScreenCode = ScreenCode_Customer;
     wwDBGrid_CUSTOMER->viewport()->update();
     try {
         TestProjectBalanceChange();

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/ScreenDialog.h"
+#include "screens/ScreenDialog.h"
+#include "screens/SearchGrid.h"
 
 #include <functional>
 
@@ -11,7 +12,7 @@ class DBRichEdit;
 class DBText;
 class IncrementalSearchBox;
 class QLabel;
-class QLayout;
+class QBoxLayout;
 class QPushButton;
 class QTabWidget;
 class TDataGrid;
@@ -29,6 +30,9 @@ public:
     explicit TForm_Customer(QWidget *parent = nullptr);
     ~TForm_Customer() override;
 
+    // The error box's line for a customer the database will not delete.
+    static const QString DependentRecordsText;
+
     // The screens "&Project" and "Pa&yment" open, while they exist in this program.
     using ScreenFactory = std::function<QDialog *(QWidget *parent)>;
     static inline ScreenFactory ProjectScreen;
@@ -37,7 +41,6 @@ public:
     int SortOrder() const { return m_sortOrder; }
     static QString SortedSql(int sortOrder);
 
-    void BitBtn_OkClick();
     void LaunchSelectedProject();
     void BitBtn_PaymentClick();
     void wwDBGrid_CUSTOMERTitleButtonClick(const QString &fieldName);
@@ -65,28 +68,25 @@ public:
     DBText *ModifyDate = nullptr;
     DBText *Outstanding = nullptr;
     DBNavigator *DBNavigator1 = nullptr;
-    QPushButton *BitBtn_Ok = nullptr;
     QPushButton *BitBtn_Project = nullptr;
     QPushButton *BitBtn_Payment = nullptr;
-    QPushButton *CloseBtn = nullptr;
-    QPushButton *HelpBtn = nullptr;
-    QPushButton *Button_ClearDebug = nullptr;
     TqivStatus *qivStatus1 = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    TScreenPointer<TForm_Customer> m_pointer;
+
     void buildNameEdits();
     void buildAddressPages();
     void buildUserFieldGrid();
     void buildCustomerGrid();
-    QLayout *buildBottomPanel();
+    void buildBottomPanel(QBoxLayout *page);
     QWidget *addressPage(const QString &prefix);
     DBEdit *addEdit(const QString &column, const QString &hint, QWidget *parent);
     QLabel *addLabel(const QString &text, QWidget *buddy);
     void openDataSets();
-    void closeDataSets();
     void FormActivate() override;
     void FormResize();
     void placeCustomerGrid();
@@ -96,6 +96,7 @@ private:
     void openChildScreen(const ScreenFactory &factory, const QString &traceFile);
 
     TDataSet &m_customer;
+    TSearchGrid m_list;
     QWidget *m_upper = nullptr;
     QLabel *m_userFieldsLabel = nullptr;
     QLabel *m_notesLabel = nullptr;

@@ -1,11 +1,11 @@
 #include "records/ProjectUserFieldDlg.h"
 
-#include "app/HelpWindow.h"
 #include "data/Dialogs.h"
 #include "data/FieldValue.h"
 #include "data/ValueRoutines.h"
 #include "platform/DBDateText.h"
 #include "platform/DBDateTimePicker.h"
+#include "screens/HelpWindow.h"
 #include "trace/DebugModule.h"
 
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "reports/DocumentHeader.h"
 
-#include "app/LocaleValues.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/CommonRoutines.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportState.h"
+#include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 

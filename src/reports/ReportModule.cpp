@@ -4,7 +4,9 @@
 #include "reports/DocumentHeader.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportState.h"
+#include "reports/ReportTable.h"
 #include "trace/DebugModule.h"
+#include "trace/Exceptions.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -29,7 +31,7 @@ QMarginsF DefaultPrinterUnprintable()
 
 } // namespace
 
-TReportModule_PLD::TReportModule_PLD(QObject *parent) : QObject(parent)
+TReportModule_PLD::TReportModule_PLD(QObject *parent) : QObject(parent), m_reports(RegisteredReports())
 {
     PLD_TRACE("TDataModule_ReportPLD.DataModule_ReportPLDCreate");
     m_engine.SetUnprintable(DefaultPrinterUnprintable());
@@ -61,6 +63,8 @@ void TReportModule_PLD::RegisterReport(int code, TReportRoutines routines)
 
 void TReportModule_PLD::Execute()
 {
+    if (!IsRegistered(CurrentReportCode()))
+        throw EPelidor(QStringLiteral("No report is registered for report code %1").arg(CurrentReportCode()));
     const QString jobTitle = ReportJobTitle(CurrentReportCode());
     const ReportSetupChoice choice = ReportSystem1OverrideSetup(jobTitle);
     if (!choice.accepted)

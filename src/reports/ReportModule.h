@@ -32,11 +32,14 @@ public:
     explicit TReportModule_PLD(QObject *parent = nullptr);
     ~TReportModule_PLD() override;
 
-    // A document's own routines, by its report code (replaces earlier ones).
+    // The module starts with the documents of RegisteredReports (reports/ReportTable.h);
+    // this adds or replaces one (tests run documents of their own).
     void RegisterReport(int code, TReportRoutines routines);
+    bool IsRegistered(int code) const { return m_reports.contains(code); }
 
     // Produces the document CurrentReportCode names: set-up window (cancel ends the run),
     // generation, then preview, printer or file; ReportOutputState tells which happened.
+    // A code no document is registered for is refused with an exception.
     void Execute();
 
     ReportEngine &ReportSystem1() { return m_engine; }

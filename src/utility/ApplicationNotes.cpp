@@ -1,6 +1,5 @@
 #include "utility/ApplicationNotes.h"
 
-#include "app/HelpWindow.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "platform/DBNavigator.h"
@@ -8,76 +7,68 @@
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
 #include "platform/WindowPositionKeeper.h"
+#include "reports/ReportCodes.h"
 #include "reports/ReportModule.h"
 #include "reports/ReportState.h"
-#include "trace/DebugBox.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
+#include "trace/ScreenCodes.h"
 #include "trace/widgets/TqivStatus.h"
-#include "utility/ScreenPopup.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-constexpr int NotesScreenCode = 400;
+
 constexpr int FormWidth = 796;
 const QString PositionName = QStringLiteral("Form_ApplicationNotes");
 const QString NotesSql = QStringLiteral("SELECT NOTE_KEY, NOTE_BLOB FROM APPLICATION_NOTES ORDER BY NOTE_KEY");
 
-QPushButton *newButton(const QString &caption, const QString &hint, QWidget *parent)
+const TScreenDescription &Notes()
 {
-    auto *button = new QPushButton(caption, parent);
-    button->setToolTip(hint);
-    button->setAutoDefault(false);
-    return button;
-}
+    static const TScreenDescription d {.code = ScreenCode_ApplicationNotes,
+        .name = QStringLiteral("TForm_ApplicationNotes"),
+        .title = QStringLiteral("Application Notes"),
+        .helpPage = QStringLiteral("notepad"),
+        .rules = AttachApplicationNotesRules,
+        .notePadInMenu = false};
+    return d;
 }
 
-TForm_ApplicationNotes::TForm_ApplicationNotes(QWidget *parent) : QDialog(parent)
+} // namespace
+
+TForm_ApplicationNotes::TForm_ApplicationNotes(QWidget *parent)
+    : TScreenDialog(Notes(), *DataModule_PLD->wwQuery_APPLICATION_NOTES, parent), m_pointer(Form_ApplicationNotes, this)
 {
     PLD_TRACE("TForm_ApplicationNotes.FormCreate");
-    Form_ApplicationNotes = this;
-    setObjectName(QStringLiteral("Form_ApplicationNotes"));
-    setWindowTitle(QStringLiteral("Application Notes"));
-    m_previousScreenCode = CurrentScreenCode;
-    CurrentScreenCode = NotesScreenCode;
-    CurrentReportCode = NotesScreenCode;
-    AttachApplicationNotesRules();
-    RegisterApplicationNotesReport();
-    buildControls();
-    openNotes();
+    CurrentReportCode = ReportCode_ApplicationNotes;
+    auto *page = new QVBoxLayout(this);
+    buildControls(page);
+    buildBottomPanel(page);
+    m_status = AddStatusBar(page);
+
+    RegisterControls(MainDataSet(), m_navigator, m_status, m_grid);
+    OpenQuery(*DataModule_PLD->wwQuery_APPLICATION_NOTES, NotesSql);
+    AlterGridWidth(m_grid, false, FormWidth);
     WindowPositionKeeper::Restore(this, PositionName);
     setFixedWidth(FormWidth);
 }
 
 TForm_ApplicationNotes::~TForm_ApplicationNotes()
 {
-    PLD_TRACE("TForm_ApplicationNotes.FormDestroy");
     WindowPositionKeeper::Save(this, PositionName);
-    if (DataModule_PLD) {
-        TSqlDataSet &notes = *DataModule_PLD->wwQuery_APPLICATION_NOTES;
-        DataModule_PLD->ClearScreenControls(notes);
-        DataModule_PLD->wwQueryClose(notes);
-    }
-    CurrentScreenCode = m_previousScreenCode;
-    if (Form_ApplicationNotes == this)
-        Form_ApplicationNotes = nullptr;
 }
 
-void TForm_ApplicationNotes::buildControls()
+void TForm_ApplicationNotes::buildControls(QBoxLayout *page)
 {
     TDataSource *source = DataModule_PLD->wwDataSource_APPLICATION_NOTES;
-    auto *layout = new QVBoxLayout(this);
-
     m_grid = new TDataGrid(this);
     m_grid->setObjectName(QStringLiteral("wwDBGrid1"));
     m_grid->SetDataSource(source);
-    layout->addWidget(m_grid, 1, Qt::AlignHCenter);
+    page->addWidget(m_grid, 1, Qt::AlignHCenter);
 
     m_textLabel = new QLabel(QStringLiteral("Text"), this);
     m_richEdit = new DBRichEdit(source, QStringLiteral("NOTE_BLOB"), this);
@@ -86,8 +77,8 @@ void TForm_ApplicationNotes::buildControls()
     m_richEdit->SetEditorCaption(QStringLiteral("Edit Application Note Text"));
     m_richEdit->SetPrintJobName(QStringLiteral("PLD Application Notes"));
     m_textLabel->setBuddy(m_richEdit);
-    layout->addWidget(m_textLabel);
-    layout->addWidget(m_richEdit, 2);
+    page->addWidget(m_textLabel);
+    page->addWidget(m_richEdit, 2);
 
     auto *boxes = new QHBoxLayout;
     m_businessHeading = new QCheckBox(QStringLiteral("Include Business Heading"), this);
@@ -97,97 +88,43 @@ void TForm_ApplicationNotes::buildControls()
     boxes->addWidget(m_businessHeading);
     boxes->addWidget(m_noteHeading);
     boxes->addStretch(1);
-    layout->addLayout(boxes);
+    page->addLayout(boxes);
+}
 
-    layout->addWidget(buildBottomPanel());
-    m_status = new TqivStatus(this);
-    m_status->SetShowResources(false); // screens show no memory gauge
-    m_status->setObjectName(QStringLiteral("qivStatus1"));
-    layout->addWidget(m_status);
-
-    // The note pad's own menu offers the calendar only.
-    auto *menu = new QMenu(this);
-    QAction *calendar = menu->addAction(QStringLiteral("Calendar..."));
-    calendar->setObjectName(QStringLiteral("Calendar1"));
-    connect(calendar, &QAction::triggered, this, [] { OpenCalendar(); });
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, menu, [this, menu](const QPoint &at) { menu->popup(mapToGlobal(at)); });
+// Navigator in the middle of the button row, Print before OK.
+void TForm_ApplicationNotes::buildBottomPanel(QBoxLayout *page)
+{
+    AddButtonRow(page,
+        {.beforeOk = {{"PrintBtn", QStringLiteral("&Print"), QStringLiteral("Print note")}}, .okIsDefault = true});
+    m_print = Buttons.Extra("PrintBtn");
+    connect(m_print, &QPushButton::clicked, this, &TForm_ApplicationNotes::PrintBtnClick);
+    m_navigator = new DBNavigator(this);
+    m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
+    m_navigator->SetDataSource(DataModule_PLD->wwDataSource_APPLICATION_NOTES);
+    Buttons.layout->insertWidget(2, m_navigator);
+    Buttons.layout->insertStretch(3);
 
     setTabOrder(m_grid, m_richEdit);
     setTabOrder(m_richEdit, m_businessHeading);
     setTabOrder(m_businessHeading, m_noteHeading);
     setTabOrder(m_noteHeading, m_navigator);
     setTabOrder(m_navigator, m_print);
-    setTabOrder(m_print, m_ok);
-    setTabOrder(m_ok, m_close);
-    setTabOrder(m_close, m_help);
+    setTabOrder(m_print, Buttons.BitBtn_Ok);
+    setTabOrder(Buttons.BitBtn_Ok, Buttons.CloseBtn);
+    setTabOrder(Buttons.CloseBtn, Buttons.HelpBtn);
 }
 
-QWidget *TForm_ApplicationNotes::buildBottomPanel()
+void TForm_ApplicationNotes::FormActivate()
 {
-    auto *panel = new QWidget(this);
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_clearDebug = newButton(QStringLiteral("Clear Debug Window"), QStringLiteral("Clear Debug Window"), panel);
-    m_clearDebug->setObjectName(QStringLiteral("BitBtn_ClearDebugWindow"));
-    m_clearDebug->setVisible(TraceWindowShown());
-    connect(m_clearDebug, &QPushButton::clicked, this, [] {
-        if (DataModule_Debug)
-            DataModule_Debug->qivDebugBox1()->ClearLines();
-    });
-    m_navigator = new DBNavigator(panel);
-    m_navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    m_navigator->SetDataSource(DataModule_PLD->wwDataSource_APPLICATION_NOTES);
-    m_print = newButton(QStringLiteral("&Print"), QStringLiteral("Print note"), panel);
-    m_ok = newButton(QStringLiteral("&OK"), QStringLiteral("Accept information and close screen"), panel);
-    m_close = newButton(QStringLiteral("Close"), QStringLiteral("Close this screen"), panel);
-    m_help = newButton(QStringLiteral("Help"), QStringLiteral("Help for this screen"), panel);
-    m_ok->setDefault(true);
-    connect(m_print, &QPushButton::clicked, this, &TForm_ApplicationNotes::PrintBtnClick);
-    connect(m_ok, &QPushButton::clicked, this, &TForm_ApplicationNotes::BitBtn_OkClick);
-    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_help, &QPushButton::clicked, this, [this] { ShowHelp(QStringLiteral("notepad"), this); });
-    row->addWidget(m_clearDebug);
-    row->addStretch(1);
-    row->addWidget(m_navigator);
-    row->addStretch(1);
-    for (QPushButton *button : {m_print, m_ok, m_close, m_help})
-        row->addWidget(button);
-    return panel;
-}
-
-void TForm_ApplicationNotes::openNotes()
-{
-    TSqlDataSet &notes = *DataModule_PLD->wwQuery_APPLICATION_NOTES;
-    DataModule_PLD->SetScreenControls(notes, m_navigator, m_status, m_grid);
-    DataModule_PLD->wwQueryOpen(notes, NotesSql);
-    AlterGridWidth(m_grid, false, FormWidth);
-}
-
-void TForm_ApplicationNotes::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (m_activated)
-        return;
-    PLD_TRACE("TForm_ApplicationNotes.FormActivate");
-    m_activated = true;
-    TSqlDataSet &notes = *DataModule_PLD->wwQuery_APPLICATION_NOTES;
     m_grid->setFocus();
-    DataModule_PLD->CommonSetStatusMessage(m_status, notes.State());
-    DataModule_PLD->CommonSetNavigatorButtons(m_navigator, notes.State());
-}
-
-void TForm_ApplicationNotes::BitBtn_OkClick()
-{
-    PLD_TRACE("TForm_ApplicationNotes.BitBtn_OkClick");
-    DataModule_PLD->wwQueryForce(*DataModule_PLD->wwQuery_APPLICATION_NOTES);
-    accept();
+    DataModule_PLD->CommonSetStatusMessage(m_status, MainDataSet().State());
+    DataModule_PLD->CommonSetNavigatorButtons(m_navigator, MainDataSet().State());
 }
 
 bool TForm_ApplicationNotes::TestSelection()
 {
     PLD_TRACE("TForm_ApplicationNotes.TestSelection");
-    if (DataModule_PLD->CommonEmptyEvaluation(*DataModule_PLD->wwQuery_APPLICATION_NOTES) > 0)
+    if (DataModule_PLD->CommonEmptyEvaluation(MainDataSet()) > 0)
         return true;
     ShowWarning(QStringLiteral("No Notes selected for output."));
     return false;
@@ -198,17 +135,9 @@ void TForm_ApplicationNotes::PrintBtnClick()
     PLD_TRACE("TForm_ApplicationNotes.PrintBtnClick");
     BusinessHeadingFlag = m_businessHeading->isChecked();
     NoteHeadingFlag = m_noteHeading->isChecked();
-    DataModule_PLD->wwQueryForce(*DataModule_PLD->wwQuery_APPLICATION_NOTES);
+    DataModule_PLD->wwQueryForce(MainDataSet());
     if (!TestSelection())
         return;
-    CurrentReportCode = NotesScreenCode;
+    CurrentReportCode = ReportCode_ApplicationNotes;
     ReportModule_PLD->Execute();
-}
-
-void TForm_ApplicationNotes::done(int result)
-{
-    PLD_TRACE("TForm_ApplicationNotes.FormCloseQuery");
-    if (DataModule_PLD && !DataModule_PLD->wwQueryQuestion(*DataModule_PLD->wwQuery_APPLICATION_NOTES))
-        return;
-    QDialog::done(result);
 }

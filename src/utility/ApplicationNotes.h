@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "screens/ScreenDialog.h"
 
 class DBNavigator;
 class DBRichEdit;
@@ -8,11 +8,12 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class TDataGrid;
+class TDataModule_PLD;
 class TqivStatus;
 
 // The note pad: the shop's titled rich-text notes, one printed at a time. While it is
 // open the screen code is 400; the code of the screen underneath comes back on closing.
-class TForm_ApplicationNotes : public QDialog
+class TForm_ApplicationNotes : public TScreenDialog
 {
     Q_OBJECT
 public:
@@ -30,28 +31,18 @@ public:
     DBNavigator *DBNavigator1() const { return m_navigator; }
     TqivStatus *qivStatus1() const { return m_status; }
     QPushButton *PrintBtn() const { return m_print; }
-    QPushButton *BitBtn_Ok() const { return m_ok; }
-    QPushButton *CloseBtn() const { return m_close; }
-    QPushButton *BitBtn_ClearDebugWindow() const { return m_clearDebug; }
 
     void PrintBtnClick();
-    void BitBtn_OkClick();
     // False (after the warning) when there is no note to print.
     bool TestSelection();
 
-    // Closing asks before an unposted change is dropped.
-    void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
-    void buildControls();
-    QWidget *buildBottomPanel();
-    void openNotes();
+    TScreenPointer<TForm_ApplicationNotes> m_pointer;
 
-    int m_previousScreenCode = 0;
-    bool m_activated = false;
+    void buildControls(QBoxLayout *page);
+    void buildBottomPanel(QBoxLayout *page);
+    void FormActivate() override;
+
     TDataGrid *m_grid = nullptr;
     QLabel *m_textLabel = nullptr;
     DBRichEdit *m_richEdit = nullptr;
@@ -59,16 +50,10 @@ private:
     QCheckBox *m_noteHeading = nullptr;
     DBNavigator *m_navigator = nullptr;
     QPushButton *m_print = nullptr;
-    QPushButton *m_ok = nullptr;
-    QPushButton *m_close = nullptr;
-    QPushButton *m_help = nullptr;
-    QPushButton *m_clearDebug = nullptr;
     TqivStatus *m_status = nullptr;
 };
 
 inline TForm_ApplicationNotes *Form_ApplicationNotes = nullptr;
 
 // The table's handlers of wwQuery_APPLICATION_NOTES; attaching again replaces them.
-void AttachApplicationNotesRules();
-// The printout of the current note (report code 400) with the report module.
-void RegisterApplicationNotesReport();
+void AttachApplicationNotesRules(TDataModule_PLD &module);

@@ -1,6 +1,6 @@
 #include "utility/CalendarDlg.h"
 
-#include "app/HelpWindow.h"
+#include "screens/HelpWindow.h"
 #include "trace/DebugModule.h"
 
 #include <QCalendarWidget>

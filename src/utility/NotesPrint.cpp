@@ -1,10 +1,10 @@
 // The application notes printout (report code 400): the current note of the note pad,
 // with the business heading and the note's title as its check boxes ask.
+#include "utility/NotesPrint.h"
+
 #include "data/DataModule.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportMemo.h"
-#include "reports/ReportCodes.h"
-#include "reports/ReportModule.h"
 #include "trace/DebugModule.h"
 #include "utility/ApplicationNotes.h"
 
@@ -15,8 +15,14 @@ namespace {
 constexpr double BusinessHeadingDepth = 2.0; // inches kept for the business block
 constexpr double HeadingIndent = 1.0;
 
-bool businessHeading() { return Form_ApplicationNotes && Form_ApplicationNotes->BusinessHeadingFlag; }
-bool noteHeading() { return Form_ApplicationNotes && Form_ApplicationNotes->NoteHeadingFlag; }
+bool businessHeading()
+{
+    return Form_ApplicationNotes && Form_ApplicationNotes->BusinessHeadingFlag;
+}
+bool noteHeading()
+{
+    return Form_ApplicationNotes && Form_ApplicationNotes->NoteHeadingFlag;
+}
 
 QString currentNote(const QString &column)
 {
@@ -55,15 +61,9 @@ void NotesPrint(ReportEngine &report)
     report.SetFont(QStringLiteral("Arial"), 12);
 }
 
-}
+} // namespace
 
-void RegisterApplicationNotesReport()
+TReportRoutines ApplicationNotesReport()
 {
-    if (!ReportModule_PLD)
-        return;
-    TReportRoutines routines;
-    routines.printHeader = NotesPrintHeader;
-    routines.print = NotesPrint;
-    routines.businessHeading = businessHeading;
-    ReportModule_PLD->RegisterReport(ReportCode_ApplicationNotes, routines);
+    return {.printHeader = NotesPrintHeader, .print = NotesPrint, .businessHeading = businessHeading};
 }

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 
-#include "app/HandleExcepts.h"
+#include "app/PelidorApplication.h"
+#include "screens/HandleExcepts.h"
 #include "app/MainWindow.h"
 #include "app/SplashDlg.h"
 #include "trace/DebugModule.h"

@@ -122,8 +122,8 @@ void TestBusiness::blankNameIsRefused()
     QFETCH(QString, typed);
     auto screen = openScreen();
     insertThroughScreen(*screen, typed);
-    screen->DBEdit8->setFocus();
-    QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
+    screen->findChild<DBEdit *>(QStringLiteral("DBEdit8"))->setFocus();
+    QTest::mouseClick(screen->Buttons.BitBtn_Ok, Qt::LeftButton);
 
     QVERIFY(m_fixture->dialogs.shownEndingWith(QStringLiteral("Business Name cannot be blank")));
     QVERIFY(screen->isVisible());
@@ -183,7 +183,7 @@ void TestBusiness::salesTaxOptionStoresItsCode()
     auto screen = openScreen();
     QCOMPARE(screen->DBRadioGroup_SalesTaxOptions->ItemIndex(), -1);
     QTest::mouseClick(screen->DBRadioGroup_SalesTaxOptions->Button(button), Qt::LeftButton);
-    QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
+    QTest::mouseClick(screen->Buttons.BitBtn_Ok, Qt::LeftButton);
 
     QVERIFY(!screen->isVisible());
     QCOMPARE(StoredBusinessValue(QStringLiteral("BUSINESS_OPTION_SALESTAX")).toString(), stored);
@@ -213,7 +213,7 @@ void TestBusiness::printoutOptionChosenOnTheScreenHeadsReports()
     {
         auto screen = openScreen();
         QTest::mouseClick(screen->PrintoutOptionRadioGroup->Button(button), Qt::LeftButton);
-        QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
+        QTest::mouseClick(screen->Buttons.BitBtn_Ok, Qt::LeftButton);
     }
     QCOMPARE(StoredBusinessValue(QStringLiteral("BUSINESS_OPTION_PRINTOUT")).toString(),
         QStringList({"Use this information", "Graphics file header", "Your own letterhead"}).at(button));
@@ -285,14 +285,14 @@ void TestBusiness::closingWithAnUnpostedChangeAsksFirst()
     insertThroughScreen(*screen, QStringLiteral("Feather and Fur"));
 
     m_fixture->dialogs.planAnswer(DialogService::Answer::Cancel);
-    QTest::mouseClick(screen->Buttons.BitBtn_Close, Qt::LeftButton);
+    QTest::mouseClick(screen->Buttons.CloseBtn, Qt::LeftButton);
     QCOMPARE(
         m_fixture->dialogs.lastText(), QStringLiteral("Are you sure you want to close without posting data entry?"));
     QVERIFY(screen->isVisible());
     QCOMPARE(DataModule_PLD->wwQuery_CONTROL_BUSINESS->State(), dsInsert);
 
     m_fixture->dialogs.planAnswer(DialogService::Answer::Ok);
-    QTest::mouseClick(screen->Buttons.BitBtn_Close, Qt::LeftButton);
+    QTest::mouseClick(screen->Buttons.CloseBtn, Qt::LeftButton);
     QVERIFY(!screen->isVisible());
     screen.reset();
     QCOMPARE(BusinessRowCount(), 0);

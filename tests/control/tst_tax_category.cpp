@@ -85,7 +85,7 @@ void TestTaxCategory::postNewCategory(TForm_ControlTaxCategory &screen, const QS
     screen.DBNavigator1->BtnClick(nbInsert);
     TDataSet &categories = *DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY;
     categories.FieldByName(QStringLiteral("TAX_CATEGORY_KEY")).SetAsString(key);
-    QTest::mouseClick(screen.Buttons.BitBtn_OK, Qt::LeftButton);
+    QTest::mouseClick(screen.Buttons.BitBtn_Ok, Qt::LeftButton);
 }
 
 void TestTaxCategory::opensSortedWithTheKeyAsOnlyColumn()

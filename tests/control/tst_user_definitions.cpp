@@ -194,8 +194,8 @@ void TestUserDefinitions::blankNameIsRefused()
     auto screen = openScreen();
     QVERIFY(screen);
     typeNewName(*screen, typed);
-    screen->Buttons.BitBtn_Close->setFocus(); // the refusal must bring the user back to the grid
-    QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
+    screen->Buttons.CloseBtn->setFocus(); // the refusal must bring the user back to the grid
+    QTest::mouseClick(screen->Buttons.BitBtn_Ok, Qt::LeftButton);
 
     QVERIFY2(m_dialogs->shownEndingWith(QString::fromLatin1(kind().label) + QStringLiteral(" cannot be blank")),
         qPrintable(m_dialogs->texts().join(u'|')));
@@ -243,7 +243,7 @@ void TestUserDefinitions::duplicateNameIsRefused()
     auto screen = openScreen();
     QVERIFY(screen);
     typeNewName(*screen, QStringLiteral("Tannery "));
-    QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
+    QTest::mouseClick(screen->Buttons.BitBtn_Ok, Qt::LeftButton);
 
     QVERIFY2(
         m_dialogs->shownEndingWith(QStringLiteral("Duplicate key value")), qPrintable(m_dialogs->texts().join(u'|')));
@@ -313,7 +313,7 @@ void TestUserDefinitions::okPostsThePendingNameAndCloses()
     auto screen = openScreen();
     QVERIFY(screen);
     typeNewName(*screen, QStringLiteral("Tannery"));
-    QTest::mouseClick(screen->Buttons.BitBtn_OK, Qt::LeftButton);
+    QTest::mouseClick(screen->Buttons.BitBtn_Ok, Qt::LeftButton);
     QVERIFY(m_dialogs->shown().isEmpty());
     QCOMPARE(screen->result(), int(QDialog::Accepted));
     QVERIFY(!screen->isVisible());
@@ -335,7 +335,7 @@ void TestUserDefinitions::closingWithAnUnpostedNameAsksFirst()
     QVERIFY(screen);
     typeNewName(*screen, QStringLiteral("Tannery"));
     m_dialogs->planAnswer(confirmed ? DialogService::Answer::Ok : DialogService::Answer::Cancel);
-    QTest::mouseClick(screen->Buttons.BitBtn_Close, Qt::LeftButton);
+    QTest::mouseClick(screen->Buttons.CloseBtn, Qt::LeftButton);
 
     QCOMPARE(
         m_dialogs->texts(), QStringList {QStringLiteral("Are you sure you want to close without posting data entry?")});

@@ -7,10 +7,10 @@
 
 #include "BoundControlTestSupport.h"
 #include "ScriptedDialogs.h"
-#include "app/LocaleValues.h"
 #include "platform/DataGrid.h"
 #include "platform/DataGridFooter.h"
 #include "platform/DataGridModel.h"
+#include "screens/LocaleValues.h"
 #include "trace/ProgramValues.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // Entry pictures: what a picture accepts whole, what it lets through while typing, and
 // what it refuses, for the program's numeric masks in both decimal characters.
-#include "app/LocaleValues.h"
 #include "platform/PictureMask.h"
+#include "screens/LocaleValues.h"
 #include "trace/ProgramValues.h"
 
 #include <QLineEdit>

@@ -2,7 +2,6 @@
 #include "TestDatabase.h"
 
 #include "ScriptedDialogs.h"
-#include "app/HandleExcepts.h"
 #include "data/UserFieldTable.h"
 #include "generator/Generator.h"
 #include "platform/DBEdit.h"
@@ -11,6 +10,7 @@
 #include "platform/IncrementalSearchBox.h"
 #include "records/Customer.h"
 #include "records/CustomerBalance.h"
+#include "screens/HandleExcepts.h"
 #include "trace/widgets/TqivStatus.h"
 
 #include <QPushButton>

@@ -124,9 +124,12 @@ struct ReportFixture
         ReportOutputState = 0;
     }
 
-    // Runs the report of that code to the preview and gives the document shown.
+    // Runs the report of that code to the preview and gives the document shown. A code
+    // with no document registered runs the common routines alone.
     ReportDocument Preview(int code)
     {
+        if (!reportModule->IsRegistered(code))
+            reportModule->RegisterReport(code, {});
         CurrentReportCode = code;
         output.plannedChoice.destination = ReportSetupChoice::Preview;
         output.received.reset();

@@ -1,9 +1,11 @@
 #include "ReportTestSupport.h"
 #include "TestDatabase.h"
 
-#include "app/LocaleValues.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/ReportCodes.h"
+#include "reports/ReportTable.h"
+#include "screens/LocaleValues.h"
+#include "trace/Exceptions.h"
 
 #include <QDate>
 
@@ -54,6 +56,9 @@ private slots:
     void eventsAreTracedUnderTheModulesTraceName();
     void businessHeadingLeftOutWhenTheReportSaysSo();
     void businessRecordOnlyForTheCodesThatUseIt();
+    void documentsComeFromTheReportTable();
+    void unregisteredCodeIsRefusedBeforeAnythingRuns_data();
+    void unregisteredCodeIsRefusedBeforeAnythingRuns();
 
 private:
     std::unique_ptr<ReportFixture> m_fixture;
@@ -216,6 +221,9 @@ void TestReportModule::jobTitleByCode()
     QFETCH(int, code);
     QFETCH(QString, title);
     InsertBusiness(BusinessRow());
+    // The title is the common routines' part; a document's own routines (the notes
+    // printout reads its screen's note) are not wanted here.
+    m_fixture->reportModule->RegisterReport(code, {});
     const ReportDocument document = m_fixture->Preview(code);
     QCOMPARE(m_fixture->output.setupTitle, title);
     QCOMPARE(document.title, title);
@@ -399,6 +407,38 @@ void TestReportModule::businessRecordOnlyForTheCodesThatUseIt()
     QVERIFY(envelopes.PageTexts(1).isEmpty());
     QCOMPARE(BusinessAddressLines.value(2), QStringLiteral("Bozeman  MT  59715"));
     QVERIFY(!business->Active());
+}
+
+// The notes printout is there from the start, without its screen ever opening.
+void TestReportModule::documentsComeFromTheReportTable()
+{
+    QVERIFY(RegisteredReports().contains(ReportCode_ApplicationNotes));
+    for (const int code : RegisteredReports().keys())
+        QVERIFY2(m_fixture->reportModule->IsRegistered(code), qPrintable(QString::number(code)));
+    QVERIFY(!m_fixture->reportModule->IsRegistered(8111));
+}
+
+void TestReportModule::unregisteredCodeIsRefusedBeforeAnythingRuns_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("a known code with no document yet") << 8111;
+    QTest::newRow("no code at all") << 0;
+    QTest::newRow("an unknown code") << 9999;
+}
+
+void TestReportModule::unregisteredCodeIsRefusedBeforeAnythingRuns()
+{
+    QFETCH(int, code);
+    CurrentReportCode = code;
+    ReportOutputState = 1;
+    try {
+        m_fixture->reportModule->Execute();
+        QFAIL("an unregistered report ran");
+    } catch (const EPelidor &e) {
+        QCOMPARE(e.message(), QStringLiteral("No report is registered for report code %1").arg(code));
+    }
+    QVERIFY(m_fixture->output.calls.isEmpty()); // no set-up window, no document
+    QCOMPARE(ReportOutputState, 1);
 }
 
 QTEST_MAIN(TestReportModule)

@@ -1,13 +1,13 @@
 #include "../reports/ReportTestSupport.h"
 #include "TestDatabase.h"
 
-#include "app/HandleExcepts.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
 #include "platform/report/ReportEngine.h"
 #include "reports/ReportCodes.h"
+#include "screens/HandleExcepts.h"
+#include "screens/ScreenPopup.h"
 #include "utility/ApplicationNotes.h"
-#include "utility/ScreenPopup.h"
 
 #include <QCheckBox>
 #include <QMenu>
@@ -40,7 +40,7 @@ class TestNotePad : public QObject
             notes().Post();
         } catch (const std::exception &e) {
             notes().Cancel();
-            return HandleExceptsText(e, false, QStringLiteral("TForm_ApplicationNotes.Post"), CurrentScreenCode);
+            return HandleExceptsText(e, false, QStringLiteral("TForm_ApplicationNotes.Post"));
         }
         return QString();
     }
@@ -89,7 +89,7 @@ private Q_SLOTS:
         QVERIFY(notes().Active());
         QVERIFY(notes().CanModify());
         QCOMPARE(notes().FieldByName(QStringLiteral("NOTE_KEY")).DisplayLabel(), QStringLiteral("Note"));
-        QCOMPARE(m_form->BitBtn_ClearDebugWindow()->isVisibleTo(m_form.get()), TraceWindowShown());
+        QCOMPARE(m_form->Buttons.BitBtn_ClearDebugWindow->isVisibleTo(m_form.get()), TraceWindowShown());
     }
 
     void closingRestoresTheScreenCodeUnderneath()
@@ -115,7 +115,8 @@ private Q_SLOTS:
     void titleIsStoredTrimmedToItsWidth()
     {
         const int width = ColumnWidth(QStringLiteral("APPLICATION_NOTES"), QStringLiteral("NOTE_KEY"));
-        addNote(QStringLiteral("   Tanning supplier") + QString(width, QLatin1Char('x')), QStringLiteral("Call Monday"));
+        addNote(
+            QStringLiteral("   Tanning supplier") + QString(width, QLatin1Char('x')), QStringLiteral("Call Monday"));
         const QVariantList row = DataModule_PLD->ReadFirstRow(QStringLiteral("SELECT NOTE_KEY FROM APPLICATION_NOTES"));
         QCOMPARE(row.size(), 1);
         const QString stored = row.first().toString();
@@ -137,11 +138,12 @@ private Q_SLOTS:
         notes().Insert();
         notes().FieldByName(QStringLiteral("NOTE_KEY")).SetAsString(QStringLiteral("Draft"));
         m_fixture->dialogs.planAnswer(DialogService::Answer::Cancel);
-        m_form->CloseBtn()->click();
+        m_form->Buttons.CloseBtn->click();
         QVERIFY(m_form->isVisible());
-        QCOMPARE(m_fixture->dialogs.lastText(), QStringLiteral("Are you sure you want to close without posting data entry?"));
+        QCOMPARE(m_fixture->dialogs.lastText(),
+            QStringLiteral("Are you sure you want to close without posting data entry?"));
         m_fixture->dialogs.planAnswer(DialogService::Answer::Ok);
-        m_form->CloseBtn()->click();
+        m_form->Buttons.CloseBtn->click();
         QVERIFY(!m_form->isVisible());
     }
 
@@ -150,7 +152,7 @@ private Q_SLOTS:
         m_form->show();
         notes().Insert();
         notes().FieldByName(QStringLiteral("NOTE_KEY")).SetAsString(QStringLiteral("Freezer"));
-        m_form->BitBtn_Ok()->click();
+        m_form->Buttons.BitBtn_Ok->click();
         QVERIFY(!m_form->isVisible());
         QVERIFY(m_fixture->dialogs.shown().isEmpty());
         QCOMPARE(DataModule_PLD->CommonEmptyEvaluation(notes()), 1);

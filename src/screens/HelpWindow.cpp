@@ -1,4 +1,4 @@
-#include "app/HelpWindow.h"
+#include "screens/HelpWindow.h"
 
 #include <QDialog>
 #include <QPointer>

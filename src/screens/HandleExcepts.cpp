@@ -1,25 +1,20 @@
-#include "app/HandleExcepts.h"
+#include "screens/HandleExcepts.h"
 
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
+#include "screens/ScreenDialog.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
-#include "trace/ProgramValues.h"
 
 namespace {
 
-QString dependentRecordsText(int screenCode)
-{
-    if (screenCode == 2000)
-        return QStringLiteral("Cannot delete because there are projects for this customer.");
-    if (screenCode == 4000)
-        return QStringLiteral("Cannot delete because there are supplies or invoices for this vendor.");
-    return QStringLiteral("Cannot alter because other records are dependent on the original key value");
-}
+const QString GeneralDependentRecordsText
+    = QStringLiteral("Cannot alter because other records are dependent on the original key value");
 
 } // namespace
 
-QString HandleExceptsText(const std::exception &e, bool traceShown, const QString &traceName, int screenCode)
+QString HandleExceptsText(
+    const std::exception &e, bool traceShown, const QString &traceName, const QString &dependentRecordsText)
 {
     const QString prefix = traceShown ? traceName + QLatin1Char('\n') : QString();
     const QString message = exceptionMessage(e);
@@ -32,7 +27,7 @@ QString HandleExceptsText(const std::exception &e, bool traceShown, const QStrin
     case EDatabaseError::UniqueViolation:
         return prefix + QStringLiteral("Duplicate key value");
     case EDatabaseError::ReferenceViolation:
-        return prefix + dependentRecordsText(screenCode);
+        return prefix + (dependentRecordsText.isEmpty() ? GeneralDependentRecordsText : dependentRecordsText);
     default:
         return traceName + QLatin1Char('\n') + message + QLatin1Char(' ') + QString::number(dbError->nativeCode());
     }
@@ -44,19 +39,9 @@ void HandleExcepts(const std::exception &e)
     AddLine(error);
     AddLine(error + exceptionMessage(e));
     AddLine(error);
-    ShowError(HandleExceptsText(e, TraceWindowShown(), CurrentTraceName(), CurrentScreenCode));
+    const TScreenDialog *screen = TScreenDialog::Current();
+    const QString dependent = screen ? screen->Description().dependentRecordsText : QString();
+    ShowError(HandleExceptsText(e, TraceWindowShown(), CurrentTraceName(), dependent));
     if (TraceWindowShown())
         ShowInformation(QStringLiteral("HandleExcepts called "));
-}
-
-bool PelidorApplication::notify(QObject *receiver, QEvent *event)
-{
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        HandleExcepts(e);
-    } catch (...) {
-        HandleExcepts(EPelidor(QStringLiteral("Unknown error")));
-    }
-    return false;
 }

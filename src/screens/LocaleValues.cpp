@@ -1,4 +1,4 @@
-#include "app/LocaleValues.h"
+#include "screens/LocaleValues.h"
 
 #include "trace/ProgramValues.h"
 

@@ -1,0 +1,22 @@
+#include "reports/ReportTable.h"
+
+#include "reports/ReportCodes.h"
+#include "utility/NotesPrint.h"
+
+namespace {
+
+// One line per document: its code and its routines.
+QHash<int, TReportRoutines> BuildReports()
+{
+    QHash<int, TReportRoutines> reports;
+    reports.insert(ReportCode_ApplicationNotes, ApplicationNotesReport());
+    return reports;
+}
+
+} // namespace
+
+const QHash<int, TReportRoutines> &RegisteredReports()
+{
+    static const QHash<int, TReportRoutines> reports = BuildReports();
+    return reports;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+// Every screen of the program built on the kit, for the tests that go through them all.
+
+#include "control/ControlBusiness.h"
+#include "control/ControlTaxCategory.h"
+#include "control/ControlUserDefinition.h"
+#include "records/Customer.h"
+#include "utility/ApplicationNotes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace screen_test {
+
+struct ScreenEntry
+{
+    const char *row;
+    QString className;
+    std::function<TScreenDialog *()> open;
+    std::function<const void *()> globalPointer;
+    QStringList tables; // each one read while the screen opens
+};
+
+template <class Screen> ScreenEntry Entry(const char *row, const char *className, Screen *&global, QStringList tables)
+{
+    return {row, QString::fromLatin1(className), [] { return new Screen; }, [&global] { return global; },
+        std::move(tables)};
+}
+
+inline const QList<ScreenEntry> &Screens()
+{
+    static const QList<ScreenEntry> screens {
+        Entry("business", "TForm_ControlBusiness", Form_ControlBusiness, {QStringLiteral("CONTROL_BUSINESS")}),
+        Entry("tax category", "TForm_ControlTaxCategory", Form_ControlTaxCategory,
+            {QStringLiteral("CONTROL_TAX_CATEGORY")}),
+        Entry("user customer fields", "TForm_ControlUserCustomer", Form_ControlUserCustomer,
+            {QStringLiteral("CONTROL_USER_CUSTOMER")}),
+        Entry("user project fields", "TForm_ControlUserProject", Form_ControlUserProject,
+            {QStringLiteral("CONTROL_USER_PROJECT")}),
+        Entry("user vendor fields", "TForm_ControlUserVendor", Form_ControlUserVendor,
+            {QStringLiteral("CONTROL_USER_VENDOR")}),
+        Entry("user commission fields", "TForm_ControlUserCommission", Form_ControlUserCommission,
+            {QStringLiteral("CONTROL_USER_COMMISSION")}),
+        // The customer screen opens three queries: the first and the last may fail.
+        Entry("customer", "TForm_Customer", Form_Customer,
+            {QStringLiteral("CUSTOMER"), QStringLiteral("CONTROL_USER_CUSTOMER"), QStringLiteral("CUSTOMER_USER")}),
+        Entry("note pad", "TForm_ApplicationNotes", Form_ApplicationNotes, {QStringLiteral("APPLICATION_NOTES")}),
+    };
+    return screens;
+}
+
+} // namespace screen_test

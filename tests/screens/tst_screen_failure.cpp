@@ -1,0 +1,112 @@
+#include "ScreenTable.h"
+#include "ScriptedDialogs.h"
+#include "TestDatabase.h"
+
+#include "data/DataModule.h"
+#include "trace/DebugModule.h"
+#include "trace/ProgramValues.h"
+#include "trace/ScreenCodes.h"
+
+#include <QtTest>
+
+using namespace screen_test;
+
+// A screen whose table cannot be read fails to open and leaves nothing behind: no global
+// pointer, no controls registered with the data module, no open dataset, the screen code
+// of the screen underneath. The program then goes on: the same screen opens once the
+// table is back.
+class TestScreenFailure : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<TestDatabase> m_db;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<TDataModule_Debug> m_debug;
+    std::unique_ptr<TDataModule_PLD> m_module;
+
+    static QString hidden(const QString &table) { return table + QStringLiteral("_GONE"); }
+
+    static QStringList activeDataSets()
+    {
+        QStringList active;
+        for (const TDataSet *dataSet : DataModule_PLD->findChildren<TDataSet *>())
+            if (dataSet->Active())
+                active << dataSet->Name();
+        return active;
+    }
+
+    static QStringList registeredDataSets()
+    {
+        QStringList registered;
+        for (const TDataSet *dataSet : DataModule_PLD->findChildren<TDataSet *>())
+            if (DataModule_PLD->ScreenControls(*dataSet).registered())
+                registered << dataSet->Name();
+        return registered;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_home = std::make_unique<TestHome>();
+        m_db = std::make_unique<TestDatabase>(*m_home);
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor")});
+        DataModule_Debug = m_debug.get();
+        m_module = std::make_unique<TDataModule_PLD>();
+    }
+    void cleanup()
+    {
+        m_module.reset();
+        DataModule_Debug = nullptr;
+        m_debug.reset();
+        m_dialogs.reset();
+        m_db.reset();
+        m_home.reset();
+        CurrentScreenCode = 0;
+    }
+
+    void unreadableTableLeavesNothingBehind_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QString>("table");
+        for (int i = 0; i < Screens().size(); ++i)
+            for (const QString &table : Screens().at(i).tables)
+                QTest::newRow(qPrintable(QString::fromLatin1(Screens().at(i).row) + QStringLiteral(": ") + table))
+                    << i << table;
+    }
+    void unreadableTableLeavesNothingBehind()
+    {
+        QFETCH(int, screen);
+        QFETCH(QString, table);
+        const ScreenEntry &entry = Screens().at(screen);
+        execOrFail(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, hidden(table)));
+        CurrentScreenCode = ScreenCode_Project; // the screen underneath
+
+        bool failed = false;
+        try {
+            delete entry.open();
+        } catch (const std::exception &) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(entry.globalPointer(), nullptr);
+        QCOMPARE(CurrentScreenCode, int(ScreenCode_Project));
+        QCOMPARE(TScreenDialog::Current(), nullptr);
+        QCOMPARE(registeredDataSets(), QStringList());
+        QCOMPARE(activeDataSets(), QStringList());
+
+        execOrFail(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(hidden(table), table));
+        std::unique_ptr<TScreenDialog> again(entry.open());
+        QCOMPARE(entry.globalPointer(), again.get());
+        QVERIFY(again->MainDataSet().Active());
+        again.reset();
+        QCOMPARE(entry.globalPointer(), nullptr);
+        QCOMPARE(CurrentScreenCode, int(ScreenCode_Project));
+        QCOMPARE(registeredDataSets(), QStringList());
+        QCOMPARE(activeDataSets(), QStringList());
+    }
+};
+
+QTEST_MAIN(TestScreenFailure)
+#include "tst_screen_failure.moc"
