@@ -67,6 +67,6 @@ int RunRestoreCommand(const QString &source)
     TShopRestore restore(archive);
     const int code = restore.Restore(QDir(source).absolutePath());
     if (code == BR_OK)
-        printLine(QStringLiteral("The data as it was before the restore is kept in ") + restore.SafetyCopy());
+        printLine(SafetyCopyText(restore.SafetyCopy()));
     return finish(QStringLiteral("Restore has "), code, restore.Detail());
 }

@@ -68,6 +68,11 @@ void dumpStagedDatabase(const QString &database, const QString &dump)
 
 } // namespace
 
+QString SafetyCopyText(const QString &safetyCopy)
+{
+    return QStringLiteral("The data as it was before the restore is kept in ") + QDir::toNativeSeparators(safetyCopy);
+}
+
 int TShopRestore::fail(int code, const QString &detail)
 {
     m_detail = detail;

@@ -32,3 +32,6 @@ private:
     QString m_safetyCopy;
     QString m_detail;
 };
+
+// "The data as it was before the restore is kept in " and the safety copy's path.
+QString SafetyCopyText(const QString &safetyCopy);
