@@ -4,6 +4,7 @@
 #include "platform/BackupStatusTexts.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramValues.h"
 #include "utility/BackupScreens.h"
 #include "utility/ShopBackup.h"
 #include "utility/ShopRestore.h"
@@ -44,9 +45,11 @@ QLabel *heading(QWidget *parent, const QString &text)
     return new QLabel(text, parent);
 }
 
-QString folderPart(const QString &path)
+// The component works on a copy (backup) or a staging folder (restore); the user's
+// files are those of the data folder, so that is the folder shown.
+QString shownFolder()
 {
-    return QDir::toNativeSeparators(QFileInfo(path).path());
+    return QDir::toNativeSeparators(QDir::cleanPath(ProgramDataPath));
 }
 
 // A progress bar takes an int; large files are shown in kilobytes.
@@ -330,14 +333,16 @@ void TForm_Status::UBackupStartFileScan(const QString &folder, TReaction &answer
     setStatusText(QStringLiteral("Retrieving file listing..."));
     ProgressBar->hide();
     startAnimation("aviFindFolder");
-    CurrentDirectoryLabel->setText(QDir::toNativeSeparators(folder));
+    Q_UNUSED(folder);
+    CurrentDirectoryLabel->setText(shownFolder());
     repaint();
 }
 
 void TForm_Status::UBackupScanNextDir(const QString &folder, TReaction &answer)
 {
     PLD_TRACE("TForm_Status.UBackupScanNextDir");
-    CurrentDirectoryLabel->setText(QDir::toNativeSeparators(folder));
+    Q_UNUSED(folder);
+    CurrentDirectoryLabel->setText(shownFolder());
     repaint();
     if (AbortRequested)
         answer = AW_ABORT;
@@ -378,7 +383,7 @@ void TForm_Status::UBackupStatistic(const TBackupStatistic &statistic, bool &can
         cancel = true;
         return;
     }
-    CurrentDirectoryLabel->setText(folderPart(statistic.currentFile));
+    CurrentDirectoryLabel->setText(shownFolder());
     CurrentFileLabel->setText(QFileInfo(statistic.currentFile).fileName());
     const TBackupStatusTexts texts
         = BackupStatusTexts(statistic, OperationMode == 1, StartTime.msecsTo(QDateTime::currentDateTime()));
