@@ -7,6 +7,8 @@
 
 #include "data/Connection.h"
 #include "platform/BackupArchive.h"
+#include "trace/DebugBox.h"
+#include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 #include "utility/BackupPlaces.h"
 #include "utility/BackupScreens.h"
@@ -335,6 +337,24 @@ private Q_SLOTS:
         QCOMPARE(status.AbortButton->text(), QStringLiteral("Close"));
         QVERIFY(status.AbortButton->isEnabled());
         QVERIFY(status.ProgressBar->isHidden());
+    }
+
+    void everyRoutineIsTracedByName()
+    {
+        TDataModule_Debug debug(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
+        DataModule_Debug = &debug;
+        m_dialogs->planAnswer(Answer::Cancel);
+        watchProgress();
+        backupThroughScreen();
+        const QStringList lines = debug.qivDebugBox1()->Lines();
+        DataModule_Debug = nullptr;
+        for (const char *routine : {"TForm_Backup.FormCreate", "TForm_Backup.FormActivate",
+                 "TForm_Backup.BitBtn_OkClick", "TForm_Backup.FormDestroy", "TForm_Status.FormCreate",
+                 "TForm_Status.FormActivate", "TForm_Status.StartBackup", "TForm_Status.UBackupStartFileScan",
+                 "TForm_Status.UBackupScanNextFile", "TForm_Status.UBackupEndFileScan", "TForm_Status.UBackupNextDisk",
+                 "TForm_Status.Finish", "ReturnCodeMessage", "TForm_Status.AbortButtonClick",
+                 "TForm_Status.FormCloseQuery", "TForm_Status.FormClose"})
+            QVERIFY2(!lines.filter(QString::fromLatin1(routine)).isEmpty(), routine);
     }
 
     void backupThenRestoreThroughTheScreens()
