@@ -59,9 +59,8 @@ QLabel *AddDriveText(QWidget *screen, QVBoxLayout *page, const TArchivePlaceText
 // The restore never overwrites the data folder: it is renamed aside first.
 QString SafetyCopyNoteText()
 {
-    return QStringLiteral("The data as it is now is kept, before the restored data takes its place, in %1")
-        .arg(QDir::toNativeSeparators(QDir::cleanPath(ProgramDataPath))
-            + QStringLiteral(".before-restore-<date>-<time>"));
+    return QStringLiteral("Before the restored data takes its place, the data as it is now is kept in\n")
+        + QDir::toNativeSeparators(QDir::cleanPath(ProgramDataPath)) + QStringLiteral(".before-restore-<date>-<time>");
 }
 
 } // namespace
