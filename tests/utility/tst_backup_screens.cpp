@@ -222,6 +222,24 @@ private Q_SLOTS:
         }
     }
 
+    void theMachinesPlacesAreWritableWithRemovableMediaFirst()
+    {
+        SetBackupPlacesSource({});
+        const QList<TBackupPlace> places = BackupPlaces();
+        int home = -1;
+        for (int i = 0; i < places.size(); ++i) {
+            const QString folder = places.at(i).folder;
+            QVERIFY2(QFileInfo(folder).isDir() && QFileInfo(folder).isWritable(), qPrintable(folder));
+            if (folder == QDir::homePath())
+                home = i;
+            const bool removable = folder.startsWith(QLatin1String("/media/"))
+                || folder.startsWith(QLatin1String("/run/media/")) || folder.startsWith(QLatin1String("/mnt/"));
+            QVERIFY2(removable == (home < 0), qPrintable(folder)); // removable media before the home folder
+        }
+        QVERIFY(home >= 0);
+        QCOMPARE(places.at(home).caption, QStringLiteral("Home folder (%1)").arg(QDir::homePath()));
+    }
+
     void browseChoosesAnyFolderAndCancelKeepsThePlace()
     {
         TForm_Backup screen;
