@@ -1,11 +1,12 @@
 // pelidor-bench: the data module's and the Customer screen's figures on a generated shop of 100,000 customers and
-// 300,000 projects (SQLite), and the report engine's. Prints one "name: value" line per
+// 300,000 projects (SQLite), backup and restore against tar, and the report engine's. Prints one "name: value" line per
 // figure.
 //
 //   pelidor-bench [--home DIR] [--customers N] [--reports-only]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
+#include "BackupFigures.h"
 #include "BenchFigures.h"
 #include "CustomerScreenFigures.h"
 #include "ReportFigure.h"
@@ -108,6 +109,11 @@ int main(int argc, char **argv)
             print("customer_typeahead_ms", CustomerTypeaheadMs);
         }
         CloseDatabase();
+        double backupSeconds = 0, restoreSeconds = 0;
+        print("backup_throughput_ratio", [&] { return BackupThroughputRatio(&backupSeconds); });
+        print("backup_s", [&] { return backupSeconds; });
+        print("restore_ratio", [&] { return RestoreRatio(&restoreSeconds); });
+        print("restore_s", [&] { return restoreSeconds; });
         DataModule_Debug = nullptr;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "pelidor-bench: %s\n", qPrintable(exceptionMessage(e)));

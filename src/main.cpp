@@ -6,14 +6,18 @@
 #include "app/SingleInstance.h"
 #include "app/SplashDlg.h"
 #include "data/DataModule.h"
+#include "platform/BackupArchive.h"
 #include "platform/WidgetDialogs.h"
 #include "reports/ReportModule.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
 #include "trace/widgets/DebugBoxWindow.h"
+#include "utility/BackupCommand.h"
+#include "utility/RestoreSwap.h"
 
 #include <QCoreApplication>
+#include <QLocalSocket>
 #include <QLocale>
 
 #include <cstdio>
@@ -28,15 +32,23 @@ QStringList argumentsOf(int argc, char **argv)
     return arguments;
 }
 
+// Every start first settles a restore that an earlier run could not finish.
+void SetHome(const StartOptions &options)
+{
+    SetProgramPaths(ResolveProgramHome(options.home));
+    RecoverInterruptedRestore();
+}
+
 int initialiseOnly(int argc, char **argv, const StartOptions &options)
 {
     QCoreApplication app(argc, argv);
-    SetProgramPaths(ResolveProgramHome(options.home));
+    SetHome(options);
     try {
         const HomeDatabase database = InitialiseHome();
         if (!database.present) {
-            std::fprintf(stderr, "The data folder %s exists but holds no database; it is not recreated. Restore a backup into it.\n",
-                         qPrintable(ProgramDataPath));
+            std::fprintf(stderr,
+                "The data folder %s exists but holds no database; it is not recreated. Restore a backup into it.\n",
+                qPrintable(ProgramDataPath));
             return 1;
         }
         std::printf("%s\n", qPrintable(database.location));
@@ -47,6 +59,29 @@ int initialiseOnly(int argc, char **argv, const StartOptions &options)
     }
 }
 
+// True when the program's window is open on this home on this machine.
+bool programRunningHere()
+{
+    QLocalSocket socket;
+    socket.connectToServer(SingleInstance::socketName(ProgramPath));
+    return socket.waitForConnected(500);
+}
+
+int backupOrRestore(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication app(argc, argv);
+    SetHome(options);
+    if (!options.backupFolder.isEmpty())
+        return RunBackupCommand(options.backupFolder, options.volumeSize);
+    // A backup may run beside the open program; a restore must not pull its data away.
+    if (programRunningHere()) {
+        std::fprintf(stderr, "Restore has been terminated.\n%s\nClose the program first.\n",
+            qPrintable(ReturnCodeMessage(BR_FileHeldOpen)));
+        return BR_FileHeldOpen;
+    }
+    return RunRestoreCommand(options.restoreFolder);
+}
+
 int runProgram(int argc, char **argv, const StartOptions &options)
 {
     PelidorApplication app(argc, argv);
@@ -54,6 +89,7 @@ int runProgram(int argc, char **argv, const StartOptions &options)
     SingleInstance instance(ProgramPath);
     if (instance.forwardToRunningCopy() || !instance.listen())
         return 0;
+    RecoverInterruptedRestore(); // only the one running copy may settle it
     WidgetDialogs widgetDialogs;
     SetDialogs(&widgetDialogs);
     ShowSplash();
@@ -86,11 +122,17 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(options.error));
         return 2;
     }
+    if (options.help) {
+        std::printf("%s", qPrintable(UsageText()));
+        return 0;
+    }
     if (options.version) {
         std::printf("Pelidor %s\n", PELIDOR_VERSION);
         return 0;
     }
     if (options.init)
         return initialiseOnly(argc, argv, options);
+    if (!options.backupFolder.isEmpty() || !options.restoreFolder.isEmpty())
+        return backupOrRestore(argc, argv, options);
     return runProgram(argc, argv, options);
 }

@@ -5,6 +5,7 @@
 #include "app/MainCommands.h"
 #include "app/Screens.h"
 #include "app/SplashDlg.h"
+#include "app/StartupChecks.h"
 #include "trace/widgets/SystemParameterBlock.h"
 #include "data/Connection.h"
 #include "platform/OutlookBar.h"
@@ -419,8 +420,11 @@ void TPLDMainForm::FormActivate()
         setStatus(QStringLiteral(" Logged on..."), false);
     } catch (const std::exception &) {
         setStatus(QStringLiteral(" Logon Failure..."), true);
+        return;
     }
-    // The start-up database checks run here, only while logged on, once they exist.
+    // A failure of the checks reaches the program-wide handler; the status stays.
+    AttemptDataConversion();
+    DetermineDatabaseMaintenance();
 }
 
 void TPLDMainForm::RefreshLogonStatus()

@@ -9,25 +9,80 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+namespace {
+
+// The value of an option given as "--name VALUE" or "--name=VALUE"; false when absent.
+bool optionValue(const QStringList &arguments, int &i, const QString &name, QString &value, QString &error)
+{
+    const QString &arg = arguments.at(i);
+    if (arg.startsWith(name + QLatin1Char('='))) {
+        value = arg.mid(name.size() + 1);
+        return true;
+    }
+    if (arg != name)
+        return false;
+    if (i + 1 >= arguments.size())
+        error = name + QStringLiteral(" needs a value");
+    else
+        value = arguments.at(++i);
+    return true;
+}
+
+} // namespace
+
 StartOptions StartOptions::parse(const QStringList &arguments)
 {
     StartOptions options;
     options.debug = arguments.size() > 1 && arguments.at(1).toUpper() == QLatin1String("/DEBUG");
-    for (int i = 1; i < arguments.size(); ++i) {
+    QString volumeSize;
+    for (int i = options.debug ? 2 : 1; i < arguments.size() && options.error.isEmpty(); ++i) {
         const QString &arg = arguments.at(i);
         if (arg == QLatin1String("--version"))
             options.version = true;
         else if (arg == QLatin1String("--init"))
             options.init = true;
-        else if (arg == QLatin1String("--home")) {
-            if (i + 1 >= arguments.size())
-                options.error = QStringLiteral("--home needs a folder");
-            else
-                options.home = arguments.at(++i);
-        } else if (arg.startsWith(QLatin1String("--home=")))
-            options.home = arg.mid(7);
+        else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            options.help = true;
+        else if (optionValue(arguments, i, QStringLiteral("--home"), options.home, options.error)
+            || optionValue(arguments, i, QStringLiteral("--backup"), options.backupFolder, options.error)
+            || optionValue(arguments, i, QStringLiteral("--restore"), options.restoreFolder, options.error)
+            || optionValue(arguments, i, QStringLiteral("--volume-size"), volumeSize, options.error))
+            continue;
+        else
+            options.error = QStringLiteral("Unknown option: %1 (pelidor --help lists the options)").arg(arg);
     }
+    if (options.error.isEmpty() && !volumeSize.isEmpty()) {
+        bool ok = false;
+        const double megabytes = volumeSize.toDouble(&ok);
+        if (!ok || megabytes <= 0)
+            options.error = QStringLiteral("--volume-size needs a number of megabytes above 0");
+        else
+            options.volumeSize = qint64(megabytes * 1024 * 1024);
+    }
+    if (options.error.isEmpty() && !options.backupFolder.isEmpty() && !options.restoreFolder.isEmpty())
+        options.error = QStringLiteral("--backup and --restore cannot be run together");
     return options;
+}
+
+QString UsageText()
+{
+    return QStringLiteral("Usage: pelidor [/DEBUG] [options]\n"
+                          "Without options, opens the shop's main window.\n"
+                          "\n"
+                          "  --home DIR          use DIR as the program home (default: $PELIDOR_HOME,\n"
+                          "                      else ~/.local/share/Pelidor)\n"
+                          "  --init              create the program home and its database if missing,\n"
+                          "                      print where the database is, and end\n"
+                          "  --backup DIR        back up the data folder into DIR (volumes PLDv2_Backup.001, ...)\n"
+                          "  --volume-size MB    with --backup: cut the archive into volumes of MB megabytes\n"
+                          "  --restore DIR       restore the data folder from the backup in DIR; the data as it\n"
+                          "                      was is kept as a dated safety copy beside it\n"
+                          "  --version           print the program's version and end\n"
+                          "  --help              print this text and end\n"
+                          "  /DEBUG              (first argument) show the trace window\n"
+                          "\n"
+                          "--backup and --restore never ask anything: progress goes to standard error, and the\n"
+                          "exit status is 0 or the backup's result code. A usage error ends with status 2.\n");
 }
 
 QString ResolveProgramHome(const QString &requested)

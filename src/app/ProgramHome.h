@@ -11,10 +11,17 @@ struct StartOptions
     bool debug = false;       // first argument "/DEBUG" in any letter case
     bool version = false;     // --version
     bool init = false;        // --init
+    bool help = false;        // --help
+    QString backupFolder;     // --backup DIR
+    QString restoreFolder;    // --restore DIR
+    qint64 volumeSize = 0;    // --volume-size MB, in bytes; 0: one volume
     QString error;            // a usage error to report, if any
 
     static StartOptions parse(const QStringList &arguments);
 };
+
+// The text of --help, every option on its own line, ending with a newline.
+QString UsageText();
 
 QString ResolveProgramHome(const QString &requested);
 void SetProgramPaths(const QString &home);

@@ -4,6 +4,7 @@
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
 #include "records/Customer.h"
+#include "utility/BackupScreens.h"
 
 #include <QHash>
 
@@ -25,6 +26,8 @@ QHash<QString, ScreenFactory> buildFactories()
         [](QWidget *parent) { return new TForm_ControlUserVendor(parent); });
     factories.insert(QStringLiteral("UserDefinedCommissionfields1"),
         [](QWidget *parent) { return new TForm_ControlUserCommission(parent); });
+    factories.insert(QStringLiteral("Backup1"), [](QWidget *parent) { return new TForm_Backup(parent); });
+    factories.insert(QStringLiteral("Restore1"), [](QWidget *parent) { return new TForm_Restore(parent); });
     return factories;
 }
 

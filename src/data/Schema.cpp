@@ -1,6 +1,8 @@
 // DDL generation and look-ups over the schema description of SchemaTables.cpp.
 
 #include "data/Schema.h"
+#include "data/SchemaOrder.h"
+#include "data/SchemaUpgrade.h"
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
@@ -8,6 +10,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlQuery>
 
 // Defined in SchemaTables.cpp.
 QList<TableDef> BuildSchemaTables();
@@ -300,6 +303,11 @@ QStringList RecreateCustomerProjectViewStatements(Dialect dialect)
     return statements;
 }
 
+QList<const TableDef *> TablesInCreationOrder()
+{
+    return creationOrder();
+}
+
 QStringList SchemaStatements(Dialect dialect)
 {
     QStringList statements;
@@ -337,6 +345,11 @@ void CreateSchema(QSqlDatabase db)
         for (const QString &statement : SchemaStatements(dialect))
             ExecSql(db, statement);
         ExecSql(db, QStringLiteral("INSERT INTO SYS_USE (SYS_USE_KEY) VALUES ('CONVERTED')"));
+        QSqlQuery version(db);
+        version.prepare(QStringLiteral("INSERT INTO SYS_USE (SYS_USE_KEY) VALUES (?)"));
+        version.addBindValue(SchemaVersionKey(CurrentSchemaVersion));
+        if (!version.exec())
+            throw EDatabaseError::fromSqlError(version.lastError(), db.driverName(), version.lastQuery());
         if (!db.commit())
             throw EDatabaseError::fromSqlError(db.lastError(), db.driverName(), QStringLiteral("COMMIT"));
     } catch (...) {

@@ -21,9 +21,15 @@ TScreenDialog *topScreen = nullptr;
 } // namespace
 
 TScreenDialog::TScreenDialog(const TScreenDescription &description, TDataSet &mainDataSet, QWidget *parent)
+    : TScreenDialog(description, parent)
+{
+    m_mainDataSet = &mainDataSet;
+}
+
+TScreenDialog::TScreenDialog(const TScreenDescription &description, QWidget *parent)
     : QDialog(parent),
       m_description(description),
-      m_mainDataSet(mainDataSet),
+      m_mainDataSet(nullptr),
       m_screenCode(description.code),
       m_below(topScreen)
 {
@@ -156,7 +162,8 @@ void TScreenDialog::CloseBtnClick()
 void TScreenDialog::PostAndClose()
 {
     try {
-        DataModule_PLD->wwQueryForce(m_mainDataSet);
+        if (m_mainDataSet)
+            DataModule_PLD->wwQueryForce(*m_mainDataSet);
     } catch (const std::exception &error) {
         HandleExcepts(error);
         return;
@@ -167,7 +174,7 @@ void TScreenDialog::PostAndClose()
 void TScreenDialog::reject()
 {
     const TraceScope trace(TraceName(QStringLiteral("FormCloseQuery")));
-    if (!DataModule_PLD->wwQueryQuestion(m_mainDataSet))
+    if (m_mainDataSet && !DataModule_PLD->wwQueryQuestion(*m_mainDataSet))
         return;
     QDialog::reject();
 }

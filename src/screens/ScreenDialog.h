@@ -50,7 +50,7 @@ public:
     ~TScreenDialog() override;
 
     const TScreenDescription &Description() const { return m_description; }
-    TDataSet &MainDataSet() const { return m_mainDataSet; }
+    TDataSet &MainDataSet() const { return *m_mainDataSet; }
     // The open screen whose code is CurrentScreenCode, if any.
     static const TScreenDialog *Current();
 
@@ -63,6 +63,8 @@ public slots:
 
 protected:
     TScreenDialog(const TScreenDescription &description, TDataSet &mainDataSet, QWidget *parent);
+    // A screen that edits no data (backup, restore): OK and Close just close it.
+    TScreenDialog(const TScreenDescription &description, QWidget *parent);
 
     virtual void FormActivate() { }
     bool Activated() const { return m_activated; }
@@ -88,7 +90,7 @@ private:
     void PostAndClose();
 
     TScreenDescription m_description;
-    TDataSet &m_mainDataSet;
+    TDataSet *m_mainDataSet; // null on a screen without data
     TScreenCodeScope m_screenCode; // destroyed after m_resources: the code outlives the datasets
     TScreenResources m_resources;
     TScreenDialog *m_below = nullptr;

@@ -10,7 +10,6 @@
 #include "platform/DataGrid.h"
 #include "platform/DataGridFooter.h"
 #include "platform/DataGridModel.h"
-#include "screens/LocaleValues.h"
 #include "trace/ProgramValues.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 #include "ScreenTable.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include "data/DataModule.h"
 #include "trace/DebugModule.h"
@@ -80,7 +81,7 @@ private Q_SLOTS:
         QFETCH(int, screen);
         QFETCH(QString, table);
         const ScreenEntry &entry = Screens().at(screen);
-        execOrFail(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, hidden(table)));
+        QVERIFY(test_sql::Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(table, hidden(table))));
         CurrentScreenCode = ScreenCode_Project; // the screen underneath
 
         bool failed = false;
@@ -96,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(registeredDataSets(), QStringList());
         QCOMPARE(activeDataSets(), QStringList());
 
-        execOrFail(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(hidden(table), table));
+        QVERIFY(test_sql::Exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(hidden(table), table)));
         std::unique_ptr<TScreenDialog> again(entry.open());
         QCOMPARE(entry.globalPointer(), again.get());
         QVERIFY(again->MainDataSet().Active());

@@ -1,0 +1,80 @@
+#include "BackupFigures.h"
+
+#include "platform/BackupArchive.h"
+#include "trace/ProgramValues.h"
+#include "utility/ShopBackup.h"
+#include "utility/ShopRestore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+QTemporaryDir &workFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+QString media()
+{
+    return workFolder().filePath(QStringLiteral("media"));
+}
+
+QString tarball()
+{
+    return workFolder().filePath(QStringLiteral("shop.tar.gz"));
+}
+
+double seconds(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void runTool(const QString &command)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+    if (!shell.waitForFinished(-1) || shell.exitCode() != 0)
+        throw std::runtime_error(qPrintable(QStringLiteral("failed: ") + command));
+}
+
+} // namespace
+
+double BackupThroughputRatio(double *backupSeconds)
+{
+    const double ours = seconds([] {
+        TUBackPro archive;
+        TShopBackup backup(archive);
+        if (backup.Backup(media()) != BR_OK)
+            throw std::runtime_error(qPrintable(backup.Detail()));
+    });
+    const double tar = seconds(
+        [] { runTool(QStringLiteral("cd '%1' && tar czf '%2' --exclude=backups *").arg(ProgramDataPath, tarball())); });
+    *backupSeconds = ours;
+    return ours / tar;
+}
+
+double RestoreRatio(double *restoreSeconds)
+{
+    const double ours = seconds([] {
+        TUBackPro archive;
+        TShopRestore restore(archive);
+        if (restore.Restore(media()) != BR_OK)
+            throw std::runtime_error(qPrintable(restore.Detail()));
+        QDir(restore.SafetyCopy()).removeRecursively();
+    });
+    const QString unpacked = workFolder().filePath(QStringLiteral("unpacked"));
+    QDir().mkpath(unpacked);
+    const double tar = seconds([&] { runTool(QStringLiteral("tar xzf '%1' -C '%2'").arg(tarball(), unpacked)); });
+    *restoreSeconds = ours;
+    return ours / tar;
+}

@@ -1,0 +1,219 @@
+#include "data/DatabaseDump.h"
+
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/FieldValue.h"
+#include "data/Schema.h"
+#include "data/SchemaOrder.h"
+#include "data/WriteTransaction.h"
+#include "trace/Exceptions.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QByteArray formatLine = QByteArrayLiteral("{\"format\":\"pelidor-dump\",\"version\":1}");
+
+QJsonValue toJson(const ColumnDef &column, const QVariant &raw)
+{
+    if (raw.isNull())
+        return QJsonValue::Null;
+    const QVariant value = ToKind(KindOfColumn(column.kind), raw);
+    switch (column.kind) {
+    case ColumnKind::Integer:
+    case ColumnKind::Flag:
+        return QJsonValue(value.toLongLong());
+    case ColumnKind::Number:
+    case ColumnKind::Money:
+        return QJsonValue(value.toDouble());
+    case ColumnKind::Date:
+        return value.toDate().toString(Qt::ISODate);
+    case ColumnKind::DateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    case ColumnKind::Text:
+    case ColumnKind::RichText:
+        return value.toString();
+    }
+    return QJsonValue::Null;
+}
+
+QVariant fromJson(const ColumnDef &column, const QJsonValue &value)
+{
+    if (value.isNull())
+        return QVariant();
+    switch (column.kind) {
+    case ColumnKind::Integer:
+    case ColumnKind::Flag:
+        return QVariant(qint64(value.toInteger()));
+    case ColumnKind::Number:
+    case ColumnKind::Money:
+        return value.toDouble();
+    case ColumnKind::Date:
+        return QDate::fromString(value.toString(), Qt::ISODate);
+    case ColumnKind::DateTime:
+        return ToDatabase(QDateTime::fromString(value.toString(), Qt::ISODateWithMs));
+    case ColumnKind::Text:
+    case ColumnKind::RichText:
+        return value.toString();
+    }
+    return QVariant();
+}
+
+void writeLine(QIODevice &out, const QByteArray &line)
+{
+    if (out.write(line) != line.size() || !out.putChar('\n'))
+        throw EPelidor(QStringLiteral("Cannot write the database copy: ") + out.errorString());
+}
+
+// The columns of a table that the database has: a database of an older layout is copied
+// as it is, and loads into the current one.
+QList<const ColumnDef *> presentColumns(QSqlDatabase db, const TableDef &table)
+{
+    QList<const ColumnDef *> columns;
+    const QSqlRecord record = db.record(CatalogName(table.name, DialectOf(db)));
+    for (const ColumnDef &column : table.columns) {
+        if (record.indexOf(column.name) >= 0)
+            columns << &column;
+    }
+    return columns;
+}
+
+void writeTable(QSqlDatabase db, const TableDef &table, QIODevice &out)
+{
+    const QList<const ColumnDef *> columns = presentColumns(db, table);
+    if (columns.isEmpty())
+        return;
+    QStringList names;
+    for (const ColumnDef *column : columns)
+        names << column->name;
+    QJsonObject header;
+    header.insert(QStringLiteral("table"), table.name);
+    header.insert(QStringLiteral("columns"), QJsonArray::fromStringList(names));
+    writeLine(out, QJsonDocument(header).toJson(QJsonDocument::Compact));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), table.name);
+    if (!query.exec(sql))
+        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
+    while (query.next()) {
+        QJsonArray row;
+        for (int i = 0; i < columns.size(); ++i)
+            row.append(toJson(*columns.at(i), query.value(i)));
+        writeLine(out, QJsonDocument(row).toJson(QJsonDocument::Compact));
+    }
+}
+
+// A read transaction that sees one moment of the database however long the copy takes.
+void beginSnapshot(QSqlDatabase db)
+{
+    if (DialectOf(db) == Dialect::PostgreSQL)
+        ExecSql(db, QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    else
+        ExecSql(db, QStringLiteral("BEGIN"));
+}
+
+struct LoadTarget
+{
+    const TableDef *table = nullptr;
+    QList<const ColumnDef *> columns;
+    std::unique_ptr<QSqlQuery> insert;
+};
+
+void startTable(QSqlDatabase db, const QJsonObject &header, LoadTarget &target)
+{
+    target.table = FindTable(header.value(QStringLiteral("table")).toString());
+    if (!target.table)
+        throw EPelidor(QStringLiteral("The database copy holds an unknown table ")
+            + header.value(QStringLiteral("table")).toString());
+    target.columns.clear();
+    QStringList names;
+    for (const QJsonValue &name : header.value(QStringLiteral("columns")).toArray()) {
+        const ColumnDef *column = target.table->column(name.toString());
+        if (!column)
+            throw EPelidor(QStringLiteral("The database copy holds an unknown column ") + name.toString());
+        target.columns << column;
+        names << column->name;
+    }
+    QStringList markers;
+    for (int i = 0; i < names.size(); ++i)
+        markers << QStringLiteral("?");
+    const QString sql
+        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+              .arg(target.table->name, names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")));
+    target.insert = std::make_unique<QSqlQuery>(db);
+    if (!target.insert->prepare(sql))
+        throw EDatabaseError::fromSqlError(target.insert->lastError(), db.driverName(), sql);
+}
+
+void insertRow(QSqlDatabase db, const QJsonArray &row, LoadTarget &target)
+{
+    if (!target.table || row.size() != target.columns.size())
+        throw EPelidor(QStringLiteral("The database copy is damaged: a row does not match its table."));
+    for (int i = 0; i < row.size(); ++i)
+        target.insert->bindValue(i, fromJson(*target.columns.at(i), row.at(i)));
+    if (!target.insert->exec())
+        throw EDatabaseError::fromSqlError(target.insert->lastError(), db.driverName(), target.insert->lastQuery());
+}
+
+void emptyEveryTable(QSqlDatabase db)
+{
+    QList<const TableDef *> order = TablesInCreationOrder();
+    for (auto it = order.crbegin(); it != order.crend(); ++it)
+        ExecSql(db, QStringLiteral("DELETE FROM ") + (*it)->name);
+}
+
+} // namespace
+
+void WriteDatabaseDump(QSqlDatabase db, QIODevice &out)
+{
+    beginSnapshot(db);
+    try {
+        writeLine(out, formatLine);
+        // Parents first, so a load can insert in the order it reads.
+        for (const TableDef *table : TablesInCreationOrder())
+            writeTable(db, *table, out);
+    } catch (...) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+}
+
+bool IsDatabaseDump(QIODevice &in)
+{
+    return in.peek(formatLine.size() + 1) == formatLine + '\n';
+}
+
+void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker)
+{
+    if (in.readLine().trimmed() != formatLine)
+        throw EPelidor(QStringLiteral("The file is not a database copy of this program."));
+    WriteTransaction transaction(db, QStringLiteral("load_copy"));
+    emptyEveryTable(db);
+    LoadTarget target;
+    while (!in.atEnd()) {
+        const QByteArray line = in.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw EPelidor(QStringLiteral("The database copy is damaged: ") + error.errorString());
+        if (document.isObject())
+            startTable(db, document.object(), target);
+        else
+            insertRow(db, document.array(), target);
+    }
+    if (!marker.isEmpty()) {
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO SYS_USE (SYS_USE_KEY) VALUES (?)"));
+        insert.addBindValue(marker);
+        if (!insert.exec())
+            throw EDatabaseError::fromSqlError(insert.lastError(), db.driverName(), insert.lastQuery());
+    }
+    transaction.commit();
+}

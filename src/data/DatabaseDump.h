@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QIODevice>
+#include <QSqlDatabase>
+
+// A portable copy of every table of the schema, which either dialect can load: a first
+// line naming the format, then per table a line with its name and columns followed by
+// one line per row, each a JSON array of the row's values (dates as ISO text).
+
+// Writes every table as one consistent snapshot (a single read transaction).
+// Throws EDatabaseError when a table cannot be read, EPelidor when the output fails.
+void WriteDatabaseDump(QSqlDatabase db, QIODevice &out);
+
+// Replaces every row of every table with the dump's, in one transaction: a dump that is
+// not one of ours, or any row the database refuses, leaves the database as it was.
+// A `marker` is added to SYS_USE in the same transaction, so its presence later proves
+// the load was committed. Throws EPelidor / EDatabaseError.
+void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker = QString());
+
+// True when the device starts with this format's first line.
+bool IsDatabaseDump(QIODevice &in);

@@ -1,0 +1,107 @@
+#include "data/SchemaUpgrade.h"
+
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/Schema.h"
+#include "data/SchemaOrder.h"
+#include "data/WriteTransaction.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+const QString versionPrefix = QStringLiteral("SCHEMA VERSION ");
+
+bool hasTable(QSqlDatabase db, const QString &table)
+{
+    return db.tables(QSql::Tables).contains(CatalogName(table, DialectOf(db)), Qt::CaseInsensitive);
+}
+
+void addMissingColumns(QSqlDatabase db, const TableDef &table)
+{
+    const Dialect dialect = DialectOf(db);
+    const QSqlRecord present = db.record(CatalogName(table.name, dialect));
+    for (const ColumnDef &column : table.columns) {
+        if (present.indexOf(column.name) < 0)
+            ExecSql(db,
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                    .arg(table.name, column.name, SqlType(column, dialect)));
+    }
+}
+
+void layOutTables(QSqlDatabase db)
+{
+    const Dialect dialect = DialectOf(db);
+    for (const TableDef *table : TablesInCreationOrder()) {
+        if (hasTable(db, table->name))
+            addMissingColumns(db, *table);
+        else
+            ExecSql(db, CreateTableStatement(*table, dialect));
+    }
+}
+
+// Indexes, views and functions of the current layout; views are made again, as their columns may
+// have changed with the tables under them.
+void layOutIndexesAndViews(QSqlDatabase db)
+{
+    const Dialect dialect = DialectOf(db);
+    for (const ViewDef &view : SchemaViews())
+        ExecSql(db, QStringLiteral("DROP VIEW IF EXISTS ") + view.name);
+    for (const QString &statement : SchemaStatements(dialect)) {
+        if (statement.startsWith(QLatin1String("CREATE INDEX ")))
+            ExecSql(db, QStringLiteral("CREATE INDEX IF NOT EXISTS ") + statement.mid(13));
+        else if (statement.startsWith(QLatin1String("CREATE FUNCTION ")))
+            ExecSql(db, QStringLiteral("CREATE OR REPLACE FUNCTION ") + statement.mid(16));
+        else if (statement.startsWith(QLatin1String("CREATE VIEW ")) || statement.startsWith(QLatin1String("GRANT ")))
+            ExecSql(db, statement);
+    }
+}
+
+void markConverted(QSqlDatabase db)
+{
+    QSqlQuery remove(db);
+    remove.prepare(QStringLiteral("DELETE FROM SYS_USE WHERE SYS_USE_KEY = ? OR SYS_USE_KEY LIKE ?"));
+    remove.addBindValue(QStringLiteral("CONVERTED"));
+    remove.addBindValue(versionPrefix + QLatin1Char('%'));
+    if (!remove.exec())
+        throw EDatabaseError::fromSqlError(remove.lastError(), db.driverName(), remove.lastQuery());
+    for (const QString &key : {QStringLiteral("CONVERTED"), SchemaVersionKey(CurrentSchemaVersion)}) {
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO SYS_USE (SYS_USE_KEY) VALUES (?)"));
+        insert.addBindValue(key);
+        if (!insert.exec())
+            throw EDatabaseError::fromSqlError(insert.lastError(), db.driverName(), insert.lastQuery());
+    }
+}
+
+} // namespace
+
+QString SchemaVersionKey(int version)
+{
+    return versionPrefix + QString::number(version);
+}
+
+int DatabaseSchemaVersion(QSqlDatabase db)
+{
+    if (!hasTable(db, QStringLiteral("SYS_USE")))
+        return 0;
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT SYS_USE_KEY FROM SYS_USE WHERE SYS_USE_KEY LIKE ?"));
+    query.addBindValue(versionPrefix + QLatin1Char('%'));
+    if (!query.exec())
+        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), query.lastQuery());
+    int version = 0;
+    while (query.next())
+        version = qMax(version, query.value(0).toString().mid(versionPrefix.size()).toInt());
+    return version;
+}
+
+void UpgradeSchema(QSqlDatabase db)
+{
+    WriteTransaction transaction(db, QStringLiteral("upgrade_schema"));
+    layOutTables(db);
+    layOutIndexesAndViews(db);
+    markConverted(db);
+    transaction.commit();
+}

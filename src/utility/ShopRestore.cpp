@@ -1,0 +1,184 @@
+#include "utility/ShopRestore.h"
+
+#include "data/Connection.h"
+#include "data/DatabaseDump.h"
+#include "data/DatabaseSnapshot.h"
+#include "data/Schema.h"
+#include "trace/Exceptions.h"
+#include "trace/ProgramValues.h"
+#include "utility/RestoreSwap.h"
+#include "utility/ShopBackup.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QString stagedConnection = QStringLiteral("pelidor_restore_staged");
+const QString serverConnection = QStringLiteral("pelidor_restore_server");
+
+DatabaseSettings shopSettings()
+{
+    return DatabaseSettings::fromIni(PelidorIniFile(), ProgramDataPath);
+}
+
+QString stagedFile(const QString &staging, const QString &name)
+{
+    return QDir(staging).filePath(name);
+}
+
+QString databaseName()
+{
+    return QFileInfo(shopSettings().sqliteFile).fileName();
+}
+
+bool isDump(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) && IsDatabaseDump(in);
+}
+
+void loadDumpFile(QSqlDatabase db, const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        throw EPelidor(QStringLiteral("Cannot read ") + file);
+    LoadDatabaseDump(db, in);
+}
+
+// A portable copy of a staged SQLite database, for a shop that keeps its tables on a server.
+void dumpStagedDatabase(const QString &database, const QString &dump)
+{
+    QSaveFile out(dump);
+    if (!out.open(QIODevice::WriteOnly))
+        throw EPelidor(QStringLiteral("Cannot write ") + dump);
+    try {
+        WriteDatabaseDump(OpenNewSqliteDatabase(database, stagedConnection), out);
+    } catch (...) {
+        CloseDatabase(stagedConnection);
+        throw;
+    }
+    CloseDatabase(stagedConnection);
+    if (!out.commit())
+        throw EPelidor(QStringLiteral("Cannot write ") + dump);
+}
+
+} // namespace
+
+QString SafetyCopyText(const QString &safetyCopy)
+{
+    return QStringLiteral("The data as it was before the restore is kept in ") + QDir::toNativeSeparators(safetyCopy);
+}
+
+int TShopRestore::fail(int code, const QString &detail)
+{
+    m_detail = detail;
+    QDir(RestoreStagingFolder()).removeRecursively();
+    return code;
+}
+
+int TShopRestore::Restore(const QString &source)
+{
+    m_detail.clear();
+    m_safetyCopy.clear();
+    RecoverInterruptedRestore();
+    const QString staging = RestoreStagingFolder();
+    QDir(staging).removeRecursively();
+    m_archive.BackupDestination = source;
+    m_archive.IncludeNames = {QStringLiteral("*.*")};
+    m_archive.NoFileCRCs = false;
+    m_archive.RedirectRestore = true;
+    m_archive.FlatRestore = true;
+    m_archive.RestoreTo = staging;
+    m_archive.EraseTargetDir = false;
+    if (const int code = m_archive.Restore())
+        return fail(code, m_archive.LastErrorDetail());
+    if (const int code = checkStaged(staging))
+        return code;
+    const int code = shopSettings().isPostgres() ? loadServer(staging) : prepareSqliteShop(staging);
+    if (code != BR_OK)
+        return code;
+    QString error;
+    // A server shop's journal was written before its tables were loaded.
+    if (!shopSettings().isPostgres() && !BeginRestoreSwap(QString(), &error))
+        return fail(BR_WriteError, error);
+    m_safetyCopy = FinishRestoreSwap(&error);
+    if (m_safetyCopy.isEmpty())
+        return fail(BR_WriteError, error);
+    return BR_OK;
+}
+
+int TShopRestore::checkStaged(const QString &staging)
+{
+    const QString database = stagedFile(staging, databaseName());
+    const QString dump = stagedFile(staging, DatabaseDumpName);
+    if (QFileInfo::exists(database)) {
+        // The archive's checksums prove the file is the snapshot that passed the full check.
+        const QString problem = CheckSqliteCopy(database, CopyCheck::Quick);
+        return problem.isEmpty() ? BR_OK : fail(BR_NoValidHeader, problem);
+    }
+    if (QFileInfo::exists(dump))
+        return isDump(dump) ? BR_OK : fail(BR_NoValidHeader, QStringLiteral("the tables' copy is not one of ours"));
+    return fail(BR_NoValidHeader, QStringLiteral("the archive holds no database"));
+}
+
+int TShopRestore::prepareSqliteShop(const QString &staging)
+{
+    const QString database = stagedFile(staging, databaseName());
+    const QString dump = stagedFile(staging, DatabaseDumpName);
+    if (!QFileInfo::exists(database)) {
+        // An archive of a shop on a server: lay out a new database and load its tables.
+        try {
+            QSqlDatabase db = OpenNewSqliteDatabase(database, stagedConnection);
+            CreateSchema(db);
+            loadDumpFile(db, dump);
+        } catch (const std::exception &e) {
+            CloseDatabase(stagedConnection);
+            return fail(BR_NoValidHeader, exceptionMessage(e));
+        }
+        CloseDatabase(stagedConnection);
+    }
+    QFile::remove(dump);
+    return BR_OK;
+}
+
+int TShopRestore::loadServer(const QString &staging)
+{
+    const QString database = stagedFile(staging, databaseName());
+    const QString dump = stagedFile(staging, DatabaseDumpName);
+    try {
+        if (!QFileInfo::exists(dump))
+            dumpStagedDatabase(database, dump);
+    } catch (const std::exception &e) {
+        return fail(BR_NoValidHeader, exceptionMessage(e));
+    }
+    // The server holds the tables; the data folder keeps only the text tables. The
+    // copy is loaded from memory, so the staged folder is final before the journal.
+    QFile dumpFile(dump);
+    if (!dumpFile.open(QIODevice::ReadOnly))
+        return fail(BR_TempFileError, dump);
+    QBuffer tables;
+    tables.setData(dumpFile.readAll());
+    dumpFile.close();
+    for (const QString &name : QDir(staging).entryList(QDir::Files)) {
+        if (IsDatabaseFileName(name))
+            QFile::remove(stagedFile(staging, name));
+    }
+    const QString marker = NewRestoreMarker();
+    QString error;
+    if (!BeginRestoreSwap(marker, &error))
+        return fail(BR_WriteError, error);
+    try {
+        tables.open(QIODevice::ReadOnly);
+        LoadDatabaseDump(OpenDatabase(shopSettings(), serverConnection), tables, marker);
+    } catch (const std::exception &e) {
+        CloseDatabase(serverConnection);
+        RecoverInterruptedRestore(); // finds no marker: drops the journal and the staging
+        return fail(BR_OtherError, exceptionMessage(e));
+    }
+    CloseDatabase(serverConnection);
+    return BR_OK;
+}

@@ -1,0 +1,171 @@
+// The program's command line as a new user meets it: help, refused options, and the
+// modes without a window (version, init, backup, restore), all run with no display at all.
+#include "app/SingleInstance.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs the real program with no display of any kind and no home from the environment.
+Run run(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PELIDOR_HOME"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(PELIDOR_EXE), arguments);
+    Run result;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void helpListsEveryOption();
+    void usageErrorsAreRefused_data();
+    void usageErrorsAreRefused();
+    void versionEndsItsLine();
+    void backupAndRestoreWithoutAWindow();
+    void restoreWithoutABackupSaysWhy();
+    void restoreIsRefusedWhileTheProgramIsOpen();
+};
+
+void TestCommandLine::helpListsEveryOption()
+{
+    const Run help = run({QStringLiteral("--help")});
+    QCOMPARE(help.exitCode, 0);
+    QCOMPARE(help.err, QByteArray());
+    QVERIFY(help.out.endsWith('\n'));
+    for (const char *option :
+        {"--home DIR", "--init", "--backup DIR", "--volume-size MB", "--restore DIR", "--version", "--help", "/DEBUG"})
+        QVERIFY2(help.out.contains(option), option);
+}
+
+void TestCommandLine::usageErrorsAreRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown option") << QStringList {"--bogus"} << "Unknown option: --bogus";
+    QTest::newRow("a stray word") << QStringList {"backup"} << "Unknown option: backup";
+    QTest::newRow("backup without a folder") << QStringList {"--backup"} << "--backup needs a value";
+    QTest::newRow("volume size not a number") << QStringList {"--backup", "/tmp", "--volume-size", "big"}
+                                              << "--volume-size needs a number of megabytes above 0";
+    QTest::newRow("backup and restore at once")
+        << QStringList {"--backup", "/tmp", "--restore", "/tmp"} << "--backup and --restore cannot be run together";
+}
+
+void TestCommandLine::usageErrorsAreRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const Run refused = run(arguments);
+    QCOMPARE(refused.exitCode, 2);
+    QCOMPARE(refused.out, QByteArray());
+    QVERIFY2(refused.err.startsWith(message.toUtf8()), refused.err.constData());
+    QVERIFY(refused.err.endsWith('\n'));
+}
+
+void TestCommandLine::versionEndsItsLine()
+{
+    const Run version = run({QStringLiteral("--version")});
+    QCOMPARE(version.exitCode, 0);
+    QCOMPARE(version.out, QByteArray("Pelidor " PELIDOR_VERSION "\n"));
+}
+
+void TestCommandLine::backupAndRestoreWithoutAWindow()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString media = dir.filePath(QStringLiteral("media"));
+    QCOMPARE(run({QStringLiteral("--home"), home, QStringLiteral("--init")}).exitCode, 0);
+    QFile table(home + QStringLiteral("/DATA/NOTES.TXT"));
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("kept\n");
+    table.close();
+
+    const Run backup = run({QStringLiteral("--home"), home, QStringLiteral("--backup"), media});
+    QCOMPARE(backup.exitCode, 0);
+    QVERIFY(backup.err.endsWith("Backup has completed.\n"));
+    QVERIFY(backup.err.contains("Backup in progress... 100%"));
+    QVERIFY(QFileInfo::exists(media + QStringLiteral("/PLDv2_Backup.001")));
+
+    QVERIFY(table.open(QIODevice::WriteOnly));
+    table.write("changed\n");
+    table.close();
+    const Run restore = run({QStringLiteral("--home"), home, QStringLiteral("--restore"), media});
+    QCOMPARE(restore.exitCode, 0);
+    QVERIFY(restore.err.endsWith("Restore has completed.\n"));
+    QVERIFY(restore.err.contains(
+        "The data as it was before the restore is kept in " + home.toUtf8() + "/DATA.before-restore-"));
+    QVERIFY(table.open(QIODevice::ReadOnly));
+    QCOMPARE(table.readAll(), QByteArray("kept\n"));
+}
+
+void TestCommandLine::restoreWithoutABackupSaysWhy()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QCOMPARE(run({QStringLiteral("--home"), home, QStringLiteral("--init")}).exitCode, 0);
+    const Run restore
+        = run({QStringLiteral("--home"), home, QStringLiteral("--restore"), dir.filePath(QStringLiteral("nothing"))});
+    QCOMPARE(restore.exitCode, 13);
+    QVERIFY2(restore.err.contains("Restore has been terminated.\nFailed to detect first medium.\n"),
+        restore.err.constData());
+    QVERIFY(QFileInfo::exists(home + QStringLiteral("/DATA/pelidor.gdb")));
+}
+
+void TestCommandLine::restoreIsRefusedWhileTheProgramIsOpen()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    const QString media = dir.filePath(QStringLiteral("media"));
+    QCOMPARE(run({QStringLiteral("--home"), home, QStringLiteral("--init")}).exitCode, 0);
+    QCOMPARE(run({QStringLiteral("--home"), home, QStringLiteral("--backup"), media}).exitCode, 0);
+    QProcess window;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    window.setProcessEnvironment(env);
+    window.start(QStringLiteral(PELIDOR_EXE), {QStringLiteral("--home"), home});
+    QVERIFY(window.waitForStarted());
+    // The open program answers on its local socket once it is up.
+    const QString socketName = SingleInstance::socketName(QDir(home).absolutePath() + QLatin1Char('/'));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QLocalSocket probe;
+            probe.connectToServer(socketName);
+            return probe.waitForConnected(200);
+        }(),
+        20000);
+    const Run restore = run({QStringLiteral("--home"), home, QStringLiteral("--restore"), media});
+    window.kill();
+    window.waitForFinished();
+    QCOMPARE(restore.exitCode, 4);
+    QVERIFY2(
+        restore.err.contains("Error due to a file which was held open by another process.\nClose the program first.\n"),
+        restore.err.constData());
+    QCOMPARE(QDir(home).entryList({QStringLiteral("DATA.before-restore-*")}, QDir::Dirs).size(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_command_line.moc"
