@@ -27,7 +27,7 @@ public:
 
     QGridLayout *layout() const { return m_grid; }
     // Makes the label and its bound edit in the next row.
-    DBEdit *AddEdit(const TBoundEdit &spec, Qt::Alignment fieldAlignment = {});
+    DBEdit *AddEdit(const TBoundEdit &field, Qt::Alignment fieldAlignment = {});
     // A row whose field is some other widget; the label's buddy is buddy, else field.
     void AddRow(const QString &label, QWidget *field, QWidget *buddy = nullptr, Qt::Alignment fieldAlignment = {});
 
