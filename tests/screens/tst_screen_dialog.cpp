@@ -1,5 +1,6 @@
 #include "ScreenTable.h"
 #include "ScriptedDialogs.h"
+#include "ShopFixture.h"
 #include "TestDatabase.h"
 
 #include "data/DataModule.h"
@@ -21,18 +22,15 @@ class TestScreenDialog : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TDataModule_Debug> m_debug;
-    std::unique_ptr<TDataModule_PLD> m_module;
+    std::unique_ptr<ShopFixture> m_shop;
 
     const ScreenEntry &entry() const
     {
         QFETCH(int, screen);
         return Screens().at(screen);
     }
-    QStringList trace() const { return m_debug->qivDebugBox1()->Lines(); }
+    QStringList trace() const { return m_shop->traceLines(); }
     static QString begin(const QString &name) { return QStringLiteral("BEGIN  ") + name; }
     static QString end(const QString &name) { return QStringLiteral("END    ") + name; }
 
@@ -46,24 +44,14 @@ class TestScreenDialog : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_db = std::make_unique<TestDatabase>(*m_home);
         m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_debug
-            = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
-        DataModule_Debug = m_debug.get();
-        m_module = std::make_unique<TDataModule_PLD>();
+        m_shop = std::make_unique<ShopFixture>();
     }
     void cleanup()
     {
         SetScreenTools({});
-        m_module.reset();
-        DataModule_Debug = nullptr;
-        m_debug.reset();
+        m_shop.reset();
         m_dialogs.reset();
-        m_db.reset();
-        m_home.reset();
-        CurrentScreenCode = 0;
     }
 
     void closingIsTracedUnderTheScreensName_data() { addScreens(); }
@@ -76,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(trace().contains(begin(name + QStringLiteral(".FormActivate"))));
         QVERIFY(trace().contains(end(name + QStringLiteral(".FormActivate"))));
 
-        m_debug->qivDebugBox1()->ClearLines();
+        m_shop->clearTrace();
         QTest::mouseClick(screen->Buttons.CloseBtn, Qt::LeftButton);
         QVERIFY(!screen->isVisible());
         const QStringList lines = trace();
@@ -109,7 +97,7 @@ private Q_SLOTS:
         auto screen = std::make_unique<TForm_ControlTaxCategory>();
         screen->show();
         screen->MainDataSet().Insert();
-        m_debug->qivDebugBox1()->ClearLines();
+        m_shop->clearTrace();
         m_dialogs->planAnswer(DialogService::Answer::Cancel);
         QTest::keyClick(screen.get(), Qt::Key_Escape);
         QVERIFY(screen->isVisible());

@@ -1,5 +1,6 @@
 #include "ScreenTable.h"
 #include "ScriptedDialogs.h"
+#include "ShopFixture.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
 
@@ -20,11 +21,8 @@ class TestScreenFailure : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<TestDatabase> m_db;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<TDataModule_Debug> m_debug;
-    std::unique_ptr<TDataModule_PLD> m_module;
+    std::unique_ptr<ShopFixture> m_shop;
 
     static QString hidden(const QString &table) { return table + QStringLiteral("_GONE"); }
 
@@ -49,22 +47,13 @@ class TestScreenFailure : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_home = std::make_unique<TestHome>();
-        m_db = std::make_unique<TestDatabase>(*m_home);
         m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor")});
-        DataModule_Debug = m_debug.get();
-        m_module = std::make_unique<TDataModule_PLD>();
+        m_shop = std::make_unique<ShopFixture>();
     }
     void cleanup()
     {
-        m_module.reset();
-        DataModule_Debug = nullptr;
-        m_debug.reset();
+        m_shop.reset();
         m_dialogs.reset();
-        m_db.reset();
-        m_home.reset();
-        CurrentScreenCode = 0;
     }
 
     void unreadableTableLeavesNothingBehind_data()
