@@ -1,6 +1,8 @@
 // The backup-archive component on real files: round trips in one and in many volumes,
 // archives common tools read, read-back verification, damaged and foreign archives,
 // the prompts and their answers, and the texts of the result codes.
+#include "VolumeDamage.h"
+
 #include "platform/BackupArchive.h"
 #include "platform/BackupStatusTexts.h"
 
@@ -242,21 +244,14 @@ void TestBackupArchive::damagedArchivesAreRefused()
     QFETCH(QString, damage);
     QFETCH(int, code);
     makeBackup(100000);
-    if (damage == QLatin1String("truncate")) {
-        QFile last(volume(m_destination, 4));
-        QVERIFY(last.resize(last.size() / 2));
-    } else if (damage == QLatin1String("flip")) {
-        QFile middle(volume(m_destination, 2));
-        QVERIFY(middle.open(QIODevice::ReadWrite));
-        middle.seek(50000);
-        const char c = middle.read(1).at(0);
-        middle.seek(50000);
-        middle.write(QByteArray(1, char(~c)));
-    } else if (damage == QLatin1String("missing")) {
-        QVERIFY(QFile::remove(volume(m_destination, 3)));
-    } else {
-        QVERIFY(QFile::remove(volume(m_destination, 1)));
-    }
+    if (damage == QLatin1String("truncate"))
+        QVERIFY(DamageVolume(volume(m_destination, 4), VolumeDamage::CutShort));
+    else if (damage == QLatin1String("flip"))
+        QVERIFY(DamageVolume(volume(m_destination, 2), VolumeDamage::ByteFlipped));
+    else if (damage == QLatin1String("missing"))
+        QVERIFY(DamageVolume(volume(m_destination, 3), VolumeDamage::Missing));
+    else
+        QVERIFY(DamageVolume(volume(m_destination, 1), VolumeDamage::Missing));
     TUBackPro restore = restoreInto(m_target);
     QCOMPARE(restore.Restore(), code);
     QVERIFY(restore.RestoredComment().isEmpty());

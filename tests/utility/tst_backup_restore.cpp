@@ -4,6 +4,8 @@
 // data, never a mix.
 #include "TestDatabase.h"
 
+#include "VolumeDamage.h"
+
 #include "data/Connection.h"
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
@@ -313,17 +315,11 @@ void TestBackupRestore::damagedArchivesChangeNothing()
     const QString last = TUBackPro::VolumePath(m_media, QStringLiteral("PLDv2_Backup"), volumes);
     const QString middle = TUBackPro::VolumePath(m_media, QStringLiteral("PLDv2_Backup"), volumes / 2 + 1);
     if (damage == QLatin1String("truncate")) {
-        QFile file(last);
-        QVERIFY(file.resize(file.size() - 100));
+        QVERIFY(DamageVolume(last, VolumeDamage::CutShort));
     } else if (damage == QLatin1String("flip")) {
-        QFile file(middle);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        file.seek(file.size() / 2);
-        const char c = file.read(1).at(0);
-        file.seek(file.size() / 2);
-        file.write(QByteArray(1, char(c ^ 0x01)));
+        QVERIFY(DamageVolume(middle, VolumeDamage::ByteFlipped));
     } else if (damage == QLatin1String("missing")) {
-        QVERIFY(QFile::remove(middle));
+        QVERIFY(DamageVolume(middle, VolumeDamage::Missing));
     } else if (damage == QLatin1String("foreign")) {
         QDir(m_media).removeRecursively();
         QDir().mkpath(m_media);
