@@ -1,14 +1,15 @@
-#include "app/PelidorApplication.h"
-#include "screens/HandleExcepts.h"
-#include "screens/LocaleValues.h"
 #include "app/MainWindow.h"
+#include "app/PelidorApplication.h"
 #include "app/ProgramHome.h"
 #include "app/SingleInstance.h"
 #include "app/SplashDlg.h"
+#include "app/StarterCommand.h"
 #include "data/DataModule.h"
 #include "platform/BackupArchive.h"
 #include "platform/WidgetDialogs.h"
 #include "reports/ReportModule.h"
+#include "screens/HandleExcepts.h"
+#include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -37,6 +38,13 @@ void SetHome(const StartOptions &options)
 {
     SetProgramPaths(ResolveProgramHome(options.home));
     RecoverInterruptedRestore();
+}
+
+int loadStarterOnly(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication app(argc, argv);
+    SetHome(options);
+    return RunLoadStarterCommand();
 }
 
 int initialiseOnly(int argc, char **argv, const StartOptions &options)
@@ -130,6 +138,8 @@ int main(int argc, char **argv)
         std::printf("Pelidor %s\n", PELIDOR_VERSION);
         return 0;
     }
+    if (options.loadStarterCatalogue)
+        return loadStarterOnly(argc, argv, options);
     if (options.init)
         return initialiseOnly(argc, argv, options);
     if (!options.backupFolder.isEmpty() || !options.restoreFolder.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Schema.h"
+#include "data/StarterCatalogue.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
 
@@ -41,6 +42,8 @@ StartOptions StartOptions::parse(const QStringList &arguments)
             options.version = true;
         else if (arg == QLatin1String("--init"))
             options.init = true;
+        else if (arg == QLatin1String("--load-starter-catalogue"))
+            options.loadStarterCatalogue = true;
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
             options.help = true;
         else if (optionValue(arguments, i, QStringLiteral("--home"), options.home, options.error)
@@ -73,6 +76,9 @@ QString UsageText()
                           "                      else ~/.local/share/Pelidor)\n"
                           "  --init              create the program home and its database if missing,\n"
                           "                      print where the database is, and end\n"
+                          "  --load-starter-catalogue\n"
+                          "                      fill the shop's empty template tables with the starter\n"
+                          "                      catalogue, say what was loaded, and end\n"
                           "  --backup DIR        back up the data folder into DIR (volumes PLDv2_Backup.001, ...)\n"
                           "  --volume-size MB    with --backup: cut the archive into volumes of MB megabytes\n"
                           "  --restore DIR       restore the data folder from the backup in DIR; the data as it\n"
@@ -114,7 +120,10 @@ HomeDatabase InitialiseHome()
         throw EPelidor(QStringLiteral("Cannot create the data folder ") + ProgramDataPath);
     const QString connection = QStringLiteral("pelidor_first_start");
     try {
-        CreateSchema(OpenNewSqliteDatabase(settings.sqliteFile, connection));
+        const QSqlDatabase db = OpenNewSqliteDatabase(settings.sqliteFile, connection);
+        CreateSchema(db);
+        // A new shop starts with templates to copy from; only here, never on a later start.
+        LoadStarterCatalogue(db);
     } catch (...) {
         CloseDatabase(connection);
         QFile::remove(settings.sqliteFile);

@@ -8,14 +8,15 @@
 struct StartOptions
 {
     QString home;
-    bool debug = false;       // first argument "/DEBUG" in any letter case
-    bool version = false;     // --version
-    bool init = false;        // --init
-    bool help = false;        // --help
-    QString backupFolder;     // --backup DIR
-    QString restoreFolder;    // --restore DIR
-    qint64 volumeSize = 0;    // --volume-size MB, in bytes; 0: one volume
-    QString error;            // a usage error to report, if any
+    bool debug = false; // first argument "/DEBUG" in any letter case
+    bool version = false; // --version
+    bool init = false; // --init
+    bool help = false; // --help
+    bool loadStarterCatalogue = false; // --load-starter-catalogue
+    QString backupFolder; // --backup DIR
+    QString restoreFolder; // --restore DIR
+    qint64 volumeSize = 0; // --volume-size MB, in bytes; 0: one volume
+    QString error; // a usage error to report, if any
 
     static StartOptions parse(const QStringList &arguments);
 };
@@ -31,7 +32,7 @@ void SetProgramPaths(const QString &home);
 // Throws EPelidor when the home cannot be made.
 struct HomeDatabase
 {
-    QString location;  // the SQLite file, or host:port/name on PostgreSQL
-    bool present;      // false for a DATA/ folder that lost its database file
+    QString location; // the SQLite file, or host:port/name on PostgreSQL
+    bool present; // false for a DATA/ folder that lost its database file
 };
 HomeDatabase InitialiseHome();

@@ -1,6 +1,9 @@
 #include "app/Screens.h"
 
 #include "control/ControlBusiness.h"
+#include "control/ControlMaterialMeasure.h"
+#include "control/ControlPoseAction.h"
+#include "control/ControlSpecies.h"
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
 #include "records/Customer.h"
@@ -15,6 +18,22 @@ QHash<QString, ScreenFactory> buildFactories()
 {
     QHash<QString, ScreenFactory> factories;
     factories.insert(QStringLiteral("Customer1"), [](QWidget *parent) { return new TForm_Customer(parent); });
+    // Plain and template entries open the same screens; the command sets TemplateMode.
+    for (const char *prefix : {"Species", "SpeciesTemplate"})
+        factories.insert(QString::fromLatin1(prefix) + QLatin1Char('1'),
+            [](QWidget *parent) { return new TForm_ControlSpecies(parent); });
+    for (const char *prefix : {"Pose", "PoseTemplate"})
+        factories.insert(QString::fromLatin1(prefix) + QLatin1Char('1'),
+            [](QWidget *parent) { return new TForm_ControlPose(parent); });
+    for (const char *prefix : {"Action", "ActionTemplate"})
+        factories.insert(QString::fromLatin1(prefix) + QLatin1Char('1'),
+            [](QWidget *parent) { return new TForm_ControlAction(parent); });
+    for (const char *prefix : {"Material", "MaterialTemplate"})
+        factories.insert(QString::fromLatin1(prefix) + QLatin1Char('1'),
+            [](QWidget *parent) { return new TForm_ControlMaterial(parent); });
+    for (const char *prefix : {"Measure", "MeasureTemplate"})
+        factories.insert(QString::fromLatin1(prefix) + QLatin1Char('1'),
+            [](QWidget *parent) { return new TForm_ControlMeasure(parent); });
     factories.insert(QStringLiteral("Business1"), [](QWidget *parent) { return new TForm_ControlBusiness(parent); });
     factories.insert(
         QStringLiteral("TaxCategory1"), [](QWidget *parent) { return new TForm_ControlTaxCategory(parent); });

@@ -3,6 +3,7 @@
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
 #include "screens/ScreenDialog.h"
+#include "trace/Abort.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 
@@ -35,6 +36,8 @@ QString HandleExceptsText(
 
 void HandleExcepts(const std::exception &e)
 {
+    if (dynamic_cast<const EAbort *>(&e))
+        return;
     const QString error = QStringLiteral("*** ERROR *** ");
     AddLine(error);
     AddLine(error + exceptionMessage(e));

@@ -3,6 +3,9 @@
 // Every screen of the program built on the kit, for the tests that go through them all.
 
 #include "control/ControlBusiness.h"
+#include "control/ControlMaterialMeasure.h"
+#include "control/ControlPoseAction.h"
+#include "control/ControlSpecies.h"
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
 #include "records/Customer.h"
@@ -35,6 +38,17 @@ inline const QList<ScreenEntry> &Screens()
 {
     static const QList<ScreenEntry> screens {
         Entry("business", "TForm_ControlBusiness", Form_ControlBusiness, {QStringLiteral("CONTROL_BUSINESS")}),
+        // The plain species screen also reads the template list.
+        Entry("species", "TForm_ControlSpecies", Form_ControlSpecies,
+            {QStringLiteral("CONTROL_SPECIES"), QStringLiteral("CONTROL_SPECIES_TEMPLATE")}),
+        Entry("pose", "TForm_ControlPose", Form_ControlPose,
+            {QStringLiteral("CONTROL_SPECIES"), QStringLiteral("CONTROL_POSE")}),
+        Entry("action", "TForm_ControlAction", Form_ControlAction,
+            {QStringLiteral("CONTROL_SPECIES"), QStringLiteral("CONTROL_POSE"), QStringLiteral("CONTROL_ACTION")}),
+        Entry("material", "TForm_ControlMaterial", Form_ControlMaterial,
+            {QStringLiteral("CONTROL_SPECIES"), QStringLiteral("CONTROL_POSE"), QStringLiteral("CONTROL_MATERIAL")}),
+        Entry("measure", "TForm_ControlMeasure", Form_ControlMeasure,
+            {QStringLiteral("CONTROL_SPECIES"), QStringLiteral("CONTROL_POSE"), QStringLiteral("CONTROL_MEASURE")}),
         Entry("tax category", "TForm_ControlTaxCategory", Form_ControlTaxCategory,
             {QStringLiteral("CONTROL_TAX_CATEGORY")}),
         Entry("user customer fields", "TForm_ControlUserCustomer", Form_ControlUserCustomer,

@@ -1,0 +1,28 @@
+#pragma once
+
+// Makes the database itself refuse one row, so a test can fail a write half way the way a
+// real server does (a constraint the program knows nothing of).
+
+#include "TestDatabase.h"
+#include "TestSql.h"
+
+namespace test_sql {
+
+// From now on an INSERT into table whose column holds value fails with "row refused".
+inline void RefuseInsertsOf(const TestDatabase &db, const QString &table, const QString &column, const QString &value)
+{
+    if (db.isPostgres()) {
+        Exec(QStringLiteral("CREATE FUNCTION REFUSE_ROW() RETURNS trigger AS $$ BEGIN "
+                            "IF NEW.%1 = '%2' THEN RAISE EXCEPTION 'row refused'; END IF; RETURN NEW; END "
+                            "$$ LANGUAGE plpgsql")
+                 .arg(column.toLower(), value));
+        Exec(QStringLiteral("CREATE TRIGGER REFUSE_ROW BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION REFUSE_ROW()")
+                 .arg(table));
+    } else {
+        Exec(QStringLiteral("CREATE TRIGGER REFUSE_ROW BEFORE INSERT ON %1 WHEN NEW.%2 = '%3' "
+                            "BEGIN SELECT RAISE(ABORT, 'row refused'); END")
+                 .arg(table, column, value));
+    }
+}
+
+} // namespace test_sql
