@@ -2,7 +2,7 @@
 // 300,000 projects (SQLite), backup and restore against tar, and the report engine's. Prints one "name: value" line per
 // figure.
 //
-//   pelidor-bench [--home DIR] [--customers N] [--reports-only]
+//   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
@@ -10,6 +10,7 @@
 #include "BenchFigures.h"
 #include "CustomerScreenFigures.h"
 #include "ReportFigure.h"
+#include "TemplateCopyFigure.h"
 
 #include "generator/Generator.h"
 
@@ -83,8 +84,19 @@ int main(int argc, char **argv)
     const QCommandLineOption customersOption(QStringLiteral("customers"),
         QStringLiteral("Customers of a newly generated shop (100000)."), QStringLiteral("N"), QStringLiteral("100000"));
     parser.addOption(customersOption);
+    const QCommandLineOption catalogueOnly(
+        QStringLiteral("catalogue-only"), QStringLiteral("Measure the template copy alone."));
+    parser.addOption(catalogueOnly);
     parser.process(app);
 
+    try {
+        print("template_copy_ratio", TemplateCopyRatio);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "pelidor-bench: %s\n", qPrintable(exceptionMessage(e)));
+        return 1;
+    }
+    if (parser.isSet(catalogueOnly))
+        return 0;
     print("report_1000_pages_ratio", ReportThousandPagesRatio);
     if (parser.isSet(reportsOnly))
         return 0;

@@ -61,8 +61,12 @@ void speciesAfterPost(TDataSet &species)
     dmControlSpeciesTemplateEvalute();
 }
 
+// A post the database refused leaves the flag set; the cancel that follows must still
+// clear the template choice.
 void speciesAfterCancel(TDataSet &species)
 {
+    SpeciesPostInProgress = false;
+    dmControlSpeciesTemplateEvalute();
     if (INavigator *navigator = DataModule_PLD->ScreenControls(species).navigator)
         DataModule_PLD->CommonSetNavigatorButtons(navigator, species.State());
 }

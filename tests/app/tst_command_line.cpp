@@ -1,10 +1,12 @@
 // The program's command line as a new user meets it: help, refused options, and the
 // modes without a window (version, init, backup, restore), all run with no display at all.
+#include "TestSql.h"
 #include "app/SingleInstance.h"
 
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void backupAndRestoreWithoutAWindow();
     void restoreWithoutABackupSaysWhy();
     void restoreIsRefusedWhileTheProgramIsOpen();
+    void starterCatalogueComesWithANewShopOnly();
 };
 
 void TestCommandLine::helpListsEveryOption()
@@ -57,8 +60,8 @@ void TestCommandLine::helpListsEveryOption()
     QCOMPARE(help.exitCode, 0);
     QCOMPARE(help.err, QByteArray());
     QVERIFY(help.out.endsWith('\n'));
-    for (const char *option :
-        {"--home DIR", "--init", "--backup DIR", "--volume-size MB", "--restore DIR", "--version", "--help", "/DEBUG"})
+    for (const char *option : {"--home DIR", "--init", "--load-starter-catalogue", "--backup DIR", "--volume-size MB",
+             "--restore DIR", "--version", "--help", "/DEBUG"})
         QVERIFY2(help.out.contains(option), option);
 }
 
@@ -165,6 +168,52 @@ void TestCommandLine::restoreIsRefusedWhileTheProgramIsOpen()
         restore.err.contains("Error due to a file which was held open by another process.\nClose the program first.\n"),
         restore.err.constData());
     QCOMPARE(QDir(home).entryList({QStringLiteral("DATA.before-restore-*")}, QDir::Dirs).size(), 0);
+}
+
+namespace {
+
+// The template species in the home's database, read behind the program's back.
+int templateSpecies(const QString &home, const QString &deleteFirst = {})
+{
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("look"));
+        db.setDatabaseName(home + QStringLiteral("/DATA/pelidor.gdb"));
+        if (db.open()) {
+            test_sql::Exec(QStringLiteral("PRAGMA foreign_keys=ON"), {}, db);
+            if (!deleteFirst.isEmpty())
+                test_sql::Exec(deleteFirst, {}, db);
+            count = test_sql::Count(QStringLiteral("SELECT COUNT(*) FROM CONTROL_SPECIES_TEMPLATE"), {}, db);
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("look"));
+    return count;
+}
+
+} // namespace
+
+// A new shop gets the starter catalogue once; a shop that emptied its templates keeps
+// them empty until it asks for the catalogue, and asking twice is refused.
+void TestCommandLine::starterCatalogueComesWithANewShopOnly()
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("home"));
+    QCOMPARE(run({QStringLiteral("--home"), home, QStringLiteral("--init")}).exitCode, 0);
+    const int loaded = templateSpecies(home);
+    QVERIFY(loaded >= 25);
+
+    const Run twice = run({QStringLiteral("--home"), home, QStringLiteral("--load-starter-catalogue")});
+    QCOMPARE(twice.exitCode, 1);
+    QVERIFY2(twice.err.contains("already hold"), twice.err.constData());
+
+    QCOMPARE(templateSpecies(home, QStringLiteral("DELETE FROM CONTROL_SPECIES_TEMPLATE")), 0);
+    QCOMPARE(run({QStringLiteral("--home"), home, QStringLiteral("--init")}).exitCode, 0);
+    QCOMPARE(templateSpecies(home), 0);
+
+    const Run load = run({QStringLiteral("--home"), home, QStringLiteral("--load-starter-catalogue")});
+    QCOMPARE(load.exitCode, 0);
+    QVERIFY2(load.out.startsWith("Loaded the starter catalogue into the template tables: "), load.out.constData());
+    QCOMPARE(templateSpecies(home), loaded);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -97,6 +97,7 @@ private slots:
     void useTemplateCopiesEveryRowAndTheFlag();
     void useTemplateWithoutChoicePostsTheSpeciesAlone();
     void cancelClearsTheTemplateChoice();
+    void cancelAfterARefusedPostClearsTheChoice();
     void aFailedCopyKeepsTheSpeciesAndNoCopiedRows();
     void templateScreenEditsTheTemplateTable();
 
@@ -384,6 +385,24 @@ void TestCatalogueRules::cancelClearsTheTemplateChoice()
     QVERIFY(!screen->wwDBLookupCombo_Template->isEnabled());
     QVERIFY(screen->wwDBLookupCombo_Template->currentText().isEmpty());
     QCOMPARE(screen->DBNavigator1->VisibleButtons(), TButtonSet(nbInsert));
+}
+
+void TestCatalogueRules::cancelAfterARefusedPostClearsTheChoice()
+{
+    seedMallardTemplate();
+    InsertRow(QStringLiteral("CONTROL_SPECIES"), {QStringLiteral("Gadwall"), 1});
+    auto screen = OpenScreen<TForm_ControlSpecies>();
+    screen->DBNavigator1->BtnClick(nbInsert);
+    chooseTemplate(*screen, QStringLiteral("Mallard"));
+    TDataSet &species = *DataModule_PLD->wwQuery_CONTROL_SPECIES;
+    setField(species, "SPECIES_KEY", QStringLiteral("Gadwall"));
+    QVERIFY(!Refusal([&] { species.Post(); }).isEmpty()); // the key is taken
+    QCOMPARE(species.State(), dsInsert);
+    QVERIFY(screen->CheckBox_UseTemplate->isChecked());
+    species.Cancel();
+    QVERIFY(!screen->CheckBox_UseTemplate->isChecked());
+    QVERIFY(screen->ChosenTemplate().isEmpty());
+    QCOMPARE(copiedRowsOf(QStringLiteral("Gadwall")), 0);
 }
 
 void TestCatalogueRules::aFailedCopyKeepsTheSpeciesAndNoCopiedRows()

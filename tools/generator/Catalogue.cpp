@@ -1,11 +1,14 @@
 // The price catalogue: species, their poses with rates, actions, standard materials and
-// measures, and the same rows for one species of each kind in the template tables.
+// measures; the template tables hold the starter catalogue a real new shop starts with,
+// written by the same loader.
 #include "ShopContext.h"
 #include "ShopRandom.h"
 
+#include "data/StarterCatalogue.h"
+
 namespace {
 
-// The five tables of the catalogue, plain or template.
+// The five tables of the plain catalogue.
 class CatalogueWriters
 {
 public:
@@ -89,19 +92,11 @@ void WriteCatalogue(ShopContext &shop)
     ShopRandom random(shop.options.seed, quint32(ShopPart::Catalogue));
     const int priceLevel = random.between(90, 115);
     CatalogueWriters plain(shop.db, QString());
-    CatalogueWriters templates(shop.db, QStringLiteral("_TEMPLATE"));
-    QList<int> groupsWithTemplate;
     const QList<SpeciesSpec> &allSpecies = Vocabulary::Species();
     for (int s = 0; s < allSpecies.size(); ++s) {
         const SpeciesSpec &kind = allSpecies.at(s);
         const SpeciesGroup &group = Vocabulary::SpeciesGroups().at(kind.group);
-        // The first species of each kind is also the kind's template.
-        const bool isTemplate = !groupsWithTemplate.contains(kind.group);
-        if (isTemplate)
-            groupsWithTemplate.append(kind.group);
         plain.writeSpecies(kind);
-        if (isTemplate)
-            templates.writeSpecies(kind);
         for (int p = 0; p < group.poses.size(); ++p) {
             // Not every studio offers every pose of every species.
             if (p > 0 && !random.chance(85))
@@ -110,13 +105,19 @@ void WriteCatalogue(ShopContext &shop)
             const CatalogueEntry entry {
                 &kind, &group, &pose, poseRate(pose, kind, priceLevel), pose.actions, shopMaterials(group, s, p)};
             plain.writePose(entry);
-            if (isTemplate)
-                templates.writePose(entry);
             shop.catalogue.append(entry);
             const int weight = kind.popularity * (p == 0 ? 4 : 1);
             shop.catalogueWeights.append((shop.catalogueWeights.isEmpty() ? 0 : shop.catalogueWeights.last()) + weight);
         }
     }
     plain.finish(shop);
-    templates.finish(shop);
+    // A database made by the program's first start already holds it.
+    if (!TemplateTablesEmpty(shop.db))
+        return;
+    const TStarterCounts starter = LoadStarterCatalogue(shop.db);
+    shop.counts.rows[QStringLiteral("CONTROL_SPECIES_TEMPLATE")] += starter.species;
+    shop.counts.rows[QStringLiteral("CONTROL_POSE_TEMPLATE")] += starter.poses;
+    shop.counts.rows[QStringLiteral("CONTROL_ACTION_TEMPLATE")] += starter.actions;
+    shop.counts.rows[QStringLiteral("CONTROL_MATERIAL_TEMPLATE")] += starter.materials;
+    shop.counts.rows[QStringLiteral("CONTROL_MEASURE_TEMPLATE")] += starter.measures;
 }

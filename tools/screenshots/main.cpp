@@ -3,24 +3,29 @@
 //   pelidor-screenshots <folder>
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png and notepad.png into the folder. Run it offscreen or under xvfb-run.
+// business.png, notepad.png, species-template.png and measure.png into the folder. Run it offscreen or under xvfb-run.
 #include "generator/Generator.h"
 
-#include "screens/LocaleValues.h"
 #include "control/ControlBusiness.h"
+#include "control/ControlMaterialMeasure.h"
+#include "control/ControlSpecies.h"
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
+#include "platform/DBLookupCombo.h"
+#include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "records/Customer.h"
+#include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 #include "utility/ApplicationNotes.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -103,6 +108,42 @@ void customerScreen(const QString &folder)
     save(screen, folder + QStringLiteral("/customer-secondary.png"));
 }
 
+// A new species being entered from a starter template.
+void speciesFromTemplate(const QString &folder)
+{
+    TemplateMode = 0;
+    TForm_ControlSpecies screen;
+    screen.show();
+    settle(200);
+    screen.DBNavigator1->BtnClick(nbInsert);
+    screen.CheckBox_UseTemplate->click();
+    DBLookupCombo *list = screen.wwDBLookupCombo_Template;
+    list->showPopup();
+    list->hidePopup();
+    const int mallard = list->findText(QStringLiteral("Mallard"));
+    list->setCurrentIndex(mallard);
+    emit list->activated(mallard);
+    DataModule_PLD->wwQuery_CONTROL_SPECIES->FieldByName(QStringLiteral("SPECIES_KEY"))
+        .SetAsString(QStringLiteral("Gadwall"));
+    save(screen, folder + QStringLiteral("/species-template.png"));
+    DataModule_PLD->wwQuery_CONTROL_SPECIES->Cancel();
+}
+
+// The measures of a pose priced per unit, its rate measure ticked.
+void measureScreen(const QString &folder)
+{
+    TemplateMode = 0;
+    TForm_ControlMeasure screen;
+    screen.show();
+    const QString flagged = QStringLiteral(
+        "SELECT %1 FROM CONTROL_MEASURE WHERE MEASURE_PER_RATE_FLAG = 1 ORDER BY SPECIES_KEY, POSE_KEY");
+    DataModule_PLD->wwQuery_CONTROL_SPECIES->Locate(
+        QStringLiteral("SPECIES_KEY"), firstValue(flagged.arg(QStringLiteral("SPECIES_KEY"))));
+    DataModule_PLD->wwQuery_CONTROL_POSE->Locate(
+        QStringLiteral("POSE_KEY"), firstValue(flagged.arg(QStringLiteral("POSE_KEY"))));
+    save(screen, folder + QStringLiteral("/measure.png"));
+}
+
 template <typename Screen> void plainScreen(const QString &file)
 {
     Screen screen;
@@ -129,6 +170,8 @@ int main(int argc, char *argv[])
         plainScreen<TForm_ControlTaxCategory>(folder + QStringLiteral("/taxcategory.png"));
         plainScreen<TForm_ControlBusiness>(folder + QStringLiteral("/business.png"));
         plainScreen<TForm_ApplicationNotes>(folder + QStringLiteral("/notepad.png"));
+        speciesFromTemplate(folder);
+        measureScreen(folder);
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
