@@ -4,7 +4,6 @@
 #include "control/ControlPoseAction.h"
 #include "control/ControlSpecies.h"
 #include "data/DataModule.h"
-#include "data/DatabaseError.h"
 #include "data/Dialogs.h"
 #include "data/TemplateCopy.h"
 #include "screens/RequireText.h"
@@ -13,6 +12,8 @@
 #include "trace/Exceptions.h"
 
 #include <QSqlDatabase>
+
+#include <utility>
 
 namespace {
 
