@@ -34,7 +34,8 @@ private slots:
                 if (!pages.contains(match.captured(1)))
                     pages << match.captured(1);
         }
-        for (const char *screen : {"customer.html", "userfields.html", "taxcategory.html", "business.html"})
+        for (const char *screen :
+            {"customer.html", "userfields.html", "taxcategory.html", "business.html", "export.html"})
             QVERIFY2(pages.contains(QString::fromLatin1(screen)), screen);
     }
 };
