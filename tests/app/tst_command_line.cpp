@@ -57,8 +57,8 @@ void TestCommandLine::helpListsEveryOption()
     QCOMPARE(help.exitCode, 0);
     QCOMPARE(help.err, QByteArray());
     QVERIFY(help.out.endsWith('\n'));
-    for (const char *option :
-        {"--home DIR", "--init", "--backup DIR", "--volume-size MB", "--restore DIR", "--version", "--help", "/DEBUG"})
+    for (const char *option : {"--home DIR", "--init", "--backup DIR", "--volume-size MB", "--restore DIR",
+             "--export KIND FILE", "--quoted", "--version", "--help", "/DEBUG"})
         QVERIFY2(help.out.contains(option), option);
 }
 
