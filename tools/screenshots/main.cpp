@@ -3,10 +3,9 @@
 //   pelidor-screenshots <folder>
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png and notepad.png into the folder. Run it offscreen or under xvfb-run.
+// business.png, notepad.png and export.png into the folder. Run it offscreen or under xvfb-run.
 #include "generator/Generator.h"
 
-#include "screens/LocaleValues.h"
 #include "control/ControlBusiness.h"
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
@@ -16,9 +15,11 @@
 #include "data/Schema.h"
 #include "platform/DataGrid.h"
 #include "records/Customer.h"
+#include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 #include "utility/ApplicationNotes.h"
+#include "utility/ExportScreen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,6 +111,15 @@ template <typename Screen> void plainScreen(const QString &file)
     save(screen, file);
 }
 
+// The expense file chosen: its default name in the documents folder.
+void exportScreen(const QString &file)
+{
+    TForm_Export screen;
+    screen.show();
+    screen.SetExportType(TExportType::Expense);
+    save(screen, file);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -129,6 +139,7 @@ int main(int argc, char *argv[])
         plainScreen<TForm_ControlTaxCategory>(folder + QStringLiteral("/taxcategory.png"));
         plainScreen<TForm_ControlBusiness>(folder + QStringLiteral("/business.png"));
         plainScreen<TForm_ApplicationNotes>(folder + QStringLiteral("/notepad.png"));
+        exportScreen(folder + QStringLiteral("/export.png"));
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
