@@ -285,6 +285,19 @@ QString DefaultExportFileName(TExportType type)
     return QDir(folder).filePath(QString::fromLatin1(names[int(type)]));
 }
 
+QString ExportQuery(TExportType type)
+{
+    switch (type) {
+    case TExportType::Expense:
+        return ExpenseSql;
+    case TExportType::Income:
+        return IncomeSql;
+    case TExportType::Customer:
+        break;
+    }
+    return CustomerSql;
+}
+
 bool ExportTypeFromName(const QString &name, TExportType &type)
 {
     const QString lower = name.toLower();
@@ -307,17 +320,17 @@ void WriteExportFile(QSqlDatabase db, TExportType type, const QString &fileName,
     case TExportType::Customer:
         line.Texts(CustomerTitles);
         output.Add(line.Take());
-        writeRows(db, CustomerSql, line, output, customerRow);
+        writeRows(db, ExportQuery(TExportType::Customer), line, output, customerRow);
         break;
     case TExportType::Expense:
         line.Texts(ExpenseTitles);
         output.Add(line.Take());
-        writeRows(db, ExpenseSql, line, output, expenseRow);
+        writeRows(db, ExportQuery(TExportType::Expense), line, output, expenseRow);
         break;
     case TExportType::Income:
         line.Texts(IncomeTitles);
         output.Add(line.Take());
-        writeRows(db, IncomeSql, line, output, incomeRow);
+        writeRows(db, ExportQuery(TExportType::Income), line, output, incomeRow);
         break;
     }
     output.Commit();

@@ -19,6 +19,9 @@ QString DefaultExportFileName(TExportType type);
 // "customer", "expense" or "income" in any letter case; false for anything else.
 bool ExportTypeFromName(const QString &name, TExportType &type);
 
+// The statement the file's rows are read by, in the file's order.
+QString ExportQuery(TExportType type);
+
 // Reads the rows in one pass and writes the file through a temporary file that replaces
 // it only when complete, so a failed export never leaves half a file over a good one.
 // Throws EPelidor when the file cannot be written, EDatabaseError when a read fails.
