@@ -86,15 +86,19 @@ double numberOf(const QVariant &value)
     return ToKind(TFieldKind::Number, value).toDouble();
 }
 
-// The date as the program shows it: the short date format, then the time when it has one.
+// The date as the program shows it. The date columns hold no time, and of a payment's
+// date and time the file takes the date alone; reading them as dates keeps the time zone
+// out of every row.
 QString dateText(const QVariant &value)
 {
-    return DateTimeText(ToKind(TFieldKind::DateTime, value).toDateTime());
+    return DateText(ToKind(TFieldKind::Date, value).toDate());
 }
 
 // The notes' plain text, its lines joined by single blanks.
 QString notesLine(const QVariant &value)
 {
+    if (value.isNull())
+        return {};
     static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]"));
     QStringList lines;
     for (const QString &line : StoredTextAsPlainText(textOf(value)).split(lineBreaks)) {
@@ -111,15 +115,22 @@ class TExportLine
 public:
     explicit TExportLine(TExportFields fields) : m_fields(fields) { }
 
-    void Text(QString text)
+    // A text field: line breaks and tabs as blanks, and in the plain form a comma too
+    // (ReplaceChar's comma to blank, done in the same pass over the text).
+    void Text(const QString &text)
     {
-        for (QChar &c : text)
+        startField();
+        for (const QChar c : text) {
             if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
-                c = QLatin1Char(' ');
-        if (m_fields == TExportFields::Plain)
-            add(ReplaceChar(text, QLatin1Char(','), QLatin1Char(' ')));
-        else
-            add(text);
+                m_line += QLatin1Char(' ');
+            else if (c == QLatin1Char(',') && m_fields == TExportFields::Plain)
+                m_line += QLatin1Char(' ');
+            else if (c == QLatin1Char('"') && m_fields == TExportFields::Quoted)
+                m_line += QLatin1String("\"\"");
+            else
+                m_line += c;
+        }
+        endField();
     }
 
     // Numbers go as they are written, except that a decimal comma would split the plain
@@ -128,36 +139,41 @@ public:
     {
         if (m_fields == TExportFields::Plain)
             text.replace(QLatin1Char(','), QLatin1Char('.'));
-        add(text);
+        startField();
+        m_line += text;
+        endField();
     }
 
-    void Texts(const QStringList &texts)
-    {
-        for (const QString &text : texts)
-            Text(text);
-    }
-
-    // The line with its CR LF; the builder is empty again afterwards.
-    QString Take()
+    // Ends the line with CR LF; the next field starts the next line.
+    void EndLine()
     {
         m_line += QLatin1String("\r\n");
         m_first = true;
-        return std::exchange(m_line, QString());
     }
 
+    // The lines written so far in UTF-8; the builder keeps its room for the next ones.
+    QByteArray TakeUtf8()
+    {
+        QByteArray bytes = m_line.toUtf8();
+        m_line.resize(0);
+        return bytes;
+    }
+    qsizetype Size() const { return m_line.size(); }
+
 private:
-    void add(const QString &text)
+    void startField()
     {
         if (!m_first)
             m_line += QLatin1Char(',');
         m_first = false;
-        if (m_fields == TExportFields::Plain) {
-            m_line += text;
-            return;
-        }
-        m_line += QLatin1Char('"');
-        m_line += QString(text).replace(QLatin1Char('"'), QLatin1String("\"\""));
-        m_line += QLatin1Char('"');
+        if (m_fields == TExportFields::Quoted)
+            m_line += QLatin1Char('"');
+    }
+
+    void endField()
+    {
+        if (m_fields == TExportFields::Quoted)
+            m_line += QLatin1Char('"');
     }
 
     TExportFields m_fields;
@@ -176,34 +192,31 @@ public:
                                .arg(QDir::toNativeSeparators(fileName), m_file.errorString()));
     }
 
-    void Add(const QString &line)
+    // Writes what the line builder holds once it has grown to a block.
+    void Add(TExportLine &lines, bool last = false)
     {
-        m_buffer += line.toUtf8();
-        if (m_buffer.size() >= BufferSize)
-            flush();
+        if (last || lines.Size() >= BlockSize)
+            write(lines.TakeUtf8());
     }
 
     void Commit()
     {
-        flush();
         if (!m_file.commit())
             throw EPelidor(QStringLiteral("Cannot write file \"%1\". %2")
                                .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
     }
 
 private:
-    static constexpr qsizetype BufferSize = 1 << 20;
+    static constexpr qsizetype BlockSize = 1 << 19; // characters
 
-    void flush()
+    void write(const QByteArray &bytes)
     {
-        if (!m_buffer.isEmpty() && m_file.write(m_buffer) != m_buffer.size())
+        if (m_file.write(bytes) != bytes.size())
             throw EPelidor(QStringLiteral("Cannot write file \"%1\". %2")
                                .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
-        m_buffer.clear();
     }
 
     QSaveFile m_file;
-    QByteArray m_buffer;
 };
 
 QSqlQuery runQuery(QSqlDatabase db, const QString &sql)
@@ -223,7 +236,8 @@ void writeRows(QSqlDatabase db, const QString &sql, TExportLine &line, TExportOu
     QSqlQuery query = runQuery(db, sql);
     while (query.next()) {
         writeRow(query, line);
-        output.Add(line.Take());
+        line.EndLine();
+        output.Add(line);
     }
     if (query.lastError().isValid())
         throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
@@ -316,22 +330,25 @@ void WriteExportFile(QSqlDatabase db, TExportType type, const QString &fileName,
 {
     TExportOutput output(fileName);
     TExportLine line(fields);
+    const auto titles = [&](const QStringList &texts) {
+        for (const QString &text : texts)
+            line.Text(text);
+        line.EndLine();
+    };
     switch (type) {
     case TExportType::Customer:
-        line.Texts(CustomerTitles);
-        output.Add(line.Take());
+        titles(CustomerTitles);
         writeRows(db, ExportQuery(TExportType::Customer), line, output, customerRow);
         break;
     case TExportType::Expense:
-        line.Texts(ExpenseTitles);
-        output.Add(line.Take());
+        titles(ExpenseTitles);
         writeRows(db, ExportQuery(TExportType::Expense), line, output, expenseRow);
         break;
     case TExportType::Income:
-        line.Texts(IncomeTitles);
-        output.Add(line.Take());
+        titles(IncomeTitles);
         writeRows(db, ExportQuery(TExportType::Income), line, output, incomeRow);
         break;
     }
+    output.Add(line, true);
     output.Commit();
 }
