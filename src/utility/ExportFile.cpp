@@ -293,8 +293,9 @@ void incomeRow(const QSqlQuery &query, TExportLine &line)
 QString DefaultExportFileName(TExportType type)
 {
     static const char *const names[] = {"Customer.CSV", "Expense.CSV", "Income.CSV"};
+    // Not every account has a documents folder; a default that cannot be written is no default.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QDir::homePath();
     return QDir(folder).filePath(QString::fromLatin1(names[int(type)]));
 }

@@ -14,7 +14,8 @@
 enum class TExportType { Customer = 0, Expense = 1, Income = 2 };
 enum class TExportFields { Plain, Quoted };
 
-// "Customer.CSV", "Expense.CSV" or "Income.CSV" in the user's documents folder.
+// "Customer.CSV", "Expense.CSV" or "Income.CSV" in the user's documents folder, or in
+// the home folder when there is no documents folder.
 QString DefaultExportFileName(TExportType type);
 // "customer", "expense" or "income" in any letter case; false for anything else.
 bool ExportTypeFromName(const QString &name, TExportType &type);

@@ -261,8 +261,35 @@ private Q_SLOTS:
         QCOMPARE(found, type);
         const QFileInfo file(DefaultExportFileName(type));
         QCOMPARE(file.fileName(), fileName);
-        QCOMPARE(file.absolutePath(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(file.absolutePath(), QDir(documents).exists() ? documents : QDir::homePath());
     }
+    void defaultFolderIsTheHomeWithoutDocuments_data()
+    {
+        QTest::addColumn<bool>("documentsFolder");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("none") << false;
+    }
+    void defaultFolderIsTheHomeWithoutDocuments()
+    {
+        QFETCH(bool, documentsFolder);
+        const QByteArray home = qgetenv("HOME");
+        const bool userDirsSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QByteArray userDirs = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", m_out->path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", m_out->filePath(QStringLiteral("config")).toUtf8());
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (documentsFolder)
+            QDir().mkpath(documents);
+        const QString name = DefaultExportFileName(TExportType::Income);
+        qputenv("HOME", home);
+        if (userDirsSet)
+            qputenv("XDG_CONFIG_HOME", userDirs);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        QCOMPARE(QFileInfo(name).absolutePath(), documentsFolder ? documents : m_out->path());
+    }
+
     void unknownTypeNameIsRefused()
     {
         TExportType type = TExportType::Income;

@@ -219,6 +219,8 @@ private Q_SLOTS:
             if (box.kind == DialogService::Kind::Error)
                 errors << box.text;
         QCOMPARE(errors.size(), 1);
+        // The trace window is shown: the box names the routine that failed.
+        QVERIFY2(errors.first().startsWith(QStringLiteral("TForm_Export.CSV\n")), qPrintable(errors.first()));
         QVERIFY2(
             errors.first().contains(QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(file)),
             qPrintable(errors.first()));
