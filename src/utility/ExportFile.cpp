@@ -15,6 +15,8 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace {
 
 const QString CustomerSql = QStringLiteral(
@@ -120,16 +122,10 @@ public:
     void Text(const QString &text)
     {
         startField();
-        for (const QChar c : text) {
-            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
-                m_line += QLatin1Char(' ');
-            else if (c == QLatin1Char(',') && m_fields == TExportFields::Plain)
-                m_line += QLatin1Char(' ');
-            else if (c == QLatin1Char('"') && m_fields == TExportFields::Quoted)
-                m_line += QLatin1String("\"\"");
-            else
-                m_line += c;
-        }
+        if (needsNoChange(text))
+            m_line += text;
+        else
+            appendChanged(text);
         endField();
     }
 
@@ -161,6 +157,30 @@ public:
     qsizetype Size() const { return m_line.size(); }
 
 private:
+    bool isSpecial(QChar c) const
+    {
+        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')
+            || c == (m_fields == TExportFields::Plain ? QLatin1Char(',') : QLatin1Char('"'));
+    }
+
+    // Most fields have nothing to change and go in as one piece.
+    bool needsNoChange(const QString &text) const
+    {
+        return std::none_of(text.cbegin(), text.cend(), [this](QChar c) { return isSpecial(c); });
+    }
+
+    void appendChanged(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (!isSpecial(c))
+                m_line += c;
+            else if (c == QLatin1Char('"'))
+                m_line += QLatin1String("\"\"");
+            else
+                m_line += QLatin1Char(' ');
+        }
+    }
+
     void startField()
     {
         if (!m_first)
