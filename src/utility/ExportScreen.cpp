@@ -70,6 +70,7 @@ TForm_Export::TForm_Export(QWidget *parent) : TScreenDialog(ExportScreen(), pare
         page, {.beforeOk = {{"BitBtn_Begin", QStringLiteral("&Begin"), QStringLiteral("Start export process")}}});
     BitBtn_Begin = Buttons.Extra("BitBtn_Begin");
     Buttons.BitBtn_Ok->hide(); // "&Begin" writes the file and leaves the screen open
+    Buttons.HelpBtn->setProperty("helpContext", ExportScreen().helpContext);
     connect(BitBtn_Begin, &QPushButton::clicked, this, &TForm_Export::BitBtn_BeginClick);
     qivStatus1 = AddStatusBar(page);
     restoreChoices();

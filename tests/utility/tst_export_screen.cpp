@@ -101,6 +101,7 @@ private Q_SLOTS:
         QCOMPARE(m_form->Buttons.CloseBtn->toolTip(), QStringLiteral("Close this screen"));
         QCOMPARE(m_form->Buttons.HelpBtn->toolTip(), QStringLiteral("Help for this screen"));
         QCOMPARE(m_form->property("helpContext").toInt(), 1100);
+        QCOMPARE(m_form->Buttons.HelpBtn->property("helpContext").toInt(), 1100);
         QCOMPARE(m_form->CheckBox_KeepCommas->text(), QStringLiteral("Keep commas (quoted fields)"));
         QVERIFY(!m_form->CheckBox_KeepCommas->isChecked());
         QVERIFY(m_form->Label1->text().isEmpty());
