@@ -1,5 +1,5 @@
 // pelidor-bench: the data module's and the Customer screen's figures on a generated shop of 100,000 customers and
-// 300,000 projects (SQLite), backup and restore against tar, and the report engine's. Prints one "name: value" line per
+// 300,000 projects (SQLite), the customer export against sqlite3 -csv, backup and restore against tar, and the report engine's. Prints one "name: value" line per
 // figure.
 //
 //   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only]
@@ -9,6 +9,7 @@
 #include "BackupFigures.h"
 #include "BenchFigures.h"
 #include "CustomerScreenFigures.h"
+#include "ExportFigure.h"
 #include "ReportFigure.h"
 #include "TemplateCopyFigure.h"
 
@@ -119,6 +120,9 @@ int main(int argc, char **argv)
             print("autoincrement_per_s", AutoIncrementPerSecond);
             print("customer_screen_open_ms", CustomerScreenOpenMs);
             print("customer_typeahead_ms", CustomerTypeaheadMs);
+            double exportSeconds = 0;
+            print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
+            print("export_customers_s", [&] { return exportSeconds; });
         }
         CloseDatabase();
         double backupSeconds = 0, restoreSeconds = 0;

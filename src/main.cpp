@@ -15,6 +15,7 @@
 #include "trace/ProgramValues.h"
 #include "trace/widgets/DebugBoxWindow.h"
 #include "utility/BackupCommand.h"
+#include "utility/ExportCommand.h"
 #include "utility/RestoreSwap.h"
 
 #include <QCoreApplication>
@@ -90,6 +91,17 @@ int backupOrRestore(int argc, char **argv, const StartOptions &options)
     return RunRestoreCommand(options.restoreFolder);
 }
 
+int exportFile(int argc, char **argv, const StartOptions &options)
+{
+    QCoreApplication app(argc, argv);
+    SetHome(options);
+    ApplyLocale(QLocale()); // the dates and numbers the screen would write
+    TExportType type = TExportType::Customer;
+    ExportTypeFromName(options.exportType, type); // checked with the options
+    return RunExportCommand(
+        type, options.exportFile, options.exportQuoted ? TExportFields::Quoted : TExportFields::Plain);
+}
+
 int runProgram(int argc, char **argv, const StartOptions &options)
 {
     PelidorApplication app(argc, argv);
@@ -142,6 +154,8 @@ int main(int argc, char **argv)
         return loadStarterOnly(argc, argv, options);
     if (options.init)
         return initialiseOnly(argc, argv, options);
+    if (!options.exportType.isEmpty())
+        return exportFile(argc, argv, options);
     if (!options.backupFolder.isEmpty() || !options.restoreFolder.isEmpty())
         return backupOrRestore(argc, argv, options);
     return runProgram(argc, argv, options);

@@ -5,6 +5,7 @@
 #include "data/StarterCatalogue.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
+#include "utility/ExportFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -29,6 +30,23 @@ bool optionValue(const QStringList &arguments, int &i, const QString &name, QStr
     return true;
 }
 
+// "--export TYPE FILE": the two values that follow; false when the option is another.
+bool exportValues(const QStringList &arguments, int &i, StartOptions &options)
+{
+    if (arguments.at(i) != QLatin1String("--export"))
+        return false;
+    if (i + 2 >= arguments.size()) {
+        options.error = QStringLiteral("--export needs a kind (customer, expense or income) and a file");
+        return true;
+    }
+    options.exportType = arguments.at(++i);
+    options.exportFile = arguments.at(++i);
+    TExportType type;
+    if (!ExportTypeFromName(options.exportType, type))
+        options.error = QStringLiteral("--export needs customer, expense or income, not %1").arg(options.exportType);
+    return true;
+}
+
 } // namespace
 
 StartOptions StartOptions::parse(const QStringList &arguments)
@@ -46,6 +64,10 @@ StartOptions StartOptions::parse(const QStringList &arguments)
             options.loadStarterCatalogue = true;
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
             options.help = true;
+        else if (arg == QLatin1String("--quoted"))
+            options.exportQuoted = true;
+        else if (exportValues(arguments, i, options))
+            continue;
         else if (optionValue(arguments, i, QStringLiteral("--home"), options.home, options.error)
             || optionValue(arguments, i, QStringLiteral("--backup"), options.backupFolder, options.error)
             || optionValue(arguments, i, QStringLiteral("--restore"), options.restoreFolder, options.error)
@@ -64,6 +86,8 @@ StartOptions StartOptions::parse(const QStringList &arguments)
     }
     if (options.error.isEmpty() && !options.backupFolder.isEmpty() && !options.restoreFolder.isEmpty())
         options.error = QStringLiteral("--backup and --restore cannot be run together");
+    if (options.error.isEmpty() && options.exportQuoted && options.exportType.isEmpty())
+        options.error = QStringLiteral("--quoted goes with --export");
     return options;
 }
 
@@ -83,12 +107,16 @@ QString UsageText()
                           "  --volume-size MB    with --backup: cut the archive into volumes of MB megabytes\n"
                           "  --restore DIR       restore the data folder from the backup in DIR; the data as it\n"
                           "                      was is kept as a dated safety copy beside it\n"
+                          "  --export KIND FILE  write the export file of KIND (customer, expense or income)\n"
+                          "                      to FILE, replacing it, and end\n"
+                          "  --quoted            with --export: quote every field and keep commas (standard CSV)\n"
                           "  --version           print the program's version and end\n"
                           "  --help              print this text and end\n"
                           "  /DEBUG              (first argument) show the trace window\n"
                           "\n"
                           "--backup and --restore never ask anything: progress goes to standard error, and the\n"
-                          "exit status is 0 or the backup's result code. A usage error ends with status 2.\n");
+                          "exit status is 0 or the backup's result code. --export ends with status 0, or prints\n"
+                          "why it failed and ends with status 1. A usage error ends with status 2.\n");
 }
 
 QString ResolveProgramHome(const QString &requested)

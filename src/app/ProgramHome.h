@@ -16,6 +16,9 @@ struct StartOptions
     QString backupFolder; // --backup DIR
     QString restoreFolder; // --restore DIR
     qint64 volumeSize = 0; // --volume-size MB, in bytes; 0: one volume
+    QString exportType; // --export customer|expense|income FILE [--quoted]
+    QString exportFile;
+    bool exportQuoted = false;
     QString error; // a usage error to report, if any
 
     static StartOptions parse(const QStringList &arguments);

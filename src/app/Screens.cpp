@@ -8,6 +8,7 @@
 #include "control/ControlUserDefinition.h"
 #include "records/Customer.h"
 #include "utility/BackupScreens.h"
+#include "utility/ExportScreen.h"
 
 #include <QHash>
 
@@ -47,6 +48,7 @@ QHash<QString, ScreenFactory> buildFactories()
         [](QWidget *parent) { return new TForm_ControlUserCommission(parent); });
     factories.insert(QStringLiteral("Backup1"), [](QWidget *parent) { return new TForm_Backup(parent); });
     factories.insert(QStringLiteral("Restore1"), [](QWidget *parent) { return new TForm_Restore(parent); });
+    factories.insert(QStringLiteral("Export1"), [](QWidget *parent) { return new TForm_Export(parent); });
     return factories;
 }
 

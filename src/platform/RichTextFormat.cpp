@@ -4,6 +4,8 @@
 #include <QSet>
 #include <QTextDocument>
 
+#include <algorithm>
+
 namespace {
 
 // Groups whose text is not part of what the reader sees.
@@ -266,4 +268,139 @@ void LoadStoredText(QTextDocument &document, const QString &stored)
 QString StoredTextOf(const QTextDocument &document)
 {
     return document.isEmpty() ? QString() : document.toHtml();
+}
+
+namespace {
+
+// Tags whose end (or, when empty, whose start) closes a line of the text.
+bool isBlockTag(QStringView name)
+{
+    static const QSet<QString> blocks = {QStringLiteral("p"), QStringLiteral("br"), QStringLiteral("div"),
+        QStringLiteral("li"), QStringLiteral("tr"), QStringLiteral("h1"), QStringLiteral("h2"), QStringLiteral("h3"),
+        QStringLiteral("h4"), QStringLiteral("h5"), QStringLiteral("h6"), QStringLiteral("pre"),
+        QStringLiteral("blockquote"), QStringLiteral("hr")};
+    return blocks.contains(name.toString().toLower());
+}
+
+// Elements whose content is no part of the text.
+bool isHiddenElement(QStringView name)
+{
+    return name.compare(QLatin1String("head"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("style"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("script"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("title"), Qt::CaseInsensitive) == 0;
+}
+
+QString entityText(QStringView entity)
+{
+    if (entity.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const bool hex = entity.size() > 1 && (entity.at(1) == QLatin1Char('x') || entity.at(1) == QLatin1Char('X'));
+        const uint code = hex ? entity.mid(2).toUInt(&ok, 16) : entity.mid(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF)
+            return {};
+        const char32_t c = code;
+        return QString::fromUcs4(&c, 1);
+    }
+    static const QHash<QString, QString> named
+        = {{QStringLiteral("amp"), QStringLiteral("&")}, {QStringLiteral("lt"), QStringLiteral("<")},
+            {QStringLiteral("gt"), QStringLiteral(">")}, {QStringLiteral("quot"), QStringLiteral("\"")},
+            {QStringLiteral("apos"), QStringLiteral("'")}, {QStringLiteral("nbsp"), QStringLiteral(" ")}};
+    return named.value(entity.toString());
+}
+
+// One pass over HTML as the rich-text editors store it. Raw line breaks in the source
+// only lay out the markup; the text's own breaks are its blocks and <br>.
+class HtmlTextReader
+{
+public:
+    explicit HtmlTextReader(const QString &html) : m_html(html) { }
+
+    QString read()
+    {
+        while (m_at < m_html.size()) {
+            const QChar c = m_html.at(m_at);
+            if (c == QLatin1Char('<'))
+                readTag();
+            else if (c == QLatin1Char('&'))
+                readEntity();
+            else {
+                if (m_hiddenDepth == 0 && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+                    m_text += c;
+                ++m_at;
+            }
+        }
+        while (m_text.endsWith(QLatin1Char('\n')))
+            m_text.chop(1);
+        return m_text;
+    }
+
+private:
+    void readTag()
+    {
+        const qsizetype end = m_html.indexOf(QLatin1Char('>'), m_at);
+        if (end < 0) {
+            m_at = m_html.size();
+            return;
+        }
+        QStringView tag = QStringView(m_html).mid(m_at + 1, end - m_at - 1);
+        m_at = end + 1;
+        if (tag.startsWith(QLatin1Char('!')) || tag.startsWith(QLatin1Char('?')))
+            return;
+        const bool closing = tag.startsWith(QLatin1Char('/'));
+        if (closing)
+            tag = tag.mid(1);
+        qsizetype nameEnd = 0;
+        while (nameEnd < tag.size() && !tag.at(nameEnd).isSpace() && tag.at(nameEnd) != QLatin1Char('/'))
+            ++nameEnd;
+        const QStringView name = tag.left(nameEnd);
+        if (isHiddenElement(name)) {
+            m_hiddenDepth = std::max(0, m_hiddenDepth + (closing ? -1 : 1));
+            return;
+        }
+        if (m_hiddenDepth > 0 || !isBlockTag(name))
+            return;
+        const bool lineBreak = name.compare(QLatin1String("br"), Qt::CaseInsensitive) == 0
+            || name.compare(QLatin1String("hr"), Qt::CaseInsensitive) == 0;
+        // A block opened straight after text (hand-written HTML without its end tags)
+        // still starts a line of its own.
+        if (lineBreak || closing || (!m_text.isEmpty() && !m_text.endsWith(QLatin1Char('\n'))))
+            m_text += QLatin1Char('\n');
+    }
+
+    void readEntity()
+    {
+        const qsizetype end = m_html.indexOf(QLatin1Char(';'), m_at);
+        if (end < 0 || end - m_at > 10) {
+            if (m_hiddenDepth == 0)
+                m_text += QLatin1Char('&');
+            ++m_at;
+            return;
+        }
+        if (m_hiddenDepth == 0)
+            m_text += entityText(QStringView(m_html).mid(m_at + 1, end - m_at - 1));
+        m_at = end + 1;
+    }
+
+    const QString &m_html;
+    qsizetype m_at = 0;
+    int m_hiddenDepth = 0;
+    QString m_text;
+};
+
+} // namespace
+
+QString StoredTextAsPlainText(const QString &stored)
+{
+    switch (StoredTextKindOf(stored)) {
+    case StoredTextKind::Empty:
+        return {};
+    case StoredTextKind::Html:
+        return HtmlTextReader(stored).read();
+    case StoredTextKind::Rtf:
+        return RtfToPlainText(stored);
+    case StoredTextKind::Plain:
+        break;
+    }
+    return stored;
 }

@@ -61,7 +61,7 @@ void TestCommandLine::helpListsEveryOption()
     QCOMPARE(help.err, QByteArray());
     QVERIFY(help.out.endsWith('\n'));
     for (const char *option : {"--home DIR", "--init", "--load-starter-catalogue", "--backup DIR", "--volume-size MB",
-             "--restore DIR", "--version", "--help", "/DEBUG"})
+             "--restore DIR", "--export KIND FILE", "--quoted", "--version", "--help", "/DEBUG"})
         QVERIFY2(help.out.contains(option), option);
 }
 

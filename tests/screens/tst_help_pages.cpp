@@ -35,7 +35,8 @@ private slots:
                     pages << match.captured(1);
         }
         for (const char *screen : {"customer.html", "userfields.html", "taxcategory.html", "business.html",
-                 "species.html", "pose.html", "action.html", "material.html", "measure.html", "templates.html"})
+                 "species.html", "pose.html", "action.html", "material.html", "measure.html", "templates.html",
+                 "export.html"})
             QVERIFY2(pages.contains(QString::fromLatin1(screen)), screen);
     }
 };

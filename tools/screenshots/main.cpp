@@ -3,7 +3,7 @@
 //   pelidor-screenshots <folder>
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png, notepad.png, species-template.png and measure.png into the folder. Run it offscreen or under xvfb-run.
+// business.png, notepad.png, species-template.png, measure.png and export.png into the folder. Run it offscreen or under xvfb-run.
 #include "generator/Generator.h"
 
 #include "control/ControlBusiness.h"
@@ -23,6 +23,7 @@
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 #include "utility/ApplicationNotes.h"
+#include "utility/ExportScreen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -151,6 +152,15 @@ template <typename Screen> void plainScreen(const QString &file)
     save(screen, file);
 }
 
+// The expense file chosen: its default name in the documents folder.
+void exportScreen(const QString &file)
+{
+    TForm_Export screen;
+    screen.show();
+    screen.SetExportType(TExportType::Expense);
+    save(screen, file);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -172,6 +182,7 @@ int main(int argc, char *argv[])
         plainScreen<TForm_ApplicationNotes>(folder + QStringLiteral("/notepad.png"));
         speciesFromTemplate(folder);
         measureScreen(folder);
+        exportScreen(folder + QStringLiteral("/export.png"));
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
