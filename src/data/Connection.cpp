@@ -73,7 +73,13 @@ QSqlDatabase openSqlite(const QString &file, const QString &connectionName)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
         throw EDatabaseError::fromSqlError(db.lastError(), db.driverName(), file);
-    prepareSqlite(db);
+    try {
+        prepareSqlite(db);
+    } catch (const EDatabaseError &e) {
+        // Say which file: a full disk or a read-only folder shows first here.
+        throw EDatabaseError(
+            file + QStringLiteral(": ") + e.message(), e.nativeCode(), e.hasErrorEntry(), e.serverText());
+    }
     return db;
 }
 

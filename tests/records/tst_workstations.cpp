@@ -199,18 +199,20 @@ void TestWorkstations::cleanup()
     m_shop.reset();
 }
 
+// A renames the customer (its place in B's list changes too); B's change of another
+// column keeps it, and B's screen finds the customer again by its key, not its old name.
 void TestWorkstations::differentColumnsAreMerged()
 {
-    m_a->type(QStringLiteral("CUSTOMER_P_CITY"), QStringLiteral("Elkton"));
+    m_a->type(QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Zebra"));
     QCOMPARE(m_a->post(), QString());
-    m_b->type(QStringLiteral("CUSTOMER_FIRST_NAME_KEY"), QStringLiteral("Beth"));
+    m_b->type(QStringLiteral("CUSTOMER_P_CITY"), QStringLiteral("Elkton"));
     QCOMPARE(m_b->post(), QString());
 
-    QCOMPARE(StoredCustomer(QStringLiteral("CUSTOMER_P_CITY, CUSTOMER_FIRST_NAME_KEY")),
-        QVariantList({QStringLiteral("Elkton"), QStringLiteral("Beth")}));
-    // B's screen shows the row as stored, A's change too, and stays on it.
+    QCOMPARE(StoredCustomer(QStringLiteral("CUSTOMER_LAST_NAME_KEY, CUSTOMER_P_CITY")),
+        QVariantList({QStringLiteral("Zebra"), QStringLiteral("Elkton")}));
     QCOMPARE(m_b->shown(QStringLiteral("CUSTOMER_KEY")), QStringLiteral("1"));
-    QCOMPARE(m_b->shown(QStringLiteral("CUSTOMER_P_CITY")), QStringLiteral("Elkton"));
+    QCOMPARE(m_b->shown(QStringLiteral("CUSTOMER_LAST_NAME_KEY")), QStringLiteral("Zebra"));
+    QCOMPARE(m_b->customer().RecNo(), 2); // after Alder
 }
 
 void TestWorkstations::sameColumnIsRefusedAndReadAgain()
