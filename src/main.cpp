@@ -53,7 +53,7 @@ int initialiseOnly(int argc, char **argv, const StartOptions &options)
     QCoreApplication app(argc, argv);
     SetHome(options);
     try {
-        const HomeDatabase database = InitialiseHome();
+        const HomeDatabase database = InitialiseHome(HomeStart::Init);
         if (!database.present) {
             std::fprintf(stderr,
                 "The data folder %s exists but holds no database; it is not recreated. Restore a backup into it.\n",

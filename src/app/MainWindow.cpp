@@ -1,19 +1,20 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutForm.h"
-#include "screens/HelpWindow.h"
 #include "app/MainCommands.h"
 #include "app/Screens.h"
 #include "app/SplashDlg.h"
 #include "app/StartupChecks.h"
-#include "trace/widgets/SystemParameterBlock.h"
 #include "data/Connection.h"
 #include "platform/OutlookBar.h"
 #include "platform/WindowPositionKeeper.h"
-#include "trace/DebugModule.h"
+#include "screens/HelpWindow.h"
 #include "screens/ScreenPopup.h"
+#include "trace/DebugModule.h"
+#include "trace/Exceptions.h"
 #include "trace/ProgramTimer.h"
 #include "trace/ProgramValues.h"
+#include "trace/widgets/SystemParameterBlock.h"
 #include "utility/ScreenTools.h"
 
 #include <QApplication>
@@ -418,8 +419,11 @@ void TPLDMainForm::FormActivate()
     try {
         OpenDatabase(settings);
         setStatus(QStringLiteral(" Logged on..."), false);
-    } catch (const std::exception &) {
-        setStatus(QStringLiteral(" Logon Failure..."), true);
+    } catch (const std::exception &e) {
+        // The red line stays short; what failed and where is in its tool tip and the trace.
+        const QString reason = exceptionMessage(e);
+        AddLine(QStringLiteral("*** ERROR *** Logon: ") + reason);
+        setStatus(QStringLiteral(" Logon Failure..."), true, reason);
         return;
     }
     // A failure of the checks reaches the program-wide handler; the status stays.
@@ -433,19 +437,25 @@ void TPLDMainForm::RefreshLogonStatus()
     if (PldDatabaseConnected())
         setStatus(QStringLiteral(" Logged on..."), false);
     else
-        setStatus(QStringLiteral(" Logon Failure..."), true);
+        setStatus(QStringLiteral(" Logon Failure..."), true, m_status->toolTip());
 }
 
-void TPLDMainForm::setStatus(const QString &text, bool failure)
+void TPLDMainForm::setStatus(const QString &text, bool failure, const QString &reason)
 {
     m_logonFailed = failure;
     m_status->setText(text);
+    m_status->setToolTip(failure ? reason : QString());
     m_status->setStyleSheet(failure ? QStringLiteral("QLabel { background-color: red; }") : QString());
 }
 
 QString TPLDMainForm::StatusText() const
 {
     return m_status->text();
+}
+
+QString TPLDMainForm::StatusReason() const
+{
+    return m_status->toolTip();
 }
 
 bool TPLDMainForm::eventFilter(QObject *watched, QEvent *event)

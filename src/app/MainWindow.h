@@ -32,6 +32,8 @@ public:
 
     QString StatusText() const;
     bool StatusIsFailure() const { return m_logonFailed; }
+    // Why the log-on failed (the status line's tool tip); empty when logged on.
+    QString StatusReason() const;
     QAction *Action(const QString &component) const { return m_actions.value(component); }
     OutlookBar *SideBar() const { return m_sideBar; }
     QMenu *PopupMenu1() const { return m_popup; }
@@ -58,7 +60,7 @@ private:
     void addCommandItems(QMenu *menu, const QStringList &components);
     void sideBarItemClicked(int group, int item);
     void sideBarGroupClicked(int group);
-    void setStatus(const QString &text, bool failure);
+    void setStatus(const QString &text, bool failure, const QString &reason = {});
     void paintBackground(QWidget *area);
     void Timer_SplashTimer();
     void showAbout();

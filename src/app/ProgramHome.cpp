@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
 #include <QStandardPaths>
 
 namespace {
@@ -137,11 +138,36 @@ void SetProgramPaths(const QString &home)
     ProgramHelpFile = QStringLiteral("qrc:/help/index.html");
 }
 
-HomeDatabase InitialiseHome()
+namespace {
+
+// An empty server database gets the shop's tables; one that has them is left alone.
+void layOutServerDatabase(const DatabaseSettings &settings)
+{
+    const QString connection = QStringLiteral("pelidor_first_start");
+    try {
+        QSqlDatabase db = OpenDatabase(settings, connection);
+        if (!db.tables().contains(QStringLiteral("sys_use"), Qt::CaseInsensitive))
+            CreateSchema(db);
+    } catch (...) {
+        CloseDatabase(connection);
+        throw;
+    }
+    CloseDatabase(connection);
+}
+
+} // namespace
+
+HomeDatabase InitialiseHome(HomeStart start)
 {
     const DatabaseSettings settings = DatabaseSettings::fromIni(PelidorIniFile(), ProgramDataPath);
-    if (settings.isPostgres())
+    // The text tables live in DATA/ even when the rows are on the server.
+    if (settings.isPostgres()) {
+        if (!QDir().mkpath(ProgramDataPath))
+            throw EPelidor(QStringLiteral("Cannot create the data folder ") + ProgramDataPath);
+        if (start == HomeStart::Init)
+            layOutServerDatabase(settings);
         return {settings.serverName(), true};
+    }
     if (QFileInfo::exists(ProgramDataPath))
         return {settings.sqliteFile, QFileInfo::exists(settings.sqliteFile)};
     if (!QDir().mkpath(ProgramDataPath))

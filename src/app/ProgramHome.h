@@ -32,10 +32,13 @@ void SetProgramPaths(const QString &home);
 
 // First start: a home without DATA/ gets it and a new SQLite database laid out from the
 // schema. A DATA/ folder without its database is left alone (the log-on then fails).
+// On PostgreSQL the home gets its DATA/ folder (it holds the text tables); --init also
+// lays out an empty server database, a normal start never touches the server here.
 // Throws EPelidor when the home cannot be made.
 struct HomeDatabase
 {
     QString location; // the SQLite file, or host:port/name on PostgreSQL
     bool present; // false for a DATA/ folder that lost its database file
 };
-HomeDatabase InitialiseHome();
+enum class HomeStart { Program, Init };
+HomeDatabase InitialiseHome(HomeStart start = HomeStart::Program);

@@ -1,11 +1,14 @@
 #include "data/Connection.h"
 
 #include "data/DatabaseError.h"
+#include "data/FileFaults.h"
 #include "data/SqlDataSet.h"
+#include "trace/DebugModule.h"
 
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlQuery>
+#include <QUrl>
 
 QString DatabaseSettings::serverName() const
 {
@@ -70,8 +73,45 @@ QSqlDatabase openSqlite(const QString &file, const QString &connectionName)
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open())
         throw EDatabaseError::fromSqlError(db.lastError(), db.driverName(), file);
-    prepareSqlite(db);
+    try {
+        prepareSqlite(db);
+    } catch (const EDatabaseError &e) {
+        // Say which file: a full disk or a read-only folder shows first here.
+        throw EDatabaseError(
+            file + QStringLiteral(": ") + e.message(), e.nativeCode(), e.hasErrorEntry(), e.serverText());
+    }
     return db;
+}
+
+// A shop whose data folder cannot be written (read-only medium, folder without write
+// permission) is opened to read: SQLite could not make its write-ahead files there, and
+// nothing can change the file while the folder stays so.
+QSqlDatabase openSqliteToRead(const QString &file, const QString &connectionName, const QString &fault)
+{
+    QSqlDatabase::removeDatabase(connectionName);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(QUrl::fromLocalFile(file).toString() + QStringLiteral("?immutable=1"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    if (!db.open())
+        throw EDatabaseError::fromSqlError(db.lastError(), db.driverName(), file);
+    AddLine(QStringLiteral("The database %1 is opened to read only: %2.").arg(file, fault));
+    return db;
+}
+
+QSqlDatabase openSqliteOrRead(const QString &file, const QString &connectionName)
+{
+    try {
+        return openSqlite(file, connectionName);
+    } catch (const EDatabaseError &) {
+        const QString fault = FileWriteFault(file);
+        if (fault.isEmpty())
+            throw;
+        {
+            QSqlDatabase failed = QSqlDatabase::database(connectionName, false);
+            failed.close();
+        }
+        return openSqliteToRead(file, connectionName, fault);
+    }
 }
 
 } // namespace
@@ -87,7 +127,7 @@ QSqlDatabase OpenDatabase(const DatabaseSettings &settings, const QString &conne
     if (!settings.isPostgres()) {
         if (!QFileInfo::exists(settings.sqliteFile))
             throw EDatabaseError(QStringLiteral("Database file not found: ") + settings.sqliteFile, 0, false);
-        return openSqlite(settings.sqliteFile, connectionName);
+        return openSqliteOrRead(settings.sqliteFile, connectionName);
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     db.setHostName(settings.host);

@@ -759,21 +759,66 @@ void TDataSet::Post()
     if (m_state != dsEdit && m_state != dsInsert)
         return;
     const Values values(m_current.begin(), m_current.begin() + m_dataFieldCount);
-    WriteUnit([&] {
-        if (m_state == dsEdit)
-            WriteUpdate(m_original, values);
-        else
-            WriteInsert(values);
-        if (m_events.OnWriteDetails)
-            m_events.OnWriteDetails(*this);
-    });
-    m_rows.replace(m_recNo, values);
+    try {
+        WriteUnit([&] {
+            if (m_state == dsEdit)
+                WriteUpdate(m_original, values);
+            else
+                WriteInsert(values);
+            if (m_events.OnWriteDetails)
+                m_events.OnWriteDetails(*this);
+        });
+    } catch (const EWriteConflict &) {
+        // A new row keeps what was typed; a changed row shows what is stored now.
+        if (m_state == dsEdit) {
+            const Values original = m_original;
+            Cancel();
+            rereadRow(original);
+        }
+        throw;
+    }
+    m_rows.replace(m_recNo, storedOrWritten(values));
     m_original.clear();
     m_modified = false;
+    loadCurrent();
     setState(dsBrowse);
     DataEvent(TDataEvent::DataSetScroll);
     if (m_events.AfterPost)
         m_events.AfterPost(*this);
+}
+
+// Other workstations may have changed columns this post did not write: the row is shown
+// as stored, so that it is found again by what it holds.
+TDataSet::Values TDataSet::storedOrWritten(const Values &written)
+{
+    Values stored;
+    try {
+        if (!ReadRowAgain(written, stored))
+            return written;
+    } catch (const std::exception &error) {
+        AddLine(QStringLiteral("*** ERROR *** ") + exceptionMessage(error));
+        return written;
+    }
+    toKinds(stored);
+    return stored;
+}
+
+// After a refused write the row is read again where it stands; a row that is gone
+// leaves the dataset read again from the start.
+void TDataSet::rereadRow(const Values &row)
+{
+    Values stored;
+    if (!ReadRowAgain(row, stored)) {
+        Close();
+        Open();
+        return;
+    }
+    toKinds(stored);
+    m_rows.replace(m_recNo, stored);
+    loadCurrent();
+    DataEvent(TDataEvent::DataSetScroll);
+    if (m_events.AfterScroll)
+        m_events.AfterScroll(*this);
 }
 
 void TDataSet::Cancel()
@@ -809,7 +854,12 @@ void TDataSet::Delete()
     if (m_events.BeforeDelete)
         m_events.BeforeDelete(*this);
     const int row = m_recNo;
-    WriteDelete(m_rows.values(row));
+    try {
+        WriteDelete(m_rows.values(row));
+    } catch (const EWriteConflict &) {
+        rereadRow(m_rows.values(row));
+        throw;
+    }
     // The row after it becomes current: fetched first, so observers hear of new rows at
     // the end before they hear of the removed one. The row is gone from the database
     // whether or not that read succeeds, so it goes from the list in any case.

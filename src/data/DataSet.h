@@ -72,6 +72,10 @@ struct TDataSetEvents
 // dataset that posted or deleted rows should be read again (every screen does) before
 // rows it skipped are shown.
 //
+// Writes are optimistic: a source refuses (EWriteConflict) an update or delete of a row
+// another workstation changed since it was read. The change is then dropped and the row
+// read again in place; a posted row is read again too, so it shows every column as stored.
+//
 // Events run in this order, the data sources hearing of the new state just after the
 // Before… event: BeforeInsert, OnNewRecord, AfterInsert, AfterScroll; BeforeEdit,
 // AfterEdit; BeforePost, OnWriteDetails (in the write's unit of work), AfterPost; BeforeCancel, AfterCancel;
@@ -200,6 +204,14 @@ protected:
     // Runs a post's write and its OnWriteDetails as one unit: a source with a database
     // commits them together.
     virtual void WriteUnit(const std::function<void()> &write) { write(); }
+    // The row with the key values of row as the source holds it now (raw values, as
+    // FetchRow gives them); false when the source cannot tell or holds no such row.
+    virtual bool ReadRowAgain(const Values &row, Values &stored)
+    {
+        Q_UNUSED(row);
+        Q_UNUSED(stored);
+        return false;
+    }
     // Called when the master moved; the default re-reads the dataset.
     virtual void MasterChanged();
     // Reading by position, for a source that can (an SQL text ordered by plain columns),
@@ -257,6 +269,8 @@ private:
     void checkCanModify() const;
     void checkCurrentRowRead();
     void reportReadError(const std::exception &error);
+    Values storedOrWritten(const Values &written);
+    void rereadRow(const Values &row);
     void beginInsert(bool atEnd);
     void discardInsert();
     void setState(TDataSetState state);

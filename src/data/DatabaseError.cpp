@@ -33,6 +33,28 @@ int postgresCode(const QSqlError &error)
     return ok ? code : 0;
 }
 
+// A write the database could not make for want of room or permission, in the user's
+// words; empty for any other failure. SQLite's extended codes keep the primary code in
+// their low byte (8 read-only, 13 full); PostgreSQL names them by SQLSTATE.
+QString storageFault(const QSqlError &error, const QString &driverName)
+{
+    if (driverName == QLatin1String("QPSQL")) {
+        const QString state = error.nativeErrorCode();
+        if (state == QLatin1String("53100"))
+            return QStringLiteral("the server's disk is full");
+        if (state == QLatin1String("25006"))
+            return QStringLiteral("the database is read-only");
+        return {};
+    }
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (ok && code == 13)
+        return QStringLiteral("the disk is full");
+    if (ok && code == 8)
+        return QStringLiteral("the database or its folder is read-only");
+    return {};
+}
+
 } // namespace
 
 int EDatabaseError::normalisedCode(const QSqlError &error, const QString &driverName)
@@ -44,7 +66,10 @@ EDatabaseError EDatabaseError::fromSqlError(const QSqlError &error, const QStrin
                                             const QString &context)
 {
     const QString server = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    const QString message = context.isEmpty() ? server : context + QStringLiteral(": ") + server;
+    QString message = context.isEmpty() ? server : context + QStringLiteral(": ") + server;
+    const QString fault = storageFault(error, driverName);
+    if (!fault.isEmpty())
+        message += QStringLiteral(" (%1)").arg(fault);
     const int code = normalisedCode(error, driverName);
     return EDatabaseError(message, code, code != 0, server);
 }

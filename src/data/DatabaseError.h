@@ -33,3 +33,14 @@ private:
     bool m_hasErrorEntry;
     QString m_serverText;
 };
+
+// A write refused because another workstation changed or deleted the row (or one of the
+// detail rows written with it) since it was read.
+class EWriteConflict : public EPelidor
+{
+public:
+    EWriteConflict()
+        : EPelidor(QStringLiteral(
+            "The record was changed by another user. It has been read again; make your change once more."))
+    { }
+};

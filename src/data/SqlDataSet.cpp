@@ -6,6 +6,7 @@
 #include "data/Schema.h"
 #include "data/SqlParameters.h"
 #include "data/UnitOfWork.h"
+#include "trace/DebugModule.h"
 
 #include <QRegularExpression>
 #include <QSqlField>
@@ -82,6 +83,15 @@ bool sameValue(const QVariant &a, const QVariant &b)
 }
 
 } // namespace
+
+QString HoldsValueCondition(QSqlDatabase db, const QString &column, TFieldKind kind, const QString &marker)
+{
+    if (DialectOf(db) != Dialect::SQLite)
+        return QStringLiteral("%1 IS NOT DISTINCT FROM %2").arg(column, marker);
+    if (kind == TFieldKind::Date || kind == TFieldKind::DateTime)
+        return QStringLiteral("julianday(%1) IS julianday(%2)").arg(column, marker);
+    return QStringLiteral("%1 IS %2").arg(column, marker);
+}
 
 namespace {
 
@@ -301,22 +311,35 @@ void TSqlDataSet::WriteInsert(const Values &values)
         bindings, false);
 }
 
+// Writes the changed columns, and only while each still holds the value read (or already
+// the one written): a change another workstation made to another column stays, one made
+// to the same column refuses the write.
 void TSqlDataSet::WriteUpdate(const Values &original, const Values &values)
 {
+    const QSqlDatabase db = database();
     QStringList assignments;
     QVariantList bindings;
+    QStringList unchanged;
+    QVariantList unchangedBindings;
     for (int i = 0; i < DataFieldCount(); ++i) {
         const QString &name = DataField(i).FieldName();
-        if (m_tableColumns.contains(name) && !sameValue(original[size_t(i)], values[size_t(i)])) {
-            assignments << name + QStringLiteral(" = ?");
-            bindings << ToDatabase(values[size_t(i)]);
-        }
+        if (!m_tableColumns.contains(name) || sameValue(original[size_t(i)], values[size_t(i)]))
+            continue;
+        assignments << name + QStringLiteral(" = ?");
+        bindings << ToDatabase(values[size_t(i)]);
+        const TFieldKind kind = DataField(i).Kind();
+        unchanged << QStringLiteral("(%1 OR %2)")
+                         .arg(HoldsValueCondition(db, name, kind, QStringLiteral("?")),
+                             HoldsValueCondition(db, name, kind, QStringLiteral("?")));
+        unchangedBindings << ToDatabase(original[size_t(i)]) << ToDatabase(values[size_t(i)]);
     }
     if (assignments.isEmpty())
         return;
     const QString where = keyCondition(original, bindings);
+    bindings << unchangedBindings;
     execWrite(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(TableName(), assignments.join(QStringLiteral(", ")), where),
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
+            .arg(TableName(), assignments.join(QStringLiteral(", ")), where, unchanged.join(QStringLiteral(" AND "))),
         bindings, true);
 }
 
@@ -325,11 +348,53 @@ void TSqlDataSet::WriteUnit(const std::function<void()> &write)
     RunUnitOfWork(database(), write);
 }
 
+// Deletes the row only while it holds every value read: a row another workstation has
+// changed since is not deleted unseen.
 void TSqlDataSet::WriteDelete(const Values &original)
 {
     QVariantList bindings;
-    const QString where = keyCondition(original, bindings);
-    execWrite(QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableName(), where), bindings, true);
+    QStringList conditions {keyCondition(original, bindings)};
+    for (int i = 0; i < DataFieldCount(); ++i) {
+        const QString &name = DataField(i).FieldName();
+        if (!m_tableColumns.contains(name) || m_keyColumns.contains(name))
+            continue;
+        conditions << HoldsValueCondition(database(), name, DataField(i).Kind(), QStringLiteral("?"));
+        bindings << ToDatabase(original[size_t(i)]);
+    }
+    execWrite(QStringLiteral("DELETE FROM %1 WHERE %2").arg(TableName(), conditions.join(QStringLiteral(" AND "))),
+        bindings, true);
+}
+
+bool TSqlDataSet::ReadRowAgain(const Values &row, Values &stored)
+{
+    if (!m_live || m_keyColumns.isEmpty())
+        return false;
+    QStringList conditions;
+    QVariantMap bindings;
+    for (const QString &key : m_keyColumns) {
+        const int index = dataFieldIndex(key);
+        if (index < 0)
+            return false;
+        const QString marker = QStringLiteral("PLD_AGAIN%1").arg(bindings.size());
+        conditions << HoldsValueCondition(database(), key, DataField(index).Kind(), QLatin1Char(':') + marker);
+        bindings.insert(marker, row[size_t(index)]);
+    }
+    const std::vector<Values> rows = readRows(
+        QStringLiteral("SELECT * FROM (%1) PLD_AGAIN WHERE %2").arg(m_sql, conditions.join(QStringLiteral(" AND "))),
+        bindings, DataFieldCount());
+    if (rows.size() != 1)
+        return false;
+    stored = rows.front();
+    return true;
+}
+
+int TSqlDataSet::dataFieldIndex(const QString &name) const
+{
+    for (int i = 0; i < DataFieldCount(); ++i) {
+        if (DataField(i).FieldName() == name)
+            return i;
+    }
+    return -1;
 }
 
 // The row as it was read, by its key columns. SQLite keeps dates as text, so they are
@@ -373,8 +438,8 @@ void TSqlDataSet::execWrite(const QString &sql, const QVariantList &bindings, bo
     }
     if (!ok)
         throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), Name());
-    if (oneRow && query.numRowsAffected() == 0)
-        Fail(QStringLiteral("The row is no longer in table %1 as it was read; another user may have "
-                            "changed or deleted it.")
-                 .arg(TableName()));
+    if (oneRow && query.numRowsAffected() == 0) {
+        AddLine(QStringLiteral("%1: the row is no longer in table %2 as it was read").arg(Name(), TableName()));
+        throw EWriteConflict();
+    }
 }

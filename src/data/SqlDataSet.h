@@ -25,7 +25,9 @@
 // FROM of its SQL when not set) through INSERT, UPDATE and DELETE statements. Only the
 // table's own columns are written; an update writes the columns that changed. Update and
 // delete find the row by its KeyFields (the table's identity when not set) with the
-// values the row had when it was read, so a key column can be changed too. The switch
+// values the row had when it was read, so a key column can be changed too. Both are
+// optimistic: an update also needs the columns it changes, a delete every column read,
+// to hold the values read; otherwise the write is refused (EWriteConflict). The switch
 // counts from the next open: the data module sets it in BeforeOpen.
 class TSqlDataSet : public TDataSet
 {
@@ -63,6 +65,7 @@ protected:
     void WriteUpdate(const Values &original, const Values &values) override;
     void WriteDelete(const Values &original) override;
     void WriteUnit(const std::function<void()> &write) override;
+    bool ReadRowAgain(const Values &row, Values &stored) override;
     int SeekPosition(const QList<TField *> &fields, const QVariantList &values, TLocateOptions options) override;
     bool FetchRowsAt(int position, int count, std::vector<Values> &rows) override;
 
@@ -91,6 +94,7 @@ private:
     void releaseCursor();
 
     QString keyCondition(const Values &original, QVariantList &bindings) const;
+    int dataFieldIndex(const QString &name) const;
     void execWrite(const QString &sql, const QVariantList &bindings, bool oneRow) const;
 
     QString m_sql;
@@ -114,3 +118,7 @@ private:
 // The connection is about to close: closes its open SQL datasets (with their events)
 // and its read connections. CloseDatabase calls it.
 void CloseConnectionDataSets(const QString &connectionName);
+
+// A condition that the column holds the value bound at the marker ("?" or ":NAME"), NULL
+// matching NULL; dates compare as dates on SQLite, which keeps them as text.
+QString HoldsValueCondition(QSqlDatabase db, const QString &column, TFieldKind kind, const QString &marker);

@@ -1,5 +1,6 @@
 #include "data/TextTable.h"
 
+#include "data/FileFaults.h"
 #include "trace/Exceptions.h"
 
 #include <QFile>
@@ -162,10 +163,10 @@ void WriteTextTableFile(const QString &path, const QString &text)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw EPelidor(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+        throw EPelidor(CannotWriteFileMessage(QStringLiteral("create"), path, file.errorString()));
     const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EPelidor(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+        throw EPelidor(CannotWriteFileMessage(QStringLiteral("write"), path, file.errorString()));
 }
 
 QString ReadTextTableFile(const QString &path)

@@ -3,15 +3,19 @@
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/SqlDataSet.h"
 #include "data/TextTable.h"
+#include "data/ValueRoutines.h"
 #include "data/WriteTransaction.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -80,7 +84,7 @@ template <typename Visit> void forEachRow(TDataSet &dataSet, Visit visit)
 // A text as the fixed-width file holds it: cut to the width, trailing blanks dropped.
 QString AsInFile(const QString &text, int width)
 {
-    QString cut = text.left(width);
+    QString cut = LeftWholeChars(text, width);
     while (cut.endsWith(QLatin1Char(' ')))
         cut.chop(1);
     return cut;
@@ -140,18 +144,39 @@ void TUserFieldTable::GenerateTextData()
         return;
     if (m_kind == TUserFieldKind::Project) {
         if (owner.State() == dsInsert && !m_editStarted)
-            writeDataFile(definitionLines({}));
+            regenerate({}, definitionLines({}));
         m_editStarted = false;
         if (owner.State() == dsBrowse || owner.State() == dsInactive) {
             const QList<Line> stored = storedLines();
-            writeDataFile(stored + definitionLines(stored));
+            regenerate(stored, stored + definitionLines(stored));
         }
         return;
     }
     if (owner.State() == dsEdit)
         return;
     const QList<Line> stored = storedLines();
-    writeDataFile(stored + definitionLines(stored));
+    regenerate(stored, stored + definitionLines(stored));
+}
+
+QVariantList TUserFieldTable::ownerKeys() const
+{
+    TDataSet &owner = dataSet(Layout().ownerDataSet);
+    QVariantList keys;
+    for (const QString &column : Layout().ownerKeyColumns)
+        keys << (owner.Active() ? owner.FieldByName(column).Value() : QVariant());
+    return keys;
+}
+
+// The read state is complete only once the table holds every line: a write-back then
+// knows what the user changed, and never runs from a half-written table.
+void TUserFieldTable::regenerate(const QList<Line> &stored, const QList<Line> &lines)
+{
+    ReadState &state = m_read[ProgramDataPath];
+    state = ReadState {ownerKeys(), {}, false};
+    for (const Line &line : stored)
+        state.stored.insert(line.name, line.stored);
+    writeDataFile(lines);
+    state.complete = true;
 }
 
 QList<TUserFieldTable::Line> TUserFieldTable::storedLines() const
@@ -161,7 +186,8 @@ QList<TUserFieldTable::Line> TUserFieldTable::storedLines() const
     const TField &value = values.FieldByName(Layout().valueColumn);
     QList<Line> lines;
     forEachRow(values, [&](int row) {
-        lines.append({values.valueAt(row, name).toString(), values.valueAt(row, value).toString()});
+        const QVariant stored = values.valueAt(row, value);
+        lines.append({values.valueAt(row, name).toString(), stored.toString(), stored});
     });
     return lines;
 }
@@ -176,7 +202,7 @@ QList<TUserFieldTable::Line> TUserFieldTable::definitionLines(const QList<Line> 
         const bool hasValue
             = std::any_of(stored.cbegin(), stored.cend(), [&](const Line &line) { return line.name == name; });
         if (!hasValue)
-            lines.append({name, QString()});
+            lines.append({name, QString(), QVariant()});
     });
     return lines;
 }
@@ -191,6 +217,15 @@ void TUserFieldTable::writeDataFile(const QList<Line> &lines)
     textSchema(Layout()).writeRows(dataFile, rows);
     WriteTextTableFile(ProgramDataPath + Layout().rollBackFile, ReadTextTableFile(dataFile));
     reopenTextTable();
+    const QList<Line> readBack = textLines();
+    bool same = readBack.size() == lines.size();
+    for (qsizetype i = 0; same && i < lines.size(); ++i)
+        same = readBack.at(i).name == AsInFile(lines.at(i).name, UserFieldNameWidth)
+            && readBack.at(i).value == AsInFile(lines.at(i).value, Layout().valueWidth);
+    if (!same)
+        throw EPelidor(QStringLiteral("The file \"%1\" does not hold the %2 user fields written to it.")
+                           .arg(dataFile)
+                           .arg(lines.size()));
 }
 
 void TUserFieldTable::reopenTextTable()
@@ -207,13 +242,14 @@ QList<TUserFieldTable::Line> TUserFieldTable::textLines() const
     TTextTableDataSet &table = textTable();
     QList<Line> lines;
     if (!table.Active())
-        return lines;
+        throw EPelidor(QStringLiteral("The user fields of file \"%1\" could not be read.")
+                           .arg(table.Folder() + TextTableSchema::txtFileName(Layout().textTable)));
     table.CheckBrowseMode(); // a line still being typed belongs to the post
     const TField &name = table.FieldByName(Layout().nameField);
     const TField &value = table.FieldByName(Layout().valueField);
     forEachRow(table, [&](int row) {
         lines.append({AsInFile(table.valueAt(row, name).toString(), UserFieldNameWidth),
-            AsInFile(table.valueAt(row, value).toString(), Layout().valueWidth)});
+            AsInFile(table.valueAt(row, value).toString(), Layout().valueWidth), QVariant()});
     });
     return lines;
 }
@@ -221,43 +257,154 @@ QList<TUserFieldTable::Line> TUserFieldTable::textLines() const
 void TUserFieldTable::WriteFromTextData()
 {
     TraceScope trace(tracedName(QStringLiteral("WriteFromTextData"), true));
-    const TUserFieldLayout &layout = Layout();
-    TDataSet &owner = dataSet(layout.ownerDataSet);
-    QVariantList ownerKeys;
-    for (const QString &column : layout.ownerKeyColumns)
-        ownerKeys << owner.FieldByName(column).Value();
-    const QVariant deleteKey = owner.FieldByName(layout.deleteKeyColumn).Value();
+    const ReadState &read = checkedReadState();
     const QList<Line> lines = textLines();
-
     QSqlDatabase db = QSqlDatabase::database(DataModule_PLD->ConnectionName(), false);
-    const QString deleteSql
-        = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(layout.valueTable, layout.deleteKeyColumn);
-    const QString insertSql
-        = QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (%5?, ?)")
-              .arg(layout.valueTable, layout.ownerKeyColumns.join(QStringLiteral(", ")), layout.nameColumn,
-                  layout.valueColumn, QStringLiteral("?, ").repeated(int(layout.ownerKeyColumns.size())));
-    // Declared before the transaction so that it outlives the rollback.
-    QSqlQuery query(db);
-    const auto run = [&](const QString &sql, const QVariantList &values) {
-        if (!query.prepare(sql))
-            throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
-    };
     WriteTransaction transaction(db, WriteBackSavepoint);
-    AddLine(deleteSql + QStringLiteral("  [") + deleteKey.toString() + QLatin1Char(']'));
-    run(deleteSql, {deleteKey});
-    for (const Line &line : lines)
-        run(insertSql, ownerKeys + QVariantList {line.name, line.value});
+    writeChangedLines(read, lines);
     transaction.commit();
+}
+
+const TUserFieldTable::ReadState &TUserFieldTable::checkedReadState() const
+{
+    const auto found = m_read.constFind(ProgramDataPath);
+    const QString file = ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable);
+    if (found == m_read.cend() || !found->complete)
+        throw EPelidor(QStringLiteral("The user fields were not written: the file \"%1\" was not made complete "
+                                      "from the database. Cancel the change and make it again.")
+                           .arg(file));
+    const QVariantList keys = ownerKeys();
+    const bool newOwner = found->stored.isEmpty()
+        && std::any_of(
+            found->ownerKeys.cbegin(), found->ownerKeys.cend(), [](const QVariant &key) { return key.isNull(); });
+    if (!newOwner && found->ownerKeys != keys)
+        throw EPelidor(QStringLiteral("The user fields were not written: the file \"%1\" holds those of another "
+                                      "record. Cancel the change and make it again.")
+                           .arg(file));
+    return *found;
+}
+
+namespace {
+
+// The owner's user-field rows, one statement at a time; a failure raises.
+class UserFieldWriter
+{
+public:
+    UserFieldWriter(QSqlDatabase db, const TUserFieldLayout &layout, const QVariantList &ownerKeys)
+        : m_db(std::move(db)), m_layout(layout), m_ownerKeys(ownerKeys), m_query(m_db)
+    {
+        QStringList conditions;
+        for (const QString &column : layout.ownerKeyColumns)
+            conditions << column + QStringLiteral(" = ?");
+        conditions << layout.nameColumn + QStringLiteral(" = ?");
+        m_row = conditions.join(QStringLiteral(" AND "));
+    }
+
+    void insert(const QString &name, const QString &value)
+    {
+        const QString sql
+            = QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (%5?, ?)")
+                  .arg(m_layout.valueTable, m_layout.ownerKeyColumns.join(QStringLiteral(", ")), m_layout.nameColumn,
+                      m_layout.valueColumn, QStringLiteral("?, ").repeated(int(m_layout.ownerKeyColumns.size())));
+        run(sql, m_ownerKeys + QVariantList {name, value}, name);
+    }
+
+    // False when the row no longer holds the value read (nor the one written).
+    bool update(const QString &name, const QVariant &read, const QString &value)
+    {
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 AND (%4 OR %5)")
+                                .arg(m_layout.valueTable, m_layout.valueColumn, m_row, holds(), holds());
+        return run(sql, QVariantList {value} + m_ownerKeys + QVariantList {name, read, value}, name) == 1;
+    }
+
+    // False when the row no longer holds the value read.
+    bool remove(const QString &name, const QVariant &read)
+    {
+        const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 AND %3").arg(m_layout.valueTable, m_row, holds());
+        return run(sql, m_ownerKeys + QVariantList {name, read}, name) == 1;
+    }
+
+    // The stored value of a name; an invalid value when there is no such row.
+    QVariant stored(const QString &name)
+    {
+        const QString sql
+            = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(m_layout.valueColumn, m_layout.valueTable, m_row);
+        run(sql, m_ownerKeys + QVariantList {name}, QString());
+        if (!m_query.next())
+            return QVariant();
+        const QVariant value = m_query.value(0);
+        return value.isNull() ? QVariant(QString()) : value;
+    }
+
+private:
+    QString holds() const
+    {
+        return HoldsValueCondition(m_db, m_layout.valueColumn, TFieldKind::Text, QStringLiteral("?"));
+    }
+
+    int run(const QString &sql, const QVariantList &values, const QString &traced)
+    {
+        if (!traced.isEmpty())
+            AddLine(sql + QStringLiteral("  [") + traced + QLatin1Char(']'));
+        if (!m_query.prepare(sql))
+            throw EDatabaseError::fromSqlError(m_query.lastError(), m_db.driverName(), sql);
+        for (const QVariant &value : values)
+            m_query.addBindValue(value);
+        if (!m_query.exec())
+            throw EDatabaseError::fromSqlError(m_query.lastError(), m_db.driverName(), sql);
+        return m_query.numRowsAffected();
+    }
+
+    QSqlDatabase m_db;
+    const TUserFieldLayout &m_layout;
+    QVariantList m_ownerKeys;
+    QString m_row;
+    QSqlQuery m_query;
+};
+
+} // namespace
+
+// Only the names whose value the user changed are written. A second line of a name is
+// inserted as it stands, so the database refuses the duplicate.
+void TUserFieldTable::writeChangedLines(const ReadState &read, const QList<Line> &lines)
+{
+    const TUserFieldLayout &layout = Layout();
+    UserFieldWriter writer(QSqlDatabase::database(DataModule_PLD->ConnectionName(), false), layout, ownerKeys());
+    QSet<QString> seen;
+    for (const Line &line : lines) {
+        if (seen.contains(line.name)) {
+            writer.insert(line.name, line.value);
+            continue;
+        }
+        seen.insert(line.name);
+        const auto before = read.stored.constFind(line.name);
+        if (before != read.stored.cend()) {
+            if (AsInFile(before->toString(), layout.valueWidth) != line.value
+                && !writer.update(line.name, *before, line.value))
+                throw EWriteConflict();
+            continue;
+        }
+        if (line.value.isEmpty())
+            continue;
+        const QVariant now = writer.stored(line.name);
+        if (!now.isValid())
+            writer.insert(line.name, line.value);
+        else if (now.toString() != line.value)
+            throw EWriteConflict();
+    }
+    for (auto before = read.stored.cbegin(); before != read.stored.cend(); ++before) {
+        if (!seen.contains(before.key()) && !writer.remove(before.key(), before.value())
+            && writer.stored(before.key()).isValid())
+            throw EWriteConflict();
+    }
 }
 
 void TUserFieldTable::RollBackTextData()
 {
     TraceScope trace(tracedName(QStringLiteral("RollBackTextData"), false));
-    if (!m_enabled)
+    // Without a complete regeneration there is no copy to return to.
+    const auto read = m_read.constFind(ProgramDataPath);
+    if (!m_enabled || read == m_read.cend() || !read->complete)
         return;
     textTable().Close();
     const QString dataFile = ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable);

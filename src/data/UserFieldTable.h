@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QHash>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 class TDataModule_PLD;
 class TDataSet;
@@ -66,7 +69,11 @@ public:
     // match); the roll-back copy is made equal and the text table reopened on its first
     // line. Needs the value and definition datasets open.
     void GenerateTextData();
-    // Replaces the owner's stored values with the text table's lines, all or nothing.
+    // Writes back what the user changed in the text table since it was regenerated:
+    // inserts, updates and deletes of those names only, all or nothing, in the caller's
+    // unit of work. Another workstation's change to one of those rows since then refuses
+    // it (EWriteConflict). Refused as well, with the reason, when the table was not
+    // regenerated completely for this owner, so a failed regeneration never wipes values.
     void WriteFromTextData();
     // With the switch on: the text table returns to the last regeneration.
     void RollBackTextData();
@@ -76,6 +83,15 @@ private:
     {
         QString name;
         QString value;
+        QVariant stored; // as the database gave it (stored lines only)
+    };
+    // What the last regeneration in a data folder read: the owner, its stored values by
+    // name (as read, NULL kept), and whether the text table then held them all.
+    struct ReadState
+    {
+        QVariantList ownerKeys;
+        QMap<QString, QVariant> stored;
+        bool complete = false;
     };
 
     TDataSet &dataSet(const QString &name) const;
@@ -84,12 +100,17 @@ private:
     QList<Line> storedLines() const;
     QList<Line> definitionLines(const QList<Line> &stored) const;
     QList<Line> textLines() const;
+    QVariantList ownerKeys() const;
+    void regenerate(const QList<Line> &stored, const QList<Line> &lines);
     void writeDataFile(const QList<Line> &lines);
     void reopenTextTable();
+    const ReadState &checkedReadState() const;
+    void writeChangedLines(const ReadState &read, const QList<Line> &lines);
 
     TUserFieldKind m_kind;
     bool m_enabled = false;
     bool m_editStarted = false;
+    QHash<QString, ReadState> m_read; // by data folder
 };
 
 // The program's one table per kind.

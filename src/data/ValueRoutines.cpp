@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTextBoundaryFinder>
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,15 +74,43 @@ double WithoutNegativeZero(double value)
 
 } // namespace
 
+QString LeftWholeChars(const QString &text, int width)
+{
+    if (width <= 0)
+        return {};
+    if (text.size() <= width)
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(width);
+    const qsizetype cut = graphemes.isAtBoundary() ? width : graphemes.toPreviousBoundary();
+    return text.left(std::max<qsizetype>(cut, 0));
+}
+
+QString WithoutBrokenSurrogates(const QString &text)
+{
+    QString whole;
+    whole.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar unit = text.at(i);
+        if (unit.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            whole += unit;
+            whole += text.at(++i);
+        } else if (!unit.isSurrogate()) {
+            whole += unit;
+        }
+    }
+    return whole;
+}
+
 QString TrimToWidth(const QString &text, int width)
 {
     if (width <= 0)
         return {};
-    const QString head = text.left(TrimLookLimit);
+    const QString head = LeftWholeChars(text, TrimLookLimit);
     int start = 0;
     while (start < width && start < head.size() && IsTrimmedChar(head.at(start)))
         ++start;
-    const QString rest = head.mid(start, width);
+    const QString rest = LeftWholeChars(head.mid(start), width);
     int end = rest.size();
     while (end > 0 && IsTrimmedChar(rest.at(end - 1)))
         --end;
@@ -90,9 +121,8 @@ QString PadToWidth(const QString &text, int width, QChar fill)
 {
     if (width <= 0)
         return {};
-    if (text.size() >= width)
-        return text.left(width);
-    return text + QString(width - text.size(), fill);
+    const QString cut = LeftWholeChars(text, width);
+    return cut + QString(width - cut.size(), fill);
 }
 
 QString UpperCaseText(const QString &text)

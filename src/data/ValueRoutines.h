@@ -5,12 +5,22 @@
 
 // Small text and number routines shared by the rules of many tables.
 
+// The longest start of text that is at most width UTF-16 units long and ends between two
+// whole characters: never half of a surrogate pair, never a letter without its combining
+// marks. Every cut to a width goes through it, so both databases store the same text.
+QString LeftWholeChars(const QString &text, int width);
+
+// The text without a half of a surrogate pair (what a length limit that counts UTF-16
+// units leaves when it cuts a pair).
+QString WithoutBrokenSurrogates(const QString &text);
+
 // At most 255 characters are looked at; leading blanks, tabs and NULs are skipped (but
 // no further than width characters), the rest is cut to width, then trailing blanks,
 // tabs and NULs are dropped. Keys are stored this way with their column's width.
 QString TrimToWidth(const QString &text, int width);
 
-// Exactly width characters: cut when longer, filled on the right when shorter.
+// Exactly width characters: cut when longer (at a whole character, then filled), filled
+// on the right when shorter.
 QString PadToWidth(const QString &text, int width, QChar fill = QLatin1Char(' '));
 
 // Only a to z become capitals; every other character stays as it is.

@@ -1,6 +1,7 @@
 #include "platform/DBComboBox.h"
 
 #include "data/DataSource.h"
+#include "platform/WholeCharacters.h"
 
 #include <QAbstractItemView>
 #include <QFocusEvent>
@@ -171,6 +172,8 @@ void DBComboBox::onActivated()
 
 void DBComboBox::onTextEdited()
 {
+    if (QLineEdit *edit = lineEdit())
+        KeepWholeCharacters(*edit);
     if (m_link->BeginUserChange())
         emit changed();
 }

@@ -2,6 +2,7 @@
 
 #include "data/DataSource.h"
 #include "platform/PictureMask.h"
+#include "platform/WholeCharacters.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -45,6 +46,7 @@ void DBEdit::writeValue()
 
 void DBEdit::onTextEdited()
 {
+    KeepWholeCharacters(*this);
     m_link->BeginUserChange();
 }
 

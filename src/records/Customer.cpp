@@ -284,13 +284,28 @@ void TForm_Customer::openDataSets()
             DataModule_PLD->wwTable_ASCII_CUSTOMER_USER->Close();
         CustomerUserTable().SetEnabled(false);
     });
-    userFields.GenerateTextScheme();
+    // A data folder that cannot be written (read-only, full) is reported and the
+    // customers still open to read; their user fields then stay off, and a post of a
+    // change is refused by the write-back rather than run from a table never made.
+    bool userFieldsUsable = true;
+    try {
+        userFields.GenerateTextScheme();
+    } catch (const std::exception &error) {
+        HandleExcepts(error);
+        userFieldsUsable = false;
+    }
     OpenQuery(*DataModule_PLD->wwQuery_CUSTOMER, SortedSql(0));
     OpenQuery(*DataModule_PLD->wwQuery_CONTROL_USER_CUSTOMER, DefinitionSql);
     OpenQuery(*DataModule_PLD->wwQuery_CUSTOMER_USER, UserValueSql);
     FormResize();
-    userFields.SetEnabled(true);
-    userFields.GenerateTextData();
+    if (userFieldsUsable) {
+        userFields.SetEnabled(true);
+        try {
+            userFields.GenerateTextData();
+        } catch (const std::exception &error) {
+            HandleExcepts(error);
+        }
+    }
     EvaluatewwDBGrid_ASCII_CUSTOMER_USER();
 }
 

@@ -132,6 +132,12 @@ private Q_SLOTS:
         QVERIFY(dialogs.shown().isEmpty());
         QVERIFY(form.isVisible());
         QVERIFY(!QFile::exists(ProgramDataPath + QStringLiteral("pelidor.gdb")));
+        // The reason is the status line's tool tip: what failed, and where.
+        const QString where
+            = m_db->isPostgres() ? QStringLiteral("no_such_database") : ProgramDataPath + QStringLiteral("pelidor.gdb");
+        QVERIFY2(form.StatusReason().contains(where), qPrintable(form.StatusReason()));
+        form.RefreshLogonStatus();
+        QVERIFY2(form.StatusReason().contains(where), qPrintable(form.StatusReason()));
     }
 
     void menusHoldEveryCommandInOrder()

@@ -101,7 +101,8 @@ private slots:
     void liveSwitchCountsPerOpen();
     void updateFindsRowByOriginalKey();
     void updateWritesOnlyChangedColumns();
-    void updateOfVanishedRowFails();
+    void writesAreOptimistic_data();
+    void writesAreOptimistic();
     void writesOnlyTableColumns();
     void fieldsFromTheQuery();
     void rangeRefusalKeepsValue_data();
@@ -531,18 +532,77 @@ void TestDataSet::updateWritesOnlyChangedColumns()
         QStringLiteral("Changed"));
 }
 
-void TestDataSet::updateOfVanishedRowFails()
+void TestDataSet::writesAreOptimistic_data()
 {
-    QVERIFY(seedCustomers(2));
+    QTest::addColumn<QString>("otherWrite"); // run by another workstation after the read
+    QTest::addColumn<QString>("action"); // "type" changes the first name, "delete"
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("storedFirst"); // customer 2's first name afterwards
+    QTest::addColumn<int>("rowsAfter"); // in the dataset
+    const QString conflict = QStringLiteral("The record was changed by another user.");
+    QTest::newRow("other column changed: merged")
+        << "UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Elsewhere' WHERE CUSTOMER_KEY = 2"
+        << "type" << false << "Typed" << 3;
+    QTest::newRow("same column changed: refused")
+        << "UPDATE CUSTOMER SET CUSTOMER_FIRST_NAME_KEY = 'Other' WHERE CUSTOMER_KEY = 2"
+        << "type" << true << "Other" << 3;
+    QTest::newRow("same column to the same value: goes through")
+        << "UPDATE CUSTOMER SET CUSTOMER_FIRST_NAME_KEY = 'Typed' WHERE CUSTOMER_KEY = 2"
+        << "type" << false << "Typed" << 3;
+    QTest::newRow("row deleted: refused, read again") << "DELETE FROM CUSTOMER WHERE CUSTOMER_KEY = 2"
+                                                      << "type" << true << QString() << 2;
+    QTest::newRow("delete of a changed row: refused")
+        << "UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'Elsewhere' WHERE CUSTOMER_KEY = 2"
+        << "delete" << true << "First" << 3;
+    QTest::newRow("delete of a NULL made a value: refused")
+        << "UPDATE CUSTOMER SET CUSTOMER_P_STATE = 'MT' WHERE CUSTOMER_KEY = 2"
+        << "delete" << true << "First" << 3;
+    QTest::newRow("delete of an unchanged row") << "UPDATE CUSTOMER SET CUSTOMER_P_CITY = NULL WHERE CUSTOMER_KEY = 3"
+                                                << "delete" << false << QString() << 2;
+}
+
+// Another workstation writes between this dataset's read and its write. A refused write
+// drops the change and reads the row again where it stands.
+void TestDataSet::writesAreOptimistic()
+{
+    QFETCH(QString, otherWrite);
+    QFETCH(QString, action);
+    QFETCH(bool, refused);
+    QFETCH(QString, storedFirst);
+    QFETCH(int, rowsAfter);
+    QVERIFY(seedCustomers(3));
     auto ds = customers(true);
     ds->Open();
-    QVERIFY(run(QStringLiteral("DELETE FROM CUSTOMER WHERE CUSTOMER_KEY = 1")));
+    ds->Next();
+    QCOMPARE(key(*ds), 2);
+    {
+        QSqlDatabase other = m_db->openSecondConnection(QStringLiteral("other_workstation"));
+        QVERIFY(run(otherWrite, {}, other));
+    }
+    CloseDatabase(QStringLiteral("other_workstation"));
 
-    perform(*ds, QStringLiteral("edit,type"));
-    const QString message = thrownMessage([&] { ds->Post(); });
-    QVERIFY2(message.contains(QLatin1String("no longer in table CUSTOMER")), qPrintable(message));
-    QCOMPARE(ds->State(), dsEdit);
-    QCOMPARE(firstName(*ds), QStringLiteral("Typed"));
+    const QString message = thrownMessage([&] {
+        if (action == QLatin1String("delete")) {
+            ds->Delete();
+        } else {
+            perform(*ds, QStringLiteral("edit,type"));
+            ds->Post();
+        }
+    });
+    QCOMPARE(message.startsWith(QStringLiteral("The record was changed by another user.")), refused);
+    QVERIFY2(refused || message.isEmpty(), qPrintable(message));
+    QCOMPARE(ds->State(), dsBrowse);
+    QCOMPARE(ds->RecordCount(), rowsAfter);
+    const QList<QVariantList> stored
+        = test_sql::Rows(QStringLiteral("SELECT CUSTOMER_FIRST_NAME_KEY FROM CUSTOMER WHERE CUSTOMER_KEY = 2"));
+    QCOMPARE(stored.isEmpty() ? QString() : stored.first().first().toString(), storedFirst);
+    // A row still there stays current and shows what is stored, the other's change too.
+    if (!storedFirst.isEmpty()) {
+        QCOMPARE(key(*ds), 2);
+        QCOMPARE(firstName(*ds), storedFirst);
+        if (otherWrite.contains(QLatin1String("P_CITY = 'Elsewhere'")))
+            QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_P_CITY")).AsString(), QStringLiteral("Elsewhere"));
+    }
 }
 
 void TestDataSet::writesOnlyTableColumns()

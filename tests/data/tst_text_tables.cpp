@@ -197,24 +197,30 @@ void TestTextTables::userFieldRowsAreCutAndPadded()
 {
     const TextTableSchema schema = userFieldSchema("CUSTUSERTABLE", "fieldnamekey", "fieldvalue", 30);
     const QString file = path("CUSTUSERTABLE.TXT");
-    schema.writeRows(file, {
-        {QStringLiteral("Hunting Licence"), QStringLiteral("WI-2024-00017")},
-        {QStringLiteral("A name much longer than twenty"), QStringLiteral("a value well beyond the thirty characters")},
-        {QStringLiteral("Exactly twenty chars"), QStringLiteral("  kept leading blanks")},
-        {QStringLiteral("Notes"), QStringLiteral("first\r\nsecond")},
-        {QStringLiteral("Empty"), QString()},
-    });
-    QCOMPARE(readFile(file), QByteArray(
-        "Hunting Licence     WI-2024-00017                 \r\n"
-        "A name much longer ta value well beyond the thirty\r\n"
-        "Exactly twenty chars  kept leading blanks         \r\n"
-        "Notes               first  second                 \r\n"
-        "Empty                                             \r\n"));
+    schema.writeRows(file,
+        {
+            {QStringLiteral("Hunting Licence"), QStringLiteral("WI-2024-00017")},
+            {QStringLiteral("A name much longer than twenty"),
+                QStringLiteral("a value well beyond the thirty characters")},
+            {QStringLiteral("Exactly twenty chars"), QStringLiteral("  kept leading blanks")},
+            {QStringLiteral("Notes"), QStringLiteral("first\r\nsecond")},
+            {QStringLiteral("Empty"), QString()},
+            {QString(19, u'A') + QStringLiteral("\U0001F600B"), QStringLiteral("x")},
+        });
+    // A character of two UTF-16 units that does not fit is left out whole, never halved.
+    QCOMPARE(readFile(file),
+        QByteArray("Hunting Licence     WI-2024-00017                 \r\n"
+                   "A name much longer ta value well beyond the thirty\r\n"
+                   "Exactly twenty chars  kept leading blanks         \r\n"
+                   "Notes               first  second                 \r\n"
+                   "Empty                                             \r\n"
+                   "AAAAAAAAAAAAAAAAAAA x                             \r\n"));
     const QList<QVariantList> rows = schema.readRows(file);
     QCOMPARE(rows[0], (QVariantList{"Hunting Licence", "WI-2024-00017"}));
     QCOMPARE(rows[1], (QVariantList{"A name much longer t", "a value well beyond the thirty"}));
     QCOMPARE(rows[2], (QVariantList{"Exactly twenty chars", "  kept leading blanks"}));
     QCOMPARE(rows[4], (QVariantList{"Empty", ""}));
+    QCOMPARE(rows[5], (QVariantList {QString(19, u'A'), "x"}));
 }
 
 void TestTextTables::billingRowBytes()
@@ -378,7 +384,8 @@ void TestTextTables::missingFilesAndFoldersRaise()
     refused = messageOf([&] { schema.readRows(path("NONE.TXT")); });
     QVERIFY2(refused.contains(path("NONE.TXT")), qPrintable(refused));
     refused = messageOf([&] { schema.writeRows(path("no folder/CUSTPAYTABLE.TXT"), {}); });
-    QVERIFY2(refused.contains("no folder/CUSTPAYTABLE.TXT"), qPrintable(refused));
+    QVERIFY2(refused.contains("no folder/CUSTPAYTABLE.TXT\": the folder"), qPrintable(refused));
+    QVERIFY2(refused.contains("does not exist"), qPrintable(refused));
     refused = messageOf([&] { schema.save(path("no folder/CUSTPAYTABLE.SCH")); });
     QVERIFY2(refused.contains("no folder/CUSTPAYTABLE.SCH"), qPrintable(refused));
 }

@@ -44,6 +44,10 @@ private Q_SLOTS:
     void trimToWidth();
     void padToWidth_data();
     void padToWidth();
+    void leftWholeChars_data();
+    void leftWholeChars();
+    void brokenSurrogatesAreDropped_data();
+    void brokenSurrogatesAreDropped();
     void upperCaseTouchesOnlyAToZ();
     void replaceChar();
     void replaceText_data();
@@ -77,6 +81,12 @@ void TestValueRoutines::trimToWidth_data()
     QTest::newRow("negative width") << "abc" << -1 << "";
     QTest::newRow("255 characters looked at") << QString(300, 'x') << 300 << QString(255, 'x');
     QTest::newRow("blanks use up the 255") << QString(250, ' ') + "abcdefghij" << 300 << "abcde";
+    // A character made of two UTF-16 units is kept whole or left out.
+    QTest::newRow("emoji across the width")
+        << QString(19, 'A') + QStringLiteral("\U0001F600B") << 20 << QString(19, 'A');
+    QTest::newRow("emoji inside the width") << QStringLiteral("A\U0001F600B") << 3 << QStringLiteral("A\U0001F600");
+    QTest::newRow("emoji across the 255")
+        << QString(254, 'x') + QStringLiteral("\U0001F600") << 300 << QString(254, 'x');
 }
 
 void TestValueRoutines::trimToWidth()
@@ -100,6 +110,51 @@ void TestValueRoutines::padToWidth_data()
     QTest::newRow("empty") << "" << 3 << QChar(' ') << "   ";
     QTest::newRow("width 0") << "abc" << 0 << QChar(' ') << "";
     QTest::newRow("negative width") << "abc" << -2 << QChar(' ') << "";
+    QTest::newRow("emoji across the width is filled") << QStringLiteral("ab\U0001F600") << 3 << QChar(' ') << "ab ";
+}
+
+void TestValueRoutines::leftWholeChars_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("plain") << "Moose" << 3 << "Moo";
+    QTest::newRow("shorter than width") << "Elk" << 10 << "Elk";
+    QTest::newRow("surrogate pair cut") << QString(19, 'A') + QStringLiteral("\U0001F600B") << 20 << QString(19, 'A');
+    QTest::newRow("surrogate pair whole")
+        << QString(19, 'A') + QStringLiteral("\U0001F600B") << 21 << QString(19, 'A') + QStringLiteral("\U0001F600");
+    QTest::newRow("combining mark stays with its letter") << QStringLiteral("Rene\u0301e") << 4 << "Ren";
+    QTest::newRow("letter and mark fit") << QStringLiteral("Rene\u0301e") << 5 << QStringLiteral("Rene\u0301");
+    QTest::newRow("width 0") << "abc" << 0 << "";
+}
+
+void TestValueRoutines::leftWholeChars()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, kept);
+    QCOMPARE(LeftWholeChars(text, width), kept);
+}
+
+void TestValueRoutines::brokenSurrogatesAreDropped_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("whole");
+    const QString emoji = QStringLiteral("\U0001F600");
+    QTest::newRow("whole pair kept") << "a" + emoji + "b"
+                                     << "a" + emoji + "b";
+    QTest::newRow("high half at the end") << "ab" + emoji.left(1) << "ab";
+    QTest::newRow("low half alone") << "a" + emoji.right(1) + "b"
+                                    << "ab";
+    QTest::newRow("plain") << "Moose"
+                           << "Moose";
+}
+
+void TestValueRoutines::brokenSurrogatesAreDropped()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, whole);
+    QCOMPARE(WithoutBrokenSurrogates(text), whole);
 }
 
 void TestValueRoutines::padToWidth()

@@ -131,6 +131,8 @@ private slots:
     void blankNamesAreRefused_data();
     void blankNamesAreRefused();
     void namesAreTrimmedAndCut();
+    void namesAreCutAtAWholeCharacter_data();
+    void namesAreCutAtAWholeCharacter();
     void newCustomerGetsNumberDatesAndBalance();
     void buttonsFollowTheModeAndCount();
     void titleClickSortsAndKeepsTheCustomer_data();
@@ -140,7 +142,7 @@ private slots:
     void deletingACustomerTakesItsUserFields();
     void balanceChangePostsOnlyWhenDifferent();
     void searchBoxFindsAndClearsTheOthers();
-    void userFieldsShowDefinitionsAndStoreAll();
+    void userFieldsShowDefinitionsAndStoreWhatWasTyped();
     void userFieldTypedIntoAnEmptyListStartsACustomer();
     void valueTypedInTheGridIsPostedWithTheCustomer();
     void userFieldsFollowTheCustomer();
@@ -275,6 +277,39 @@ void TestCustomer::namesAreTrimmedAndCut()
     Click(screen->DBNavigator1, nbPost);
     QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
     QCOMPARE(StoredCustomer(2, QStringLiteral("CUSTOMER_LAST_NAME_KEY")).value(0).toString(), QString(width, u'x'));
+}
+
+void TestCustomer::namesAreCutAtAWholeCharacter_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("set on the field") << false;
+    QTest::newRow("put into the edit") << true;
+}
+
+// The edit's limit and the cut before the post both stop before a character made of two
+// UTF-16 units; the database then holds the same text on either dialect.
+void TestCustomer::namesAreCutAtAWholeCharacter()
+{
+    QFETCH(bool, typed);
+    const QString name = QString(19, u'A') + QStringLiteral("\U0001F600B");
+    auto screen = openScreen();
+    QCOMPARE(Customers().FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).Size(), 20);
+    Click(screen->DBNavigator1, nbInsert);
+    Customers().FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).SetAsString(QStringLiteral("Ann"));
+    if (typed) {
+        screen->LastName->setFocus();
+        screen->LastName->insert(name);
+        QCOMPARE(screen->LastName->text(), QString(19, u'A'));
+    } else {
+        Customers().FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).SetAsString(name);
+    }
+    Click(screen->DBNavigator1, nbPost);
+    QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    const QVariant stored = test_sql::Scalar(QStringLiteral("SELECT CUSTOMER_LAST_NAME_KEY FROM CUSTOMER"));
+    QCOMPARE(stored.toString(), QString(19, u'A'));
+    QCOMPARE(test_sql::Count(
+                 QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_LAST_NAME_KEY = ?"), {QString(19, u'A')}),
+        1);
 }
 
 void TestCustomer::newCustomerGetsNumberDatesAndBalance()
@@ -457,7 +492,7 @@ void TestCustomer::searchBoxFindsAndClearsTheOthers()
     QCOMPARE(Current(QStringLiteral("CUSTOMER_KEY")), QStringLiteral("3"));
 }
 
-void TestCustomer::userFieldsShowDefinitionsAndStoreAll()
+void TestCustomer::userFieldsShowDefinitionsAndStoreWhatWasTyped()
 {
     InsertCustomer(1, QStringLiteral("Alder"), QStringLiteral("Zoe"));
     DefineField(QStringLiteral("Phone"));
@@ -469,12 +504,15 @@ void TestCustomer::userFieldsShowDefinitionsAndStoreAll()
         QStringList({QStringLiteral("Email=zoe@example.com"), QStringLiteral("Phone="), QStringLiteral("email=")}));
     QCOMPARE(screen->wwDBGrid_ASCII_CUSTOMER_USER->ColumnField(0)->DisplayLabel(), QStringLiteral("Item"));
 
-    // A value longer than 30 is cut; every line is stored, blank ones too.
+    // A value longer than 30 is cut; only what was typed is written (a blank line stays
+    // unstored, so it cannot overwrite another workstation's value).
     TypeUserValue(1, QStringLiteral("555-0100 ext 1234567890123456789"));
     QCOMPARE(Customers().State(), dsEdit);
     Click(screen->DBNavigator1, nbPost);
     QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
     QCOMPARE(StoredValues(1),
+        QStringList({QStringLiteral("Email=zoe@example.com"), QStringLiteral("Phone=555-0100 ext 12345678901234567")}));
+    QCOMPARE(ShownLines(),
         QStringList({QStringLiteral("Email=zoe@example.com"), QStringLiteral("Phone=555-0100 ext 12345678901234567"),
             QStringLiteral("email=")}));
 
