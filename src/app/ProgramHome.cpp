@@ -146,8 +146,11 @@ void layOutServerDatabase(const DatabaseSettings &settings)
     const QString connection = QStringLiteral("pelidor_first_start");
     try {
         QSqlDatabase db = OpenDatabase(settings, connection);
-        if (!db.tables().contains(QStringLiteral("sys_use"), Qt::CaseInsensitive))
+        // A server database laid out here is new: it gets the starter templates, as a new file does.
+        if (!db.tables().contains(QStringLiteral("sys_use"), Qt::CaseInsensitive)) {
             CreateSchema(db);
+            LoadStarterCatalogue(db);
+        }
     } catch (...) {
         CloseDatabase(connection);
         throw;

@@ -43,7 +43,7 @@ class TestWorkstationHome : public QObject
 
 private slots:
     void initCreatesTheDataFolder();
-    void initLaysOutAnEmptyServerDatabase();
+    void initLaysOutANewServerDatabase();
     void firstStartCreatesTheDataFolderAndTheCustomerScreenOpens();
     void readOnlyShopOpensToRead();
 };
@@ -64,7 +64,7 @@ void TestWorkstationHome::initCreatesTheDataFolder()
     QCOMPARE(test_sql::Count(QStringLiteral("SELECT COUNT(*) FROM CONTROL_USER_CUSTOMER")), 1);
 }
 
-void TestWorkstationHome::initLaysOutAnEmptyServerDatabase()
+void TestWorkstationHome::initLaysOutANewServerDatabase()
 {
     TestHome home;
     TestDatabase db(home, false);
@@ -77,6 +77,8 @@ void TestWorkstationHome::initLaysOutAnEmptyServerDatabase()
     QVERIFY2(QFileInfo(ProgramDataPath).isDir(), qPrintable(printed));
     QCOMPARE(
         test_sql::Scalar(QStringLiteral("SELECT SYS_USE_KEY FROM SYS_USE")).toString(), QStringLiteral("CONVERTED"));
+    // a new server database starts with the starter templates, as a new file does
+    QVERIFY(test_sql::Count(QStringLiteral("SELECT COUNT(*) FROM CONTROL_SPECIES_TEMPLATE")) >= 25);
 }
 
 // The start of the program (InitialiseHome) on a home whose DATA/ is missing, then the
