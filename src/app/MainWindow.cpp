@@ -425,6 +425,7 @@ void TPLDMainForm::FormActivate()
     // A failure of the checks reaches the program-wide handler; the status stays.
     AttemptDataConversion();
     DetermineDatabaseMaintenance();
+    UpgradeConvertedLayout();
 }
 
 void TPLDMainForm::RefreshLogonStatus()
