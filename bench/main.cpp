@@ -36,6 +36,9 @@
 
 namespace {
 
+// Lays out a new database and generates the shop in it.
+void generate(QSqlDatabase db, int customers);
+
 // Opens the home's database under the program's connection name, generating the shop
 // when the database is new.
 void openShop(const QString &home, int customers)

@@ -121,14 +121,14 @@ QStringList selectionFunctions()
     // Table aliases keep the column references apart from the result column names.
     return {
         functionStatement("SPECIES_SELECT", QString(), *species,
-            QStringLiteral("SELECT S.SPECIES_KEY FROM CONTROL_SPECIES S ORDER BY S.SPECIES_SORT")),
+            QStringLiteral("SELECT S.SPECIES_KEY FROM CONTROL_SPECIES S ORDER BY S.SPECIES_SORT, S.SPECIES_KEY")),
         functionStatement("POSE_SELECT", QStringLiteral("PASS_SPECIES VARCHAR"), *pose,
             QStringLiteral("SELECT P.POSE_KEY FROM CONTROL_POSE P "
-                           "WHERE P.SPECIES_KEY = PASS_SPECIES ORDER BY P.POSE_SORT")),
+                           "WHERE P.SPECIES_KEY = PASS_SPECIES ORDER BY P.POSE_SORT, P.POSE_KEY")),
         functionStatement("ACTION_SELECT", QStringLiteral("PASS_SPECIES VARCHAR, PASS_POSE VARCHAR"), *action,
             QStringLiteral("SELECT A.ACTION_KEY FROM CONTROL_ACTION A "
                            "WHERE A.SPECIES_KEY = PASS_SPECIES AND A.POSE_KEY = PASS_POSE "
-                           "ORDER BY A.ACTION_SORT")),
+                           "ORDER BY A.ACTION_SORT, A.ACTION_KEY")),
     };
 }
 
@@ -291,6 +291,10 @@ QStringList ListOrderColumns(const QString &tableName, int order)
         const QString key = table->sortKeyOf(column);
         columns << (key.isEmpty() ? column : key);
     }
+    // Names with equal keys ("Email", "email") still have one order: the identity's.
+    for (const QString &column : table->identity)
+        if (!columns.contains(column))
+            columns << column;
     return columns;
 }
 
@@ -410,22 +414,22 @@ QString SelectionProcedureSql(SelectionProcedure procedure, Dialect dialect)
 {
     // The functions give names only: order by the key made from them, byte for byte.
     const auto byKey = [](const char *name) {
-        return QStringLiteral("PLD_SORT_KEY(%1) COLLATE \"C\"").arg(QString::fromLatin1(name));
+        return QStringLiteral("PLD_SORT_KEY(%1) COLLATE \"C\", %1").arg(QString::fromLatin1(name));
     };
     const bool pg = dialect == Dialect::PostgreSQL;
     switch (procedure) {
     case SelectionProcedure::Species:
         return pg ? QStringLiteral("SELECT SPECIES_KEY FROM SPECIES_SELECT() ORDER BY ") + byKey("SPECIES_KEY")
-                  : QStringLiteral("SELECT SPECIES_KEY FROM CONTROL_SPECIES ORDER BY SPECIES_SORT");
+                  : QStringLiteral("SELECT SPECIES_KEY FROM CONTROL_SPECIES ORDER BY SPECIES_SORT, SPECIES_KEY");
     case SelectionProcedure::Pose:
         return pg ? QStringLiteral("SELECT POSE_KEY FROM POSE_SELECT(:PASS_SPECIES) ORDER BY ") + byKey("POSE_KEY")
                   : QStringLiteral("SELECT POSE_KEY FROM CONTROL_POSE WHERE SPECIES_KEY = :PASS_SPECIES "
-                                   "ORDER BY POSE_SORT");
+                                   "ORDER BY POSE_SORT, POSE_KEY");
     case SelectionProcedure::Action:
         return pg ? QStringLiteral("SELECT ACTION_KEY FROM ACTION_SELECT(:PASS_SPECIES, :PASS_POSE) ORDER BY ")
                 + byKey("ACTION_KEY")
                   : QStringLiteral("SELECT ACTION_KEY FROM CONTROL_ACTION WHERE SPECIES_KEY = :PASS_SPECIES "
-                                   "AND POSE_KEY = :PASS_POSE ORDER BY ACTION_SORT");
+                                   "AND POSE_KEY = :PASS_POSE ORDER BY ACTION_SORT, ACTION_KEY");
     }
     return QString();
 }

@@ -138,7 +138,8 @@ QString ColumnSqlType(const TableDef &table, const ColumnDef &column, Dialect di
 // added to a name without it).
 QString SortKeyColumnName(const QString &nameColumn);
 // The columns of one of a table's list orders as the database orders them: each name
-// column with a sort key replaced by the key. Empty when the table or order is unknown.
+// column with a sort key replaced by the key, then the identity columns not yet in it, so
+// the order is total. Empty when the table or order is unknown.
 QStringList ListOrderColumns(const QString &table, int order = 0);
 // "ORDER BY <ListOrderColumns>" for a list's SQL; the list selects the key columns too
 // where it is read by position (a long list).

@@ -11,6 +11,7 @@
 #include "data/SortKey.h"
 
 #include <QProcess>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -69,6 +70,7 @@ private slots:
     void keysFollowChangedNamesAndNulls();
     void keysCompareByteForByteWhateverTheServerLocale();
     void everyScannedListHasKeysAndAnIndex();
+    void theSelectionProceduresListByKey();
     void theUpgradeGivesOldDatabasesTheirKeys();
     void theSqliteToolWritesAndReadsACustomer();
 
@@ -198,7 +200,9 @@ void TestSortKeys::everyScannedListHasKeysAndAnIndex()
     }
     QCOMPARE(ListOrderBy(QStringLiteral("CUSTOMER"), 1),
         QStringLiteral("ORDER BY CUSTOMER_FIRST_NAME_SORT, CUSTOMER_LAST_NAME_SORT, CUSTOMER_KEY"));
-    QCOMPARE(ListOrderBy(QStringLiteral("CONTROL_POSE")), QStringLiteral("ORDER BY SPECIES_KEY, POSE_SORT"));
+    QCOMPARE(ListOrderBy(QStringLiteral("CONTROL_POSE")), QStringLiteral("ORDER BY SPECIES_KEY, POSE_SORT, POSE_KEY"));
+    QCOMPARE(ListOrderBy(QStringLiteral("CONTROL_TAX_CATEGORY")),
+        QStringLiteral("ORDER BY TAX_CATEGORY_SORT, TAX_CATEGORY_KEY"));
     QCOMPARE(SortKeyColumnName(QStringLiteral("vendor_name_key")), QStringLiteral("VENDOR_NAME_SORT"));
     // The vendor list orders by name in the database as well.
     QVERIFY(Exec(QStringLiteral("INSERT INTO VENDOR (VENDOR_KEY, VENDOR_NAME_KEY) VALUES (1, 'zeta'), (2, 'Ålborg'), "
@@ -208,6 +212,30 @@ void TestSortKeys::everyScannedListHasKeysAndAnIndex()
         Rows(QStringLiteral("SELECT VENDOR_KEY FROM VENDOR ") + ListOrderBy(QStringLiteral("VENDOR"))))
         vendors << row.first().toInt();
     QCOMPARE(vendors, QList<int>({2, 3, 1}));
+}
+
+void TestSortKeys::theSelectionProceduresListByKey()
+{
+    for (const char *species : {"zebu", "Élan", "Bear"})
+        QVERIFY(
+            Exec(QStringLiteral("INSERT INTO CONTROL_SPECIES (SPECIES_KEY) VALUES (?)"), {QString::fromUtf8(species)}));
+    for (const char *pose : {"sitting", "Lying", "Óld"})
+        QVERIFY(Exec(QStringLiteral("INSERT INTO CONTROL_POSE (SPECIES_KEY, POSE_KEY) VALUES ('Bear', ?)"),
+            {QString::fromUtf8(pose)}));
+    QSqlQuery species(PldDatabase());
+    QVERIFY(species.exec(SelectionProcedureSql(SelectionProcedure::Species, m_db->dialect())));
+    QStringList names;
+    while (species.next())
+        names << species.value(0).toString();
+    QCOMPARE(names, QStringList({"Bear", "Élan", "zebu"}));
+    QSqlQuery poses(PldDatabase());
+    QVERIFY(poses.prepare(SelectionProcedureSql(SelectionProcedure::Pose, m_db->dialect())));
+    poses.bindValue(0, QStringLiteral("Bear"));
+    QVERIFY(poses.exec());
+    names.clear();
+    while (poses.next())
+        names << poses.value(0).toString();
+    QCOMPARE(names, QStringList({"Lying", "Óld", "sitting"}));
 }
 
 // A database of the first layout: keys empty, no triggers, the lists indexed by the names as
