@@ -15,8 +15,8 @@
 // The key is the name folded: each letter of the table below becomes lower-case ASCII
 // (A-Z, the Latin letters that decompose into a plain letter and accents, and a few that
 // do not: Ł->l, Ø->o, ß->ss, Æ->ae, Œ->oe, Đ->d, Þ->th). Every other character stays as
-// it is and sorts by its code: punctuation and digits before letters, other scripts
-// (Greek, Cyrillic, ...) after "z", unfolded.
+// it is and sorts by its code: blanks, digits and most punctuation before letters, others
+// ("~", Greek, Cyrillic, ...) after "z", unfolded.
 
 // The fold table: each character with the lower-case ASCII it folds to, by character.
 const QList<QPair<QChar, QString>> &SortFoldTable();
