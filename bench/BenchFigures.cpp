@@ -3,6 +3,7 @@
 #include "data/AutomaticIncrement.h"
 #include "data/Connection.h"
 #include "data/DataModule.h"
+#include "records/Customer.h"
 #include "trace/ProgramValues.h"
 
 #include <QElapsedTimer>
@@ -15,12 +16,11 @@
 
 namespace {
 
-// The customer screen's statement, its own order left out.
-const QString CustomerSelect = QStringLiteral(
-    "SELECT CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY, CUSTOMER_P_ADDRESS1, CUSTOMER_P_ADDRESS2, "
-    "CUSTOMER_P_CITY, CUSTOMER_P_STATE, CUSTOMER_P_ZIP, CUSTOMER_P_COUNTRY, CUSTOMER_S_ADDRESS1, CUSTOMER_S_ADDRESS2, "
-    "CUSTOMER_S_CITY, CUSTOMER_S_STATE, CUSTOMER_S_ZIP, CUSTOMER_S_COUNTRY, CUSTOMER_S_USE_FLAG, CUSTOMER_ENTRY_DATE, "
-    "CUSTOMER_MODIFY_DATE, CUSTOMER_BLOB, CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER ");
+// The customer screen's statement in its name order.
+QString customersByName()
+{
+    return TForm_Customer::SortedSql(0);
+}
 const QString CustomerKeys = QStringLiteral("CUSTOMER_KEY;CUSTOMER_LAST_NAME_KEY;CUSTOMER_FIRST_NAME_KEY");
 constexpr int FirstPage = 50;
 constexpr int Runs = 11;
@@ -91,7 +91,7 @@ double Median(QList<double> values)
 double CustomerOpenFirstPageRatio(double *moduleMs)
 {
     CurrentScreenCode = 2000;
-    const QString sql = CustomerSelect + QStringLiteral("ORDER BY CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY");
+    const QString sql = customersByName();
     moduleFirstPageMs(sql); // warm both paths: caches, the read connection
     bareFirstPageMs(sql);
     QList<double> module;
@@ -110,8 +110,7 @@ double CustomerPostRefindMs(double *medianRow)
     CurrentScreenCode = 2000;
     TDataModule_PLD &module = *DataModule_PLD;
     TSqlDataSet &customers = *module.wwQuery_CUSTOMER;
-    module.wwQueryOpen(customers,
-        CustomerSelect + QStringLiteral("ORDER BY CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY"));
+    module.wwQueryOpen(customers, customersByName());
     const qlonglong highest = scalar(QStringLiteral("SELECT MAX(CUSTOMER_KEY) FROM CUSTOMER"));
     QRandomGenerator dice(7);
     QList<double> times;

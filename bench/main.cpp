@@ -2,10 +2,14 @@
 // 300,000 projects (SQLite), the customer export against sqlite3 -csv, backup and restore against tar, and the report engine's. Prints one "name: value" line per
 // figure.
 //
-//   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only]
+//   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--postgres]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
+// --postgres lays the generated shop out on a PostgreSQL server given as the tests are
+// given one (PELIDOR_TEST_PG_HOST, _PORT, _USER, _PASSWORD), in a database of its own that
+// is dropped afterwards, and measures the data module's and the customer screen's figures
+// there (backup and restore are measured on SQLite only).
 #include "BackupFigures.h"
 #include "BenchFigures.h"
 #include "CustomerScreenFigures.h"
@@ -34,6 +38,9 @@
 
 namespace {
 
+// Lays out a new database and generates the shop in it.
+void generate(QSqlDatabase db, int customers);
+
 // Opens the home's database under the program's connection name, generating the shop
 // when the database is new.
 void openShop(const QString &home, int customers)
@@ -48,7 +55,11 @@ void openShop(const QString &home, int customers)
         return;
     }
     QDir().mkpath(ProgramDataPath);
-    QSqlDatabase db = OpenNewSqliteDatabase(file, PLD_Data_Database);
+    generate(OpenNewSqliteDatabase(file, PLD_Data_Database), customers);
+}
+
+void generate(QSqlDatabase db, int customers)
+{
     CreateSchema(db);
     GeneratorOptions options;
     options.customers = customers;
@@ -57,6 +68,40 @@ void openShop(const QString &home, int customers)
     timer.start();
     GenerateShop(db, options);
     std::printf("shop_generate_s: %.1f\n", double(timer.elapsed()) / 1000.0);
+}
+
+QString environment(const char *name, const char *fallback)
+{
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? QString::fromLatin1(fallback) : value;
+}
+
+DatabaseSettings serverSettings(const QString &database)
+{
+    DatabaseSettings settings;
+    settings.driver = QStringLiteral("QPSQL");
+    settings.host = environment("PELIDOR_TEST_PG_HOST", "127.0.0.1");
+    settings.port = environment("PELIDOR_TEST_PG_PORT", "5432").toInt();
+    settings.user = environment("PELIDOR_TEST_PG_USER", "postgres");
+    settings.password = qEnvironmentVariable("PELIDOR_TEST_PG_PASSWORD");
+    settings.databaseName = database;
+    return settings;
+}
+
+const QString BenchDatabase = QStringLiteral("pld_bench_%1").arg(QCoreApplication::applicationPid());
+
+// Creates or drops the bench's database through the server's own one.
+void onServer(const QString &statement)
+{
+    const QString connection = QStringLiteral("pelidor_bench_admin");
+    ExecSql(OpenDatabase(serverSettings(QStringLiteral("postgres")), connection), statement);
+    CloseDatabase(connection);
+}
+
+void openServerShop(int customers)
+{
+    onServer(QStringLiteral("CREATE DATABASE ") + BenchDatabase);
+    generate(OpenDatabase(serverSettings(BenchDatabase)), customers);
 }
 
 void print(const char *name, const std::function<double()> &figure)
@@ -88,7 +133,11 @@ int main(int argc, char **argv)
     const QCommandLineOption catalogueOnly(
         QStringLiteral("catalogue-only"), QStringLiteral("Measure the template copy alone."));
     parser.addOption(catalogueOnly);
+    const QCommandLineOption postgresOption(
+        QStringLiteral("postgres"), QStringLiteral("Measure on the PostgreSQL server of the tests' variables."));
+    parser.addOption(postgresOption);
     parser.process(app);
+    const bool postgres = parser.isSet(postgresOption);
 
     try {
         print("template_copy_ratio", TemplateCopyRatio);
@@ -107,7 +156,12 @@ int main(int argc, char **argv)
     try {
         TDataModule_Debug debug({QStringLiteral("pelidor-bench")}); // trace window hidden, as in use
         DataModule_Debug = &debug;
-        openShop(home, parser.value(customersOption).toInt());
+        std::printf("dialect: %s\n", postgres ? "PostgreSQL" : "SQLite");
+        ProgramPath = QDir(home).absolutePath() + QLatin1Char('/');
+        if (postgres)
+            openServerShop(parser.value(customersOption).toInt());
+        else
+            openShop(home, parser.value(customersOption).toInt());
         {
             TDataModule_PLD module;
             double openMs = 0;
@@ -125,6 +179,11 @@ int main(int argc, char **argv)
             print("export_customers_s", [&] { return exportSeconds; });
         }
         CloseDatabase();
+        if (postgres) {
+            onServer(QStringLiteral("DROP DATABASE ") + BenchDatabase);
+            DataModule_Debug = nullptr;
+            return 0;
+        }
         double backupSeconds = 0, restoreSeconds = 0;
         print("backup_throughput_ratio", [&] { return BackupThroughputRatio(&backupSeconds); });
         print("backup_s", [&] { return backupSeconds; });

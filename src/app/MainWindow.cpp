@@ -429,6 +429,7 @@ void TPLDMainForm::FormActivate()
     // A failure of the checks reaches the program-wide handler; the status stays.
     AttemptDataConversion();
     DetermineDatabaseMaintenance();
+    UpgradeConvertedLayout();
 }
 
 void TPLDMainForm::RefreshLogonStatus()

@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
+#include "data/SchemaUpgrade.h"
 #include "platform/BackupArchive.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
@@ -177,4 +178,13 @@ void DetermineDatabaseMaintenance()
         if (i < statements.size())
             ExecSql(db, statements.at(i));
     }
+}
+
+void UpgradeConvertedLayout()
+{
+    QSqlDatabase db = PldDatabase();
+    const int version = DatabaseSchemaVersion(db);
+    // Version 0 is left to the conversion program, which backs the shop up first.
+    if (version >= 1 && version < CurrentSchemaVersion)
+        UpgradeSchema(db);
 }

@@ -12,6 +12,9 @@ inline QString ConversionProgramFolder;
 
 void AttemptDataConversion();
 void DetermineDatabaseMaintenance();
+// A converted database of an older numbered layout (version 1: no sort keys) is brought
+// to the current one in place; the upgrade is idempotent and keeps every row.
+void UpgradeConvertedLayout();
 
 // Lists the files of DirectoryScanFolder matching DirectoryScanMask: the word "start"
 // begins the listing, any other word continues it; each call returns the next file's

@@ -2,6 +2,7 @@
 
 #include "control/TaxCategoryRules.h"
 #include "data/DataModule.h"
+#include "data/Schema.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
@@ -16,8 +17,8 @@ namespace {
 const int GridHeight = 260;
 const int SearchBoxRoom = 40;
 
-const QString TaxCategorySql
-    = QStringLiteral("SELECT TAX_CATEGORY_KEY FROM CONTROL_TAX_CATEGORY ORDER BY TAX_CATEGORY_KEY");
+const QString TaxCategorySql = QStringLiteral("SELECT TAX_CATEGORY_KEY FROM CONTROL_TAX_CATEGORY ")
+    + ListOrderBy(QStringLiteral("CONTROL_TAX_CATEGORY"));
 
 const TScreenDescription &TaxCategory()
 {

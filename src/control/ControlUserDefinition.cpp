@@ -2,6 +2,7 @@
 
 #include "control/UserDefinitionRules.h"
 #include "data/DataModule.h"
+#include "data/Schema.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
@@ -30,7 +31,7 @@ TUserDefinitionScreen Definitions(const QString &className, int screenCode, cons
         .helpPage = QStringLiteral("userfields"),
         .rules = [dataSet, keyColumn](M &module) { AttachUserDefinitionRules(module, *(module.*dataSet), keyColumn); },
         .okHandlerName = QStringLiteral("OKBtnClick")};
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(keyColumn, table);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ").arg(keyColumn, table) + ListOrderBy(table);
     return {screen, dataSet, dataSource, keyColumn, sql};
 }
 

@@ -12,6 +12,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 // Defined in SchemaTables.cpp.
 QList<TableDef> BuildSchemaTables();
 QList<ViewDef> BuildSchemaViews(const QList<TableDef> &tables);
@@ -119,14 +121,14 @@ QStringList selectionFunctions()
     // Table aliases keep the column references apart from the result column names.
     return {
         functionStatement("SPECIES_SELECT", QString(), *species,
-                          QStringLiteral("SELECT S.SPECIES_KEY FROM CONTROL_SPECIES S ORDER BY S.SPECIES_KEY")),
+            QStringLiteral("SELECT S.SPECIES_KEY FROM CONTROL_SPECIES S ORDER BY S.SPECIES_SORT, S.SPECIES_KEY")),
         functionStatement("POSE_SELECT", QStringLiteral("PASS_SPECIES VARCHAR"), *pose,
-                          QStringLiteral("SELECT P.POSE_KEY FROM CONTROL_POSE P "
-                                         "WHERE P.SPECIES_KEY = PASS_SPECIES ORDER BY P.POSE_KEY")),
+            QStringLiteral("SELECT P.POSE_KEY FROM CONTROL_POSE P "
+                           "WHERE P.SPECIES_KEY = PASS_SPECIES ORDER BY P.POSE_SORT, P.POSE_KEY")),
         functionStatement("ACTION_SELECT", QStringLiteral("PASS_SPECIES VARCHAR, PASS_POSE VARCHAR"), *action,
-                          QStringLiteral("SELECT A.ACTION_KEY FROM CONTROL_ACTION A "
-                                         "WHERE A.SPECIES_KEY = PASS_SPECIES AND A.POSE_KEY = PASS_POSE "
-                                         "ORDER BY A.ACTION_KEY")),
+            QStringLiteral("SELECT A.ACTION_KEY FROM CONTROL_ACTION A "
+                           "WHERE A.SPECIES_KEY = PASS_SPECIES AND A.POSE_KEY = PASS_POSE "
+                           "ORDER BY A.ACTION_SORT, A.ACTION_KEY")),
     };
 }
 
@@ -151,6 +153,20 @@ QStringList TableDef::columnNames() const
 bool TableDef::isIdentityColumn(const QString &name) const
 {
     return identity.contains(name, Qt::CaseInsensitive);
+}
+
+QString TableDef::sortKeyOf(const QString &nameColumn) const
+{
+    for (const SortKeyDef &sortKey : sortKeys)
+        if (sortKey.name.compare(nameColumn, Qt::CaseInsensitive) == 0)
+            return sortKey.key;
+    return QString();
+}
+
+bool TableDef::isSortKey(const QString &column) const
+{
+    return std::any_of(sortKeys.cbegin(), sortKeys.cend(),
+        [&](const SortKeyDef &sortKey) { return sortKey.key.compare(column, Qt::CaseInsensitive) == 0; });
 }
 
 int ViewDef::indexOf(const QString &name) const
@@ -252,11 +268,46 @@ QString SqlType(const ColumnDef &column, Dialect dialect)
     return QStringLiteral("TEXT");
 }
 
+QString ColumnSqlType(const TableDef &table, const ColumnDef &column, Dialect dialect)
+{
+    const QString type = SqlType(column, dialect);
+    return dialect == Dialect::PostgreSQL && table.isSortKey(column.name) ? type + QStringLiteral(" COLLATE \"C\"")
+                                                                          : type;
+}
+
+QString SortKeyColumnName(const QString &nameColumn)
+{
+    const QString upper = nameColumn.toUpper();
+    return (upper.endsWith(QLatin1String("_KEY")) ? upper.chopped(4) : upper) + QStringLiteral("_SORT");
+}
+
+QStringList ListOrderColumns(const QString &tableName, int order)
+{
+    const TableDef *table = FindTable(tableName);
+    if (!table || order < 0 || order >= table->listOrders.size())
+        return {};
+    QStringList columns;
+    for (const QString &column : table->listOrders.at(order)) {
+        const QString key = table->sortKeyOf(column);
+        columns << (key.isEmpty() ? column : key);
+    }
+    // Names with equal keys ("Email", "email") still have one order: the identity's.
+    for (const QString &column : table->identity)
+        if (!columns.contains(column))
+            columns << column;
+    return columns;
+}
+
+QString ListOrderBy(const QString &table, int order)
+{
+    return QStringLiteral("ORDER BY ") + joined(ListOrderColumns(table, order));
+}
+
 QString CreateTableStatement(const TableDef &table, Dialect dialect)
 {
     QStringList parts;
     for (const ColumnDef &c : table.columns) {
-        QString line = c.name + QLatin1Char(' ') + SqlType(c, dialect);
+        QString line = c.name + QLatin1Char(' ') + ColumnSqlType(table, c, dialect);
         // Identity columns are never null. (PostgreSQL implies it from the primary key;
         // SQLite does not, except for a single INTEGER key, which becomes the rowid.)
         if (table.isIdentityColumn(c.name))
@@ -323,10 +374,10 @@ QStringList SchemaStatements(Dialect dialect)
                                       .arg(t->name, r.columns.join(QLatin1Char('_')), joined(r.columns)));
     for (const TableDef *t : order)
         for (int i = 0; i < t->listOrders.size(); ++i)
-            statements.append(QStringLiteral("CREATE INDEX IX_%1_ORDER%2 ON %1 (%3)")
+            statements.append(QStringLiteral("CREATE INDEX IX_%1_LIST%2 ON %1 (%3)")
                                   .arg(t->name)
                                   .arg(i + 1)
-                                  .arg(joined(t->listOrders.at(i))));
+                                  .arg(joined(ListOrderColumns(t->name, i))));
     for (const ViewDef &v : SchemaViews())
         statements.append(CreateViewStatement(v, dialect));
     if (dialect == Dialect::PostgreSQL) {
@@ -344,6 +395,7 @@ void CreateSchema(QSqlDatabase db)
     try {
         for (const QString &statement : SchemaStatements(dialect))
             ExecSql(db, statement);
+        LayOutSortKeys(db);
         ExecSql(db, QStringLiteral("INSERT INTO SYS_USE (SYS_USE_KEY) VALUES ('CONVERTED')"));
         QSqlQuery version(db);
         version.prepare(QStringLiteral("INSERT INTO SYS_USE (SYS_USE_KEY) VALUES (?)"));
@@ -360,20 +412,24 @@ void CreateSchema(QSqlDatabase db)
 
 QString SelectionProcedureSql(SelectionProcedure procedure, Dialect dialect)
 {
+    // The functions give names only: order by the key made from them, byte for byte.
+    const auto byKey = [](const char *name) {
+        return QStringLiteral("PLD_SORT_KEY(%1) COLLATE \"C\", %1").arg(QString::fromLatin1(name));
+    };
     const bool pg = dialect == Dialect::PostgreSQL;
     switch (procedure) {
     case SelectionProcedure::Species:
-        return pg ? QStringLiteral("SELECT SPECIES_KEY FROM SPECIES_SELECT() ORDER BY SPECIES_KEY")
-                  : QStringLiteral("SELECT SPECIES_KEY FROM CONTROL_SPECIES ORDER BY SPECIES_KEY");
+        return pg ? QStringLiteral("SELECT SPECIES_KEY FROM SPECIES_SELECT() ORDER BY ") + byKey("SPECIES_KEY")
+                  : QStringLiteral("SELECT SPECIES_KEY FROM CONTROL_SPECIES ORDER BY SPECIES_SORT, SPECIES_KEY");
     case SelectionProcedure::Pose:
-        return pg ? QStringLiteral("SELECT POSE_KEY FROM POSE_SELECT(:PASS_SPECIES) ORDER BY POSE_KEY")
+        return pg ? QStringLiteral("SELECT POSE_KEY FROM POSE_SELECT(:PASS_SPECIES) ORDER BY ") + byKey("POSE_KEY")
                   : QStringLiteral("SELECT POSE_KEY FROM CONTROL_POSE WHERE SPECIES_KEY = :PASS_SPECIES "
-                                   "ORDER BY POSE_KEY");
+                                   "ORDER BY POSE_SORT, POSE_KEY");
     case SelectionProcedure::Action:
-        return pg ? QStringLiteral("SELECT ACTION_KEY FROM ACTION_SELECT(:PASS_SPECIES, :PASS_POSE) "
-                                   "ORDER BY ACTION_KEY")
+        return pg ? QStringLiteral("SELECT ACTION_KEY FROM ACTION_SELECT(:PASS_SPECIES, :PASS_POSE) ORDER BY ")
+                + byKey("ACTION_KEY")
                   : QStringLiteral("SELECT ACTION_KEY FROM CONTROL_ACTION WHERE SPECIES_KEY = :PASS_SPECIES "
-                                   "AND POSE_KEY = :PASS_POSE ORDER BY ACTION_KEY");
+                                   "AND POSE_KEY = :PASS_POSE ORDER BY ACTION_SORT, ACTION_KEY");
     }
     return QString();
 }

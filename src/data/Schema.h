@@ -65,6 +65,14 @@ struct ReferenceDef
     bool cascadeDelete = false;
 };
 
+// A program-kept sort key beside a name column (data/SortKey.h): the database fills it
+// on every insert and on every change of the name, from any program, so lists order by it.
+struct SortKeyDef
+{
+    QString key; // the key column, "<name without _KEY>_SORT"
+    QString name; // the name column it is made from
+};
+
 struct TableDef
 {
     QString name;
@@ -74,13 +82,18 @@ struct TableDef
     QList<ReferenceDef> references;
     // The orders a screen lists the table in, an index each: a long list then opens
     // without sorting every row, and a row far down is found without reading those
-    // before it.
+    // before it. Written with the name columns; a name with a sort key orders by the key
+    // (ListOrderColumns).
     QList<QStringList> listOrders;
+    QList<SortKeyDef> sortKeys;
 
     int indexOf(const QString &column) const;            // case-insensitive, -1 if none
     const ColumnDef *column(const QString &column) const; // case-insensitive, null if none
     QStringList columnNames() const;
     bool isIdentityColumn(const QString &column) const;
+    // The sort key of a name column; empty when it has none.
+    QString sortKeyOf(const QString &nameColumn) const;
+    bool isSortKey(const QString &column) const;
 };
 
 struct ViewDef
@@ -117,6 +130,30 @@ QString CatalogName(const QString &name, Dialect dialect);
 
 // The column type of a column in a dialect ("VARCHAR(22)", "DOUBLE PRECISION", ...).
 QString SqlType(const ColumnDef &column, Dialect dialect);
+// The type a table declares for one of its columns: SqlType, and on PostgreSQL a sort key
+// compares byte for byte (COLLATE "C") whatever the server's locale, as on SQLite.
+QString ColumnSqlType(const TableDef &table, const ColumnDef &column, Dialect dialect);
+
+// The sort key column of a name column: "_KEY" at its end becomes "_SORT" ("_SORT" is
+// added to a name without it).
+QString SortKeyColumnName(const QString &nameColumn);
+// The columns of one of a table's list orders as the database orders them: each name
+// column with a sort key replaced by the key, then the identity columns not yet in it, so
+// the order is total. Empty when the table or order is unknown.
+QStringList ListOrderColumns(const QString &table, int order = 0);
+// "ORDER BY <ListOrderColumns>" for a list's SQL; the list selects the key columns too
+// where it is read by position (a long list).
+QString ListOrderBy(const QString &table, int order = 0);
+// The statements that keep the sort keys (PostgreSQL: the key function, a trigger function
+// and a trigger per table; SQLite: the fold table and two triggers per table). Each can run
+// again on a database that has them: CREATE OR REPLACE, or a DROP ... IF EXISTS before.
+QStringList SortKeyStatements(Dialect dialect);
+// Lays out the sort keys' statements and, on SQLite, fills the fold table (values bound).
+// CreateSchema and UpgradeSchema call it inside their transactions.
+void LayOutSortKeys(QSqlDatabase db);
+// Sets every row's sort keys from its names again: for rows written before the keys
+// existed. Part of the upgrade.
+void RefreshSortKeys(QSqlDatabase db);
 // CREATE TABLE for one table (columns, primary key, uniques, references).
 QString CreateTableStatement(const TableDef &table, Dialect dialect);
 // CREATE VIEW for one view; the grant on it (PostgreSQL only, empty on SQLite).
@@ -128,7 +165,8 @@ QStringList RecreateCustomerProjectViewStatements(Dialect dialect);
 
 // Every statement that lays out an empty database, in order: tables (parents before
 // children), indexes on reference columns, views, and on PostgreSQL the three selection
-// functions and the grant on CUSTOMER_PROJECT_SELECTION_VIEW.
+// functions and the grant on CUSTOMER_PROJECT_SELECTION_VIEW. The sort keys' statements
+// follow them (SortKeyStatements, through LayOutSortKeys).
 QStringList SchemaStatements(Dialect dialect);
 // Lays out an empty database in one transaction and marks it "CONVERTED" (in the same
 // transaction). AUTO_INCREMENT stays empty. Throws EDatabaseError on failure, leaving the
@@ -139,7 +177,7 @@ void CreateSchema(QSqlDatabase db);
 // SPECIES_SELECT(), POSE_SELECT(PASS_SPECIES), ACTION_SELECT(PASS_SPECIES, PASS_POSE);
 // SQLite has no procedures, so there the same rows come from a plain select of the
 // control tables. Either way the text below returns one column (SPECIES_KEY, POSE_KEY or
-// ACTION_KEY), ordered by it, and takes the named parameters :PASS_SPECIES and
+// ACTION_KEY), ordered by its sort key, and takes the named parameters :PASS_SPECIES and
 // :PASS_POSE, so callers prepare it and bind the same way on both dialects.
 enum class SelectionProcedure { Species, Pose, Action };
 QString SelectionProcedureSql(SelectionProcedure procedure, Dialect dialect);

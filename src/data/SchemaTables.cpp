@@ -67,6 +67,8 @@
 
 #include "data/Schema.h"
 
+#include <tuple>
+
 namespace {
 
 ColumnDef Int(const char *name) { return {QString::fromLatin1(name), ColumnKind::Integer, 0}; }
@@ -149,6 +151,19 @@ TableDef projectDetail(const char *name, QList<ColumnDef> own, const char *key,
     return t;
 }
 
+// Sort keys beside the named name columns (after every other column), and the list orders.
+void sortByNames(TableDef &t, std::initializer_list<const char *> names, QList<QStringList> listOrders)
+{
+    for (const char *name : names) {
+        const ColumnDef column = *t.column(QString::fromLatin1(name)); // a copy: columns grow below
+        const QString key = SortKeyColumnName(column.name);
+        // A folded letter is at most two letters.
+        t.columns.append({key, ColumnKind::Text, 2 * column.width});
+        t.sortKeys.append({key, column.name});
+    }
+    t.listOrders = std::move(listOrders);
+}
+
 // The five price-catalogue tables; suffix "" for the plain ones, "_TEMPLATE" for the
 // templates. Each cascades within its own family.
 QList<TableDef> controlCatalogue(const QString &suffix)
@@ -157,26 +172,32 @@ QList<TableDef> controlCatalogue(const QString &suffix)
     const QByteArray species = "CONTROL_SPECIES" + s, pose = "CONTROL_POSE" + s,
                      action = "CONTROL_ACTION" + s, material = "CONTROL_MATERIAL" + s,
                      measure = "CONTROL_MEASURE" + s;
-    return {
+    QList<TableDef> tables {
         table(species.constData(), {Text("SPECIES_KEY", 22), Flag("MIGRATORY_BIRD_FLAG")}, {"SPECIES_KEY"}),
         table(pose.constData(),
-              {Text("SPECIES_KEY", 22), Text("POSE_KEY", 22), Money("POSE_RATE"), Flag("POSE_PER_UNIT_FLAG")},
-              {"SPECIES_KEY", "POSE_KEY"},
-              {cascade({"SPECIES_KEY"}, species.constData(), {"SPECIES_KEY"})}),
+            {Text("SPECIES_KEY", 22), Text("POSE_KEY", 22), Money("POSE_RATE"), Flag("POSE_PER_UNIT_FLAG")},
+            {"SPECIES_KEY", "POSE_KEY"}, {cascade({"SPECIES_KEY"}, species.constData(), {"SPECIES_KEY"})}),
         table(action.constData(), {Text("SPECIES_KEY", 22), Text("POSE_KEY", 22), Text("ACTION_KEY", 22)},
-              {"SPECIES_KEY", "POSE_KEY", "ACTION_KEY"},
-              {cascade({"SPECIES_KEY", "POSE_KEY"}, pose.constData(), {"SPECIES_KEY", "POSE_KEY"})}),
+            {"SPECIES_KEY", "POSE_KEY", "ACTION_KEY"},
+            {cascade({"SPECIES_KEY", "POSE_KEY"}, pose.constData(), {"SPECIES_KEY", "POSE_KEY"})}),
         table(material.constData(),
-              {Text("SPECIES_KEY", 22), Text("POSE_KEY", 22), Text("MATERIAL_KEY", 24),
-               Text("MATERIAL_QUANTITY", 10), Text("MATERIAL_PART", 20)},
-              {"SPECIES_KEY", "POSE_KEY", "MATERIAL_KEY"},
-              {cascade({"SPECIES_KEY", "POSE_KEY"}, pose.constData(), {"SPECIES_KEY", "POSE_KEY"})}),
+            {Text("SPECIES_KEY", 22), Text("POSE_KEY", 22), Text("MATERIAL_KEY", 24), Text("MATERIAL_QUANTITY", 10),
+                Text("MATERIAL_PART", 20)},
+            {"SPECIES_KEY", "POSE_KEY", "MATERIAL_KEY"},
+            {cascade({"SPECIES_KEY", "POSE_KEY"}, pose.constData(), {"SPECIES_KEY", "POSE_KEY"})}),
         table(measure.constData(),
-              {Text("SPECIES_KEY", 22), Text("POSE_KEY", 22), Text("MEASURE_KEY", 24),
-               Flag("MEASURE_PER_RATE_FLAG"), Text("MEASURE_UNIT", 10)},
-              {"SPECIES_KEY", "POSE_KEY", "MEASURE_KEY"},
-              {cascade({"SPECIES_KEY", "POSE_KEY"}, pose.constData(), {"SPECIES_KEY", "POSE_KEY"})}),
+            {Text("SPECIES_KEY", 22), Text("POSE_KEY", 22), Text("MEASURE_KEY", 24), Flag("MEASURE_PER_RATE_FLAG"),
+                Text("MEASURE_UNIT", 10)},
+            {"SPECIES_KEY", "POSE_KEY", "MEASURE_KEY"},
+            {cascade({"SPECIES_KEY", "POSE_KEY"}, pose.constData(), {"SPECIES_KEY", "POSE_KEY"})}),
     };
+    // Each lists its own names within the species and pose it belongs to.
+    sortByNames(tables[0], {"SPECIES_KEY"}, {cols({"SPECIES_KEY"})});
+    sortByNames(tables[1], {"POSE_KEY"}, {cols({"SPECIES_KEY", "POSE_KEY"})});
+    sortByNames(tables[2], {"ACTION_KEY"}, {cols({"SPECIES_KEY", "POSE_KEY", "ACTION_KEY"})});
+    sortByNames(tables[3], {"MATERIAL_KEY"}, {cols({"SPECIES_KEY", "POSE_KEY", "MATERIAL_KEY"})});
+    sortByNames(tables[4], {"MEASURE_KEY"}, {cols({"SPECIES_KEY", "POSE_KEY", "MEASURE_KEY"})});
+    return tables;
 }
 
 } // namespace
@@ -210,8 +231,9 @@ QList<TableDef> BuildSchemaTables()
                         Money("CUSTOMER_BALANCE_OUTSTANDING"),
                     }),
                     {"CUSTOMER_KEY"});
-    tables.last().listOrders = {cols({"CUSTOMER_LAST_NAME_KEY", "CUSTOMER_FIRST_NAME_KEY", "CUSTOMER_KEY"}),
-                                cols({"CUSTOMER_FIRST_NAME_KEY", "CUSTOMER_LAST_NAME_KEY", "CUSTOMER_KEY"})};
+    sortByNames(tables.last(), {"CUSTOMER_LAST_NAME_KEY", "CUSTOMER_FIRST_NAME_KEY"},
+        {cols({"CUSTOMER_LAST_NAME_KEY", "CUSTOMER_FIRST_NAME_KEY", "CUSTOMER_KEY"}),
+            cols({"CUSTOMER_FIRST_NAME_KEY", "CUSTOMER_LAST_NAME_KEY", "CUSTOMER_KEY"})});
 
     tables << table("CUSTOMER_USER",
                     {Int("CUSTOMER_KEY"), Text("CUSTOMER_USER_ID_KEY", 20), Text("CUSTOMER_USER_VALUE_KEY", 30)},
@@ -302,6 +324,7 @@ QList<TableDef> BuildSchemaTables()
                         Rich("VENDOR_BLOB"),
                     }),
                     {"VENDOR_KEY"});
+    sortByNames(tables.last(), {"VENDOR_NAME_KEY"}, {cols({"VENDOR_NAME_KEY", "VENDOR_KEY"})});
 
     tables << table("VENDOR_USER",
                     {Int("VENDOR_KEY"), Text("VENDOR_USER_ID_KEY", 20), Text("VENDOR_USER_VALUE_KEY", 30)},
@@ -323,6 +346,7 @@ QList<TableDef> BuildSchemaTables()
                         Rich("COMMISSION_BLOB"),
                     },
                     {"COMMISSION_KEY"});
+    sortByNames(tables.last(), {"COMMISSION_NAME_KEY"}, {cols({"COMMISSION_NAME_KEY", "COMMISSION_KEY"})});
 
     tables << table("COMMISSION_USER",
                     {Int("COMMISSION_KEY"), Text("COMMISSION_USER_ID_KEY", 20),
@@ -376,13 +400,17 @@ QList<TableDef> BuildSchemaTables()
     tables << table("CONTROL_GRAPHIC", withReserve({Text("GRAPHIC_KEY", 20), Text("GRAPHIC_FILENAME", 128)}),
                     {"GRAPHIC_KEY"});
     tables << table("CONTROL_TEXT", withReserve({Text("TEXT_KEY", 10), Rich("TEXT_BLOB")}), {"TEXT_KEY"});
-    tables << table("CONTROL_TAX_CATEGORY", {Text("TAX_CATEGORY_KEY", 20)}, {"TAX_CATEGORY_KEY"});
-    tables << table("CONTROL_USER_CUSTOMER", {Text("USER_CUSTOMER_DEFINE_KEY", 20)}, {"USER_CUSTOMER_DEFINE_KEY"});
-    tables << table("CONTROL_USER_PROJECT", {Text("USER_PROJECT_DEFINE_KEY", 20)}, {"USER_PROJECT_DEFINE_KEY"});
-    tables << table("CONTROL_USER_VENDOR", {Text("USER_VENDOR_DEFINE_KEY", 20)}, {"USER_VENDOR_DEFINE_KEY"});
-    tables << table("CONTROL_USER_COMMISSION", {Text("USER_COMMISSION_DEFINE_KEY", 20)},
-                    {"USER_COMMISSION_DEFINE_KEY"});
+    // Lists of one name each, listed by it.
+    for (const auto &[name, key, width] : {std::tuple {"CONTROL_TAX_CATEGORY", "TAX_CATEGORY_KEY", 20},
+             std::tuple {"CONTROL_USER_CUSTOMER", "USER_CUSTOMER_DEFINE_KEY", 20},
+             std::tuple {"CONTROL_USER_PROJECT", "USER_PROJECT_DEFINE_KEY", 20},
+             std::tuple {"CONTROL_USER_VENDOR", "USER_VENDOR_DEFINE_KEY", 20},
+             std::tuple {"CONTROL_USER_COMMISSION", "USER_COMMISSION_DEFINE_KEY", 20}}) {
+        tables << table(name, {Text(key, width)}, {key});
+        sortByNames(tables.last(), {key}, {cols({key})});
+    }
     tables << table("APPLICATION_NOTES", {Text("NOTE_KEY", 40), Rich("NOTE_BLOB")}, {"NOTE_KEY"});
+    sortByNames(tables.last(), {"NOTE_KEY"}, {cols({"NOTE_KEY"})});
 
     tables << table("CONTROL_BUSINESS",
                     {

@@ -26,7 +26,7 @@ void addMissingColumns(QSqlDatabase db, const TableDef &table)
         if (present.indexOf(column.name) < 0)
             ExecSql(db,
                 QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                    .arg(table.name, column.name, SqlType(column, dialect)));
+                    .arg(table.name, column.name, ColumnSqlType(table, column, dialect)));
     }
 }
 
@@ -46,6 +46,10 @@ void layOutTables(QSqlDatabase db)
 void layOutIndexesAndViews(QSqlDatabase db)
 {
     const Dialect dialect = DialectOf(db);
+    // Version 1 ordered the lists by the names as stored, in indexes of this name.
+    for (const TableDef &table : SchemaTables())
+        for (int i = 1; i <= table.listOrders.size(); ++i)
+            ExecSql(db, QStringLiteral("DROP INDEX IF EXISTS IX_%1_ORDER%2").arg(table.name).arg(i));
     for (const ViewDef &view : SchemaViews())
         ExecSql(db, QStringLiteral("DROP VIEW IF EXISTS ") + view.name);
     for (const QString &statement : SchemaStatements(dialect)) {
@@ -102,6 +106,8 @@ void UpgradeSchema(QSqlDatabase db)
     WriteTransaction transaction(db, QStringLiteral("upgrade_schema"));
     layOutTables(db);
     layOutIndexesAndViews(db);
+    LayOutSortKeys(db);
+    RefreshSortKeys(db);
     markConverted(db);
     transaction.commit();
 }

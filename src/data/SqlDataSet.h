@@ -82,6 +82,8 @@ private:
     TOrderedSql orderedSql() const;
     QString seekCondition(
         const TField &field, const QVariant &value, TLocateOptions options, int index, QVariantMap &bindings) const;
+    bool isSortKey(const TField &field) const;
+    QString sortKeyPrefixCondition(const TField &field, const QString &prefix, int index, QVariantMap &bindings) const;
     // Runs a statement of this dataset's parameters (and extra ones) on a read connection;
     // the rows' first columns values each.
     std::vector<Values> readRows(const QString &sql, const QVariantMap &extra, int columns) const;

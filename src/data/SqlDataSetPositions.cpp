@@ -6,6 +6,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
+#include "data/Schema.h"
 #include "data/SqlParameters.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
@@ -78,10 +79,31 @@ QString TSqlDataSet::seekCondition(
     if (anyCase && !IsAscii(text))
         return {}; // the database folds only plain letters
     bindings.insert(name, text);
+    if (partial && !anyCase && isSortKey(field))
+        return sortKeyPrefixCondition(field, text, index, bindings);
     const QString column
         = partial ? QStringLiteral("SUBSTR(%1, 1, %2)").arg(field.FieldName()).arg(text.size()) : field.FieldName();
     return anyCase ? QStringLiteral("UPPER(%1) = UPPER(:%2)").arg(column, name)
                    : column + QStringLiteral(" = :") + name;
+}
+
+bool TSqlDataSet::isSortKey(const TField &field) const
+{
+    const TableDef *table = FindTable(TableName());
+    return table && table->isSortKey(field.FieldName());
+}
+
+// Sort keys compare byte for byte on both dialects, so the keys beginning with a text lie
+// in one range of their index: the first of them is read without scanning those before.
+QString TSqlDataSet::sortKeyPrefixCondition(
+    const TField &field, const QString &prefix, int index, QVariantMap &bindings) const
+{
+    const QString name = QStringLiteral("PLD_V%1").arg(index);
+    const QString end = QStringLiteral("PLD_E%1").arg(index);
+    bindings.insert(end, prefix + QString(QChar::highSurrogate(0x10FFFF)) + QChar::lowSurrogate(0x10FFFF));
+    return QStringLiteral("(%1 >= :%2 AND %1 < :%3 AND SUBSTR(%1, 1, %4) = :%2)")
+        .arg(field.FieldName(), name, end)
+        .arg(prefix.size());
 }
 
 int TSqlDataSet::SeekPosition(const QList<TField *> &fields, const QVariantList &values, TLocateOptions options)

@@ -1,6 +1,8 @@
 #include "platform/IncrementalSearchBox.h"
 
 #include "data/DataSource.h"
+#include "data/Schema.h"
+#include "data/SortKey.h"
 #include "platform/BoundFieldLink.h"
 
 IncrementalSearchBox::IncrementalSearchBox(QWidget *parent) : QLineEdit(parent)
@@ -22,11 +24,29 @@ bool IncrementalSearchBox::Search()
     if (!dataSet || !dataSet->Active() || m_searchField.isEmpty() || text().isEmpty())
         return false;
     try {
-        m_found = dataSet->Locate(m_searchField, text(), loCaseInsensitive | loPartialKey);
+        m_found = locate(*dataSet, text());
     } catch (const std::exception &error) {
         ReportControlError(error);
     }
     return m_found;
+}
+
+bool IncrementalSearchBox::locate(TDataSet &dataSet, const QString &typed) const
+{
+    const TField &field = dataSet.FieldByName(m_searchField);
+    if (field.Kind() == TFieldKind::Integer) {
+        // The number itself wherever it lies in the current order, before any number
+        // that merely begins with the digits.
+        bool isNumber = false;
+        const qlonglong number = typed.toLongLong(&isNumber);
+        if (isNumber && dataSet.Locate(m_searchField, number))
+            return true;
+        return dataSet.Locate(m_searchField, typed, loPartialKey);
+    }
+    // A name with a sort key is found by its folded beginning, in the order it lists by.
+    if (const TField *key = dataSet.FindField(SortKeyColumnName(m_searchField)))
+        return dataSet.Locate(key->FieldName(), SortKey(typed), loPartialKey);
+    return dataSet.Locate(m_searchField, typed, loCaseInsensitive | loPartialKey);
 }
 
 void IncrementalSearchBox::ClearSearch()

@@ -8,7 +8,11 @@
 
 // A type-ahead box under a grid column: as the user types, the dataset moves to the first
 // row whose search field starts with the text, letter case ignored, fetching as far as it
-// must. Text that no row starts with leaves the row where it was. After each search the
+// must. A name column whose sort key the dataset selects (data/SortKey.h) is searched
+// through the key: accents ignored too, in the order the list is in. A number column
+// finds the typed number itself first, whatever the order, and only when there is none
+// the first number starting with the digits. Text that no row starts with leaves the row
+// where it was. After each search the
 // box tells the screen (afterSearch), which empties its other boxes.
 class IncrementalSearchBox : public QLineEdit, public IIncrementalSearch
 {
@@ -32,6 +36,7 @@ signals:
 
 private:
     void onTextEdited();
+    bool locate(TDataSet &dataSet, const QString &typed) const;
 
     QPointer<TDataSource> m_source;
     QString m_searchField;

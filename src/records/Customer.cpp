@@ -1,6 +1,7 @@
 #include "records/Customer.h"
 
 #include "data/DataModule.h"
+#include "data/Schema.h"
 #include "data/UserFieldTable.h"
 #include "platform/DBCheckBox.h"
 #include "platform/DBEdit.h"
@@ -54,19 +55,22 @@ const QString CustomerSelect = QStringLiteral(
     "SELECT CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY, CUSTOMER_P_ADDRESS1, CUSTOMER_P_ADDRESS2, "
     "CUSTOMER_P_CITY, CUSTOMER_P_STATE, CUSTOMER_P_ZIP, CUSTOMER_P_COUNTRY, CUSTOMER_S_ADDRESS1, CUSTOMER_S_ADDRESS2, "
     "CUSTOMER_S_CITY, CUSTOMER_S_STATE, CUSTOMER_S_ZIP, CUSTOMER_S_COUNTRY, CUSTOMER_S_USE_FLAG, CUSTOMER_ENTRY_DATE, "
-    "CUSTOMER_MODIFY_DATE, CUSTOMER_BLOB, CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER ");
-const QString DefinitionSql
-    = QStringLiteral("SELECT USER_CUSTOMER_DEFINE_KEY FROM CONTROL_USER_CUSTOMER ORDER BY USER_CUSTOMER_DEFINE_KEY");
+    "CUSTOMER_MODIFY_DATE, CUSTOMER_BLOB, CUSTOMER_BALANCE_OUTSTANDING, CUSTOMER_LAST_NAME_SORT, "
+    "CUSTOMER_FIRST_NAME_SORT FROM CUSTOMER ");
+const QString DefinitionSql = QStringLiteral("SELECT USER_CUSTOMER_DEFINE_KEY FROM CONTROL_USER_CUSTOMER ")
+    + ListOrderBy(QStringLiteral("CONTROL_USER_CUSTOMER"));
 const QString UserValueSql
     = QStringLiteral("SELECT CUSTOMER_KEY, CUSTOMER_USER_ID_KEY, CUSTOMER_USER_VALUE_KEY FROM CUSTOMER_USER "
                      "WHERE CUSTOMER_KEY = :CUSTOMER_KEY ORDER BY CUSTOMER_USER_ID_KEY");
 
 const QStringList SortColumns = {QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("CUSTOMER_FIRST_NAME_KEY"),
     QStringLiteral("CUSTOMER_KEY")};
+// The name orders are the table's list orders (by the names' sort keys, so the list
+// selects the keys too: a row far down is then found by position).
 const QStringList OrderClauses = {
-    QStringLiteral("ORDER BY CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY"),
-    QStringLiteral("ORDER BY CUSTOMER_FIRST_NAME_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_KEY"),
-    QStringLiteral("ORDER BY CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY"),
+    ListOrderBy(QStringLiteral("CUSTOMER"), 0),
+    ListOrderBy(QStringLiteral("CUSTOMER"), 1),
+    QStringLiteral("ORDER BY CUSTOMER_KEY"),
 };
 
 // Title image 0 marks the sort column while browsing, image 1 while editing.

@@ -2,6 +2,7 @@
 
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
+#include "data/Schema.h"
 #include "platform/DBNavigator.h"
 #include "platform/DBRichEdit.h"
 #include "platform/DataGrid.h"
@@ -25,7 +26,8 @@ namespace {
 
 constexpr int FormWidth = 796;
 const QString PositionName = QStringLiteral("Form_ApplicationNotes");
-const QString NotesSql = QStringLiteral("SELECT NOTE_KEY, NOTE_BLOB FROM APPLICATION_NOTES ORDER BY NOTE_KEY");
+const QString NotesSql = QStringLiteral("SELECT NOTE_KEY, NOTE_BLOB FROM APPLICATION_NOTES ")
+    + ListOrderBy(QStringLiteral("APPLICATION_NOTES"));
 
 const TScreenDescription &Notes()
 {

@@ -81,6 +81,7 @@ private Q_SLOTS:
     void conversionProgramNames();
     void aLowerCaseProgramIsFoundAndStarted();
     void anOlderLayoutIsUpgradedAfterABackup();
+    void aConvertedFirstLayoutGetsItsSortKeysAtStart();
     void aViewWithTheColumnIsLeftAlone();
     void aViewWithoutTheColumnIsReplaced();
     void aMissingViewReachesTheHandler();
@@ -173,6 +174,28 @@ void TestStartupChecks::aLowerCaseProgramIsFoundAndStarted()
     // The database was closed for the program and is open again.
     QVERIFY(PldDatabaseConnected());
     QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")), 0);
+}
+
+// Version 1 had no sort keys: keys empty, lists indexed by the names as stored.
+void TestStartupChecks::aConvertedFirstLayoutGetsItsSortKeysAtStart()
+{
+    exec(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY) VALUES (7, 'Ärger')"));
+    exec(m_database->isPostgres() ? QStringLiteral("DROP TRIGGER CUSTOMER_SORT_KEYS ON CUSTOMER")
+                                  : QStringLiteral("DROP TRIGGER CUSTOMER_SORT_UPDATE"));
+    exec(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_LAST_NAME_SORT = NULL"));
+    exec(QStringLiteral(
+        "UPDATE SYS_USE SET SYS_USE_KEY = 'SCHEMA VERSION 1' WHERE SYS_USE_KEY LIKE 'SCHEMA VERSION %'"));
+
+    UpgradeConvertedLayout();
+    QCOMPARE(DatabaseSchemaVersion(PldDatabase()), CurrentSchemaVersion);
+    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_LAST_NAME_SORT = 'arger'")), 1);
+    exec(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_LAST_NAME_KEY = 'Ørn'"));
+    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_LAST_NAME_SORT = 'orn'")), 1);
+
+    // A database not yet converted is left to the conversion program.
+    exec(QStringLiteral("DELETE FROM SYS_USE"));
+    UpgradeConvertedLayout();
+    QCOMPARE(DatabaseSchemaVersion(PldDatabase()), 0);
 }
 
 void TestStartupChecks::anOlderLayoutIsUpgradedAfterABackup()

@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(project->columns.last().name, QStringLiteral("EXPAND_VERSION"));
         QCOMPARE(project->identity, QStringList({"CUSTOMER_KEY", "PROJECT_KEY", "SPECIES_KEY", "POSE_KEY", "ACTION_KEY"}));
         QCOMPARE(project->uniques, QList<QStringList>{QStringList{"PROJECT_KEY"}});
-        QCOMPARE(FindTable(QStringLiteral("CUSTOMER"))->columns.size(), 31);
+        QCOMPARE(FindTable(QStringLiteral("CUSTOMER"))->columns.size(), 33); // with the two names' sort keys
         QCOMPARE(FindTable(QStringLiteral("PROJECT_PAYMENT"))->columnNames().mid(0, 6),
                  QStringList({"CUSTOMER_KEY", "PROJECT_KEY", "DATETIME_KEY", "PROJECT_PAYMENT_ITEM",
                               "EXPAND_CHAR10", "PROJECT_PAYMENT_AMOUNT"}));
@@ -294,6 +294,8 @@ private slots:
                 return;
             expected.insert(CatalogName(t.name, d));
         }
+        if (d == Dialect::SQLite)
+            expected.insert(QStringLiteral("SORT_FOLD")); // the sort keys' fold table
         QStringList tables = db().tables(QSql::Tables);
         QCOMPARE(QSet<QString>(tables.begin(), tables.end()), expected);
 
@@ -704,7 +706,7 @@ private slots:
     void createSchemaMarksConverted()
     {
         QCOMPARE(column(QStringLiteral("SELECT SYS_USE_KEY FROM SYS_USE ORDER BY SYS_USE_KEY")),
-                 QStringList({"CONVERTED", "SCHEMA VERSION 1"}));
+            QStringList({"CONVERTED", "SCHEMA VERSION 2"}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM AUTO_INCREMENT")), 0);
         for (const TableDef &t : SchemaTables())
             if (t.name != QLatin1String("SYS_USE"))
@@ -715,8 +717,9 @@ private slots:
     void customerListOrdersUseAnIndex_data()
     {
         QTest::addColumn<QString>("order");
-        QTest::newRow("last name") << QStringLiteral("CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_KEY");
-        QTest::newRow("first name") << QStringLiteral("CUSTOMER_FIRST_NAME_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_KEY");
+        QTest::newRow("last name") << QStringLiteral("CUSTOMER_LAST_NAME_SORT, CUSTOMER_FIRST_NAME_SORT, CUSTOMER_KEY");
+        QTest::newRow("first name") << QStringLiteral(
+            "CUSTOMER_FIRST_NAME_SORT, CUSTOMER_LAST_NAME_SORT, CUSTOMER_KEY");
     }
 
     void customerListOrdersUseAnIndex()
@@ -801,7 +804,8 @@ private slots:
         } catch (const EDatabaseError &e) {
             QFAIL(qPrintable(e.message()));
         }
-        QCOMPARE(PldDatabase().tables(QSql::Tables).size(), SchemaTables().size());
+        // And the sort keys' fold table on SQLite.
+        QCOMPARE(PldDatabase().tables(QSql::Tables).size(), SchemaTables().size() + (d == Dialect::SQLite ? 1 : 0));
     }
 };
 

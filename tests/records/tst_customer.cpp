@@ -51,15 +51,17 @@ void StoreValue(int customer, const QString &name, const QString &value)
         {customer, name, value});
 }
 
-// name=value per stored row of the customer, by name.
+// name=value per stored row of the customer, by name as written (sorted here: a server's
+// collation may order names differing only in case either way).
 QStringList StoredValues(int customer)
 {
     QStringList rows;
     for (const QVariantList &row :
         test_sql::Rows(QStringLiteral("SELECT CUSTOMER_USER_ID_KEY, CUSTOMER_USER_VALUE_KEY FROM CUSTOMER_USER "
-                                      "WHERE CUSTOMER_KEY = ? ORDER BY CUSTOMER_USER_ID_KEY"),
+                                      "WHERE CUSTOMER_KEY = ?"),
             {customer}))
         rows << row.at(0).toString() + QLatin1Char('=') + row.at(1).toString();
+    rows.sort();
     return rows;
 }
 
@@ -500,13 +502,14 @@ void TestCustomer::userFieldsShowDefinitionsAndStoreWhatWasTyped()
     DefineField(QStringLiteral("email")); // differs only in case: its own line
     StoreValue(1, QStringLiteral("Email"), QStringLiteral("zoe@example.com"));
     auto screen = openScreen();
+    // Stored lines first, then the other definitions in the order people read them.
     QCOMPARE(ShownLines(),
-        QStringList({QStringLiteral("Email=zoe@example.com"), QStringLiteral("Phone="), QStringLiteral("email=")}));
+        QStringList({QStringLiteral("Email=zoe@example.com"), QStringLiteral("email="), QStringLiteral("Phone=")}));
     QCOMPARE(screen->wwDBGrid_ASCII_CUSTOMER_USER->ColumnField(0)->DisplayLabel(), QStringLiteral("Item"));
 
     // A value longer than 30 is cut; only what was typed is written (a blank line stays
     // unstored, so it cannot overwrite another workstation's value).
-    TypeUserValue(1, QStringLiteral("555-0100 ext 1234567890123456789"));
+    TypeUserValue(2, QStringLiteral("555-0100 ext 1234567890123456789"));
     QCOMPARE(Customers().State(), dsEdit);
     Click(screen->DBNavigator1, nbPost);
     QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
