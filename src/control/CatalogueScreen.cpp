@@ -4,6 +4,7 @@
 #include "control/SpeciesRules.h"
 #include "data/DataModule.h"
 #include "data/DataSource.h"
+#include "data/Schema.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
@@ -102,9 +103,11 @@ private:
     TSearchGrid m_grid;
 };
 
+// The statement on the plain or template table, in the order people read its names.
 QString withTable(const char *sql, const char *table)
 {
-    return QString::fromLatin1(sql).arg(ControlTableForMode(QString::fromLatin1(table)));
+    const QString name = ControlTableForMode(QString::fromLatin1(table));
+    return QString::fromLatin1(sql).arg(name) + QLatin1Char(' ') + ListOrderBy(name);
 }
 
 // Flags are check boxes storing 1 and 0; a rate takes the money picture.
@@ -127,22 +130,22 @@ QString CatalogueSql(TCatalogueLevel level)
 {
     switch (level) {
     case TCatalogueLevel::Species:
-        return withTable("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM %1 ORDER BY SPECIES_KEY", "CONTROL_SPECIES");
+        return withTable("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM %1", "CONTROL_SPECIES");
     case TCatalogueLevel::Pose:
         return withTable("SELECT SPECIES_KEY, POSE_KEY, POSE_RATE, POSE_PER_UNIT_FLAG FROM %1 "
-                         "WHERE SPECIES_KEY = :SPECIES_KEY ORDER BY SPECIES_KEY",
+                         "WHERE SPECIES_KEY = :SPECIES_KEY",
             "CONTROL_POSE");
     case TCatalogueLevel::Action:
         return withTable("SELECT SPECIES_KEY, POSE_KEY, ACTION_KEY FROM %1 "
-                         "WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY ORDER BY SPECIES_KEY, POSE_KEY",
+                         "WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY",
             "CONTROL_ACTION");
     case TCatalogueLevel::Material:
         return withTable("SELECT SPECIES_KEY, POSE_KEY, MATERIAL_KEY, MATERIAL_QUANTITY, MATERIAL_PART FROM %1 "
-                         "WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY ORDER BY SPECIES_KEY, POSE_KEY",
+                         "WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY",
             "CONTROL_MATERIAL");
     case TCatalogueLevel::Measure:
         return withTable("SELECT SPECIES_KEY, POSE_KEY, MEASURE_KEY, MEASURE_PER_RATE_FLAG, MEASURE_UNIT FROM %1 "
-                         "WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY ORDER BY SPECIES_KEY, POSE_KEY",
+                         "WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY",
             "CONTROL_MEASURE");
     }
     return {};

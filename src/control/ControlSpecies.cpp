@@ -2,6 +2,7 @@
 
 #include "control/SpeciesRules.h"
 #include "data/DataModule.h"
+#include "data/Schema.h"
 #include "data/ValueRoutines.h"
 #include "platform/DBLookupCombo.h"
 #include "platform/IncrementalSearchBox.h"
@@ -13,8 +14,8 @@
 
 namespace {
 
-const QString TemplateListSql
-    = QStringLiteral("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM CONTROL_SPECIES_TEMPLATE ORDER BY SPECIES_KEY");
+const QString TemplateListSql = QStringLiteral("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM CONTROL_SPECIES_TEMPLATE ")
+    + ListOrderBy(QStringLiteral("CONTROL_SPECIES_TEMPLATE"));
 const QString TemplateRowSql = QStringLiteral(
     "SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM CONTROL_SPECIES_TEMPLATE WHERE SPECIES_KEY = :SPECIES_KEY");
 const int TemplateKeyWidth = 128;
