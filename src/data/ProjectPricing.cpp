@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <QtMath>
 
+#include <functional>
+
 namespace {
 
 QSqlQuery Run(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
@@ -46,27 +48,27 @@ qint64 Cents(double amount)
     return qRound64(amount * 100.0);
 }
 
-struct DetailTotals
+// Line items flagged taxable (1) and all the others, summed apart.
+std::pair<double, double> LineItemSums(QSqlDatabase &db, int projectKey)
 {
-    double taxableItems = 0;
-    double otherItems = 0;
-    double payments = 0;
-};
-
-DetailTotals ReadDetailTotals(QSqlDatabase &db, int projectKey)
-{
-    DetailTotals totals;
+    double taxable = 0, other = 0;
     QSqlQuery items = Run(db,
         QStringLiteral("SELECT PROJECT_LINE_ITEM_RATE, PROJECT_LINE_ITEM_OPTION_TAX FROM PROJECT_LINE_ITEM "
                        "WHERE PROJECT_KEY = ?"),
         {projectKey});
     while (items.next())
-        (IsOne(items.value(1)) ? totals.taxableItems : totals.otherItems) += items.value(0).toDouble();
+        (IsOne(items.value(1)) ? taxable : other) += items.value(0).toDouble();
+    return {taxable, other};
+}
+
+double PaymentSum(QSqlDatabase &db, int projectKey)
+{
+    double total = 0;
     QSqlQuery payments = Run(
         db, QStringLiteral("SELECT PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT WHERE PROJECT_KEY = ?"), {projectKey});
     while (payments.next())
-        totals.payments += payments.value(0).toDouble();
-    return totals;
+        total += payments.value(0).toDouble();
+    return total;
 }
 
 // The last measured value of the rate measure, 0 when it is not measured (or none).
@@ -123,24 +125,36 @@ ProjectRow ReadProject(QSqlDatabase &db, int projectKey)
     return row;
 }
 
-// Applies the detail totals and the per-unit rate to the row; true when any changed.
-bool TakeTotals(QSqlDatabase &db, int projectKey, ProjectRow &row)
+using TotalsRule = std::function<bool(QSqlDatabase &, int, ProjectRow &)>;
+
+bool TakeLineItemTotals(QSqlDatabase &db, int projectKey, ProjectRow &row)
 {
-    const DetailTotals totals = ReadDetailTotals(db, projectKey);
-    ProjectMoney &m = row.money;
-    bool changed
-        = totals.taxableItems != m.taxableItems || totals.otherItems != m.otherItems || totals.payments != m.payments;
-    m.taxableItems = totals.taxableItems;
-    m.otherItems = totals.otherItems;
-    m.payments = totals.payments;
+    const auto [taxable, other] = LineItemSums(db, projectKey);
+    if (taxable == row.money.taxableItems && other == row.money.otherItems)
+        return false;
+    row.money.taxableItems = taxable;
+    row.money.otherItems = other;
+    return true;
+}
+
+bool TakePaymentTotal(QSqlDatabase &db, int projectKey, ProjectRow &row)
+{
+    const double paid = PaymentSum(db, projectKey);
+    if (paid == row.money.payments)
+        return false;
+    row.money.payments = paid;
+    return true;
+}
+
+bool TakeMeasuredRate(QSqlDatabase &db, int projectKey, ProjectRow &row)
+{
     const double measured = MeasuredValue(db, projectKey, RateMeasureKey(db, row.species, row.pose));
     const PerUnitRate perUnit = PerUnitBaseRate(row.calculationRate, row.distance, measured);
-    if (perUnit.changed) {
-        row.distance = perUnit.distance;
-        m.baseRate = perUnit.baseRate;
-        changed = true;
-    }
-    return changed;
+    if (!perUnit.changed)
+        return false;
+    row.distance = perUnit.distance;
+    row.money.baseRate = perUnit.baseRate;
+    return true;
 }
 
 void WriteProject(QSqlDatabase &db, int projectKey, const ProjectRow &row, const ProjectBalance &balance)
@@ -152,6 +166,27 @@ void WriteProject(QSqlDatabase &db, int projectKey, const ProjectRow &row, const
                        "WHERE PROJECT_KEY = ?"),
         {row.money.baseRate, row.distance, row.money.taxableItems, row.money.otherItems, row.money.payments,
             balance.outstanding, row.deposit, QDate::currentDate(), projectKey});
+}
+
+// Reads the project, lets the rule take its total and, when it changed, stores the row
+// with its new balance and deposit and the customer's balance, all in one unit of work.
+ProjectTotalsPost PostWhenChanged(QSqlDatabase &db, int projectKey, const TotalsRule &takeTotal)
+{
+    ProjectTotalsPost result;
+    RunUnitOfWork(db, [&] {
+        ProjectRow row = ReadProject(db, projectKey);
+        if (!takeTotal(db, projectKey, row))
+            return;
+        result.balance = DetermineOutstandingBalance(row.money);
+        result.deposit = ApplyDepositRules(row.deposit, row.depositIsAmount, result.balance.outstanding, false);
+        if (result.deposit.outcome == DepositDecision::Outcome::ZeroedPaidOff)
+            ShowInformation(PaidOffDepositMessage);
+        row.deposit = result.deposit.deposit;
+        WriteProject(db, projectKey, row, result.balance);
+        StoreCustomerBalance(db, row.customerKey);
+        result.posted = true;
+    });
+    return result;
 }
 
 } // namespace
@@ -195,24 +230,22 @@ QString RateMeasureKey(QSqlDatabase db, const QString &species, const QString &p
     return {};
 }
 
-ProjectTotalsPost PostProjectTotals(QSqlDatabase db, int projectKey)
+ProjectTotalsPost UpdateProjectLineItemAccumulationAmounts(QSqlDatabase db, int projectKey)
 {
-    PLD_TRACE("wwQuery_PROJECT.PostProjectTotals");
-    ProjectTotalsPost result;
-    RunUnitOfWork(db, [&] {
-        ProjectRow row = ReadProject(db, projectKey);
-        if (!TakeTotals(db, projectKey, row))
-            return;
-        result.balance = DetermineOutstandingBalance(row.money);
-        result.deposit = ApplyDepositRules(row.deposit, row.depositIsAmount, result.balance.outstanding, false);
-        if (result.deposit.outcome == DepositDecision::Outcome::ZeroedPaidOff)
-            ShowInformation(PaidOffDepositMessage);
-        row.deposit = result.deposit.deposit;
-        WriteProject(db, projectKey, row, result.balance);
-        StoreCustomerBalance(db, row.customerKey);
-        result.posted = true;
-    });
-    return result;
+    PLD_TRACE("wwQuery_PROJECT_LINE_ITEM.UpdateProjectLineItemAccumulationAmounts");
+    return PostWhenChanged(db, projectKey, TakeLineItemTotals);
+}
+
+ProjectTotalsPost UpdateProjectMeasureAccumulationAmounts(QSqlDatabase db, int projectKey)
+{
+    PLD_TRACE("wwQuery_PROJECT_MEASURE.UpdateProjectMeasureAccumulationAmounts");
+    return PostWhenChanged(db, projectKey, TakeMeasuredRate);
+}
+
+ProjectTotalsPost UpdateProjectPaymentAccumulationAmounts(QSqlDatabase db, int projectKey)
+{
+    PLD_TRACE("wwQuery_PROJECT_PAYMENT.UpdateProjectPaymentAccumulationAmounts");
+    return PostWhenChanged(db, projectKey, TakePaymentTotal);
 }
 
 bool StoreCustomerBalance(QSqlDatabase db, int customerKey)

@@ -32,12 +32,16 @@ struct ProjectTotalsPost
     DepositDecision deposit;
 };
 
-// After a line item, measure or payment of the project was written or deleted: works out
-// the line-item, payment and per-unit totals from the detail rows and, when one of them
-// changed, stores them with the new outstanding balance and deposit request (a fixed
-// deposit above the balance is cut, not refused) and the customer's balance, all in one
-// unit of work. A paid-off project's deposit request is cleared after telling the user.
-ProjectTotalsPost PostProjectTotals(QSqlDatabase db, int projectKey);
+// The totals rules, run after a line item, measure or payment of the project was written
+// or deleted. Each works out its own total from the detail rows (line items: taxable and
+// other; measure: the per-unit base rate from the rate measure; payments: the amount
+// paid) and, only when it changed, stores it with the new outstanding balance and deposit
+// request (a fixed deposit above the balance is cut, not refused; a paid-off project's
+// deposit is cleared after telling the user) and the customer's balance, all in one unit
+// of work.
+ProjectTotalsPost UpdateProjectLineItemAccumulationAmounts(QSqlDatabase db, int projectKey);
+ProjectTotalsPost UpdateProjectMeasureAccumulationAmounts(QSqlDatabase db, int projectKey);
+ProjectTotalsPost UpdateProjectPaymentAccumulationAmounts(QSqlDatabase db, int projectKey);
 
 // Stores the sum of the customer's project balances as the customer's balance when it
 // differs to the cent (and then the customer's change date becomes today). True when it

@@ -201,9 +201,13 @@ private slots:
         addPayment(1, QDateTime(QDate(2026, 3, 1), QTime(10, 0)), 60);
         addPayment(1, QDateTime(QDate(2026, 3, 2), QTime(10, 0)), 40);
 
-        const ProjectTotalsPost post = PostProjectTotals(PldDatabase(), 1);
-        QVERIFY(post.posted);
-        QCOMPARE(exactly(post.balance.tax), exactly(35.52));
+        const ProjectTotalsPost items = UpdateProjectLineItemAccumulationAmounts(PldDatabase(), 1);
+        QVERIFY(items.posted);
+        QCOMPARE(exactly(items.balance.outstanding), exactly(550.52)); // nothing paid yet
+        QCOMPARE(qRound64(customerBalance() * 100), 56052);
+        const ProjectTotalsPost paid = UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 1);
+        QVERIFY(paid.posted);
+        QCOMPARE(exactly(paid.balance.tax), exactly(35.52));
         QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_TAX_LINEITEM"))), exactly(40));
         QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_LINEITEM"))), exactly(25));
         QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_PAY"))), exactly(100));
@@ -213,7 +217,10 @@ private slots:
                      .toDate(),
             QDate::currentDate());
 
-        QVERIFY(!PostProjectTotals(PldDatabase(), 1).posted); // every total already right
+        // Every total already right: nothing is written.
+        QVERIFY(!UpdateProjectLineItemAccumulationAmounts(PldDatabase(), 1).posted);
+        QVERIFY(!UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 1).posted);
+        QVERIFY(!UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 1).posted);
     }
 
     void perUnitBaseRateFollowsTheRateMeasure()
@@ -221,19 +228,19 @@ private slots:
         seedProject(
             {.key = 3, .species = Deer, .pose = QStringLiteral("Life Size"), .base = 12.5, .calculationRate = 12.5});
         measure(3, QStringLiteral("Eye to Nose"), 11); // not the rate measure
-        QVERIFY(!PostProjectTotals(PldDatabase(), 3).posted);
+        QVERIFY(!UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 3).posted);
 
         measure(3, QStringLiteral("Girth"), 28.5);
-        QVERIFY(PostProjectTotals(PldDatabase(), 3).posted);
+        QVERIFY(UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 3).posted);
         QCOMPARE(exactly(projectColumn(3, QStringLiteral("PROJECT_BASE_RATE"))), exactly(356.25));
         QCOMPARE(exactly(projectColumn(3, QStringLiteral("PROJECT_CALCULATION_DISTANCE"))), exactly(28.5));
         QCOMPARE(exactly(projectColumn(3, QStringLiteral("PROJECT_BALANCE_OUTSTANDING"))), exactly(356.25));
 
         measure(3, QStringLiteral("Girth"), 28.5);
-        QVERIFY(!PostProjectTotals(PldDatabase(), 3).posted);
+        QVERIFY(!UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 3).posted);
 
         QVERIFY(Exec(QStringLiteral("DELETE FROM PROJECT_MEASURE WHERE PROJECT_KEY = 3 AND MEASURE_KEY = 'Girth'")));
-        QVERIFY(PostProjectTotals(PldDatabase(), 3).posted);
+        QVERIFY(UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 3).posted);
         QCOMPARE(projectColumn(3, QStringLiteral("PROJECT_BASE_RATE")), 0.0);
     }
 
@@ -242,7 +249,7 @@ private slots:
         ScriptedDialogs dialogs;
         seedProject({.key = 4, .base = 100, .deposit = 100, .depositType = DepositRequestAmountSymbol});
         addPayment(4, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), 20);
-        const ProjectTotalsPost post = PostProjectTotals(PldDatabase(), 4);
+        const ProjectTotalsPost post = UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 4);
         QCOMPARE(post.deposit.outcome, DepositDecision::Outcome::CutToBalance);
         QCOMPARE(exactly(projectColumn(4, QStringLiteral("PROJECT_DEPOSIT_REQUEST"))), exactly(80));
         QVERIFY(dialogs.shown().isEmpty()); // silently
@@ -253,7 +260,7 @@ private slots:
         ScriptedDialogs dialogs;
         seedProject({.key = 5, .base = 150, .deposit = 50, .depositType = QStringLiteral("%")});
         addPayment(5, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), 150);
-        PostProjectTotals(PldDatabase(), 5);
+        UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 5);
         QCOMPARE(dialogs.texts(), QStringList {PaidOffDepositMessage});
         QCOMPARE(dialogs.shown().first().kind, DialogService::Kind::Information);
         QCOMPARE(projectColumn(5, QStringLiteral("PROJECT_DEPOSIT_REQUEST")), 0.0);
@@ -271,7 +278,7 @@ private slots:
         QVERIFY(Exec(QStringLiteral("UPDATE PROJECT_LINE_ITEM SET CUSTOMER_KEY = 8 WHERE PROJECT_KEY = 6")));
         RefuseRowsOf(*m_shop->db, QStringLiteral("UPDATE"), QStringLiteral("CUSTOMER"),
             QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Refused"));
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, PostProjectTotals(PldDatabase(), 6));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, UpdateProjectLineItemAccumulationAmounts(PldDatabase(), 6));
         QCOMPARE(projectColumn(6, QStringLiteral("PROJECT_BALANCE_TAX_LINEITEM")), 0.0);
         QCOMPARE(projectColumn(6, QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 0.0);
         QCOMPARE(customerBalance(8), 0.0);
@@ -289,7 +296,10 @@ private slots:
         QCOMPARE(qRound64(customerBalance() * 100), 12000);
     }
 
-    void anUnknownProjectIsAnError() { QVERIFY_THROWS_EXCEPTION(EPelidor, PostProjectTotals(PldDatabase(), 404)); }
+    void anUnknownProjectIsAnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(EPelidor, UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 404));
+    }
 
 private:
     std::unique_ptr<ShopFixture> m_shop;
