@@ -91,6 +91,7 @@ struct ProjectRow
     QString species, pose;
     ProjectMoney money;
     double deposit = 0;
+    bool noDeposit = false; // an empty deposit request stays empty
     bool depositIsAmount = false;
     double calculationRate = 0;
     double distance = 0;
@@ -116,6 +117,7 @@ ProjectRow ReadProject(QSqlDatabase &db, int projectKey)
     row.money.discountIsAmount = DiscountIsAmount(Text(q, "EXPAND_CHAR10"));
     row.money.salesTax = Amount(q, "PROJECT_SALES_TAX");
     row.deposit = Amount(q, "PROJECT_DEPOSIT_REQUEST");
+    row.noDeposit = q.value(QStringLiteral("PROJECT_DEPOSIT_REQUEST")).isNull();
     row.depositIsAmount = DepositRequestIsAmount(Text(q, "EXPAND_CHAR16"));
     row.money.payments = Amount(q, "PROJECT_BALANCE_PAY");
     row.money.taxableItems = Amount(q, "PROJECT_BALANCE_TAX_LINEITEM");
@@ -165,7 +167,8 @@ void WriteProject(QSqlDatabase &db, int projectKey, const ProjectRow &row, const
                        "PROJECT_BALANCE_OUTSTANDING = ?, PROJECT_DEPOSIT_REQUEST = ?, PROJECT_MODIFY_DATE = ? "
                        "WHERE PROJECT_KEY = ?"),
         {row.money.baseRate, row.distance, row.money.taxableItems, row.money.otherItems, row.money.payments,
-            balance.outstanding, row.deposit, QDate::currentDate(), projectKey});
+            balance.outstanding, row.noDeposit && row.deposit == 0 ? QVariant() : QVariant(row.deposit),
+            QDate::currentDate(), projectKey});
 }
 
 // Reads the project, lets the rule take its total and, when it changed, stores the row
@@ -179,13 +182,14 @@ ProjectTotalsPost PostWhenChanged(QSqlDatabase &db, int projectKey, const Totals
             return;
         result.balance = DetermineOutstandingBalance(row.money);
         result.deposit = ApplyDepositRules(row.deposit, row.depositIsAmount, result.balance.outstanding, false);
-        if (result.deposit.outcome == DepositDecision::Outcome::ZeroedPaidOff)
-            ShowInformation(PaidOffDepositMessage);
         row.deposit = result.deposit.deposit;
         WriteProject(db, projectKey, row, result.balance);
         StoreCustomerBalance(db, row.customerKey);
         result.posted = true;
     });
+    // Told once the work is stored, so no box waits with the unit of work open.
+    if (result.posted && result.deposit.outcome == DepositDecision::Outcome::ZeroedPaidOff)
+        ShowInformation(PaidOffDepositMessage);
     return result;
 }
 

@@ -213,6 +213,7 @@ private slots:
         QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_PAY"))), exactly(100));
         QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_OUTSTANDING"))), exactly(450.52));
         QCOMPARE(qRound64(customerBalance() * 100), 46052); // 450.52 + 10.00
+        QVERIFY(Scalar(QStringLiteral("SELECT PROJECT_DEPOSIT_REQUEST FROM PROJECT WHERE PROJECT_KEY = 1")).isNull());
         QCOMPARE(Scalar(QStringLiteral("SELECT CUSTOMER_MODIFY_DATE FROM CUSTOMER WHERE CUSTOMER_KEY = ?"), {Customer})
                      .toDate(),
             QDate::currentDate());
