@@ -6,7 +6,7 @@
 #include "data/AutomaticIncrement.h"
 #include "data/Connection.h"
 #include "generator/Generator.h"
-#include "generator/ProjectMoney.h"
+#include "data/ProjectMoney.h"
 #include "trace/Exceptions.h"
 
 #include <QDir>

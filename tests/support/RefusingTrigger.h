@@ -8,21 +8,28 @@
 
 namespace test_sql {
 
-// From now on an INSERT into table whose column holds value fails with "row refused".
-inline void RefuseInsertsOf(const TestDatabase &db, const QString &table, const QString &column, const QString &value)
+// From now on an event (INSERT or UPDATE) of table giving a row whose column holds value
+// fails with "row refused".
+inline void RefuseRowsOf(
+    const TestDatabase &db, const QString &event, const QString &table, const QString &column, const QString &value)
 {
     if (db.isPostgres()) {
         Exec(QStringLiteral("CREATE FUNCTION REFUSE_ROW() RETURNS trigger AS $$ BEGIN "
                             "IF NEW.%1 = '%2' THEN RAISE EXCEPTION 'row refused'; END IF; RETURN NEW; END "
                             "$$ LANGUAGE plpgsql")
                  .arg(column.toLower(), value));
-        Exec(QStringLiteral("CREATE TRIGGER REFUSE_ROW BEFORE INSERT ON %1 FOR EACH ROW EXECUTE FUNCTION REFUSE_ROW()")
-                 .arg(table));
+        Exec(QStringLiteral("CREATE TRIGGER REFUSE_ROW BEFORE %1 ON %2 FOR EACH ROW EXECUTE FUNCTION REFUSE_ROW()")
+                 .arg(event, table));
     } else {
-        Exec(QStringLiteral("CREATE TRIGGER REFUSE_ROW BEFORE INSERT ON %1 WHEN NEW.%2 = '%3' "
+        Exec(QStringLiteral("CREATE TRIGGER REFUSE_ROW BEFORE %1 ON %2 WHEN NEW.%3 = '%4' "
                             "BEGIN SELECT RAISE(ABORT, 'row refused'); END")
-                 .arg(table, column, value));
+                 .arg(event, table, column, value));
     }
+}
+
+inline void RefuseInsertsOf(const TestDatabase &db, const QString &table, const QString &column, const QString &value)
+{
+    RefuseRowsOf(db, QStringLiteral("INSERT"), table, column, value);
 }
 
 } // namespace test_sql

@@ -1,9 +1,9 @@
 // Projects: a mount of one animal for one customer, with its dates, its price, and the
 // materials, measures, line items, payments, retained parts and commission that go with
-// it. Money follows the program's own rules (ProjectMoney).
+// it. Money follows the program's own rules (data/ProjectMoney).
 #include "Projects.h"
 
-#include "ProjectMoney.h"
+#include "data/ProjectMoney.h"
 #include "ShopRandom.h"
 
 #include "data/ValueRoutines.h"

@@ -1,0 +1,310 @@
+// A project priced from the shop's tables and its totals stored back: the sales-tax
+// default, the pose's rate, the rate measure, and the totals post with the customer's
+// balance, all or nothing.
+#include "RefusingTrigger.h"
+#include "ScriptedDialogs.h"
+#include "ShopFixture.h"
+#include "TestSql.h"
+
+#include "data/DatabaseError.h"
+#include "data/ProjectPricing.h"
+
+#include <QtTest>
+
+using namespace test_sql;
+
+namespace {
+
+const QString Mallard = QStringLiteral("Mallard");
+const QString Deer = QStringLiteral("White-tail Deer");
+constexpr int Customer = 7;
+
+QString exactly(double value)
+{
+    return QString::number(value, 'g', 17);
+}
+
+void seedBusiness(const QString &option, const QString &state, double rate)
+{
+    QVERIFY(Exec(QStringLiteral("DELETE FROM CONTROL_BUSINESS")));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO CONTROL_BUSINESS (BUSINESS_NAME, BUSINESS_STATE, BUSINESS_SALESTAX, "
+                                "BUSINESS_OPTION_SALESTAX) VALUES (?, ?, ?, ?)"),
+        {QStringLiteral("Prairie Taxidermy"), state, rate, option}));
+}
+
+void seedCatalogue()
+{
+    for (const QString &species : {Mallard, Deer})
+        QVERIFY(Exec(QStringLiteral("INSERT INTO CONTROL_SPECIES VALUES (?, ?)"), {species, 0}));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO CONTROL_POSE VALUES (?, ?, ?, ?)"), {Mallard, QStringLiteral("Flying"), 325.0, 0}));
+    QVERIFY(Exec(
+        QStringLiteral("INSERT INTO CONTROL_POSE VALUES (?, ?, ?, ?)"), {Deer, QStringLiteral("Life Size"), 12.5, 1}));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO CONTROL_MEASURE VALUES (?, ?, ?, ?, ?)"),
+        {Deer, QStringLiteral("Life Size"), QStringLiteral("Eye to Nose"), 0, QStringLiteral("inch")}));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO CONTROL_MEASURE VALUES (?, ?, ?, ?, ?)"),
+        {Deer, QStringLiteral("Life Size"), QStringLiteral("Girth"), 1, QStringLiteral("inch")}));
+}
+
+void seedCustomer(int key, const QString &lastName)
+{
+    QVERIFY(Exec(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
+                                "CUSTOMER_BALANCE_OUTSTANDING) VALUES (?, ?, ?, ?)"),
+        {key, lastName, QStringLiteral("Ann"), 0.0}));
+}
+
+struct ProjectSeed
+{
+    int key = 0;
+    QString species = QStringLiteral("Mallard");
+    QString pose = QStringLiteral("Flying");
+    double base = 0;
+    QVariant discount {};
+    QString discountType = QStringLiteral("%");
+    QVariant salesTax {};
+    QVariant deposit {};
+    QString depositType = QStringLiteral("%");
+    double calculationRate = 0;
+    double outstanding = 0;
+};
+
+void seedProject(const ProjectSeed &p)
+{
+    QVERIFY(Exec(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY, "
+                                "PROJECT_BASE_RATE, PROJECT_DISCOUNT, EXPAND_CHAR10, PROJECT_SALES_TAX, "
+                                "PROJECT_DEPOSIT_REQUEST, EXPAND_CHAR16, PROJECT_CALCULATION_RATE, "
+                                "PROJECT_BALANCE_OUTSTANDING) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {Customer, p.key, p.species, p.pose, QStringLiteral("Standing"), p.base, p.discount, p.discountType, p.salesTax,
+            p.deposit, p.depositType, p.calculationRate, p.outstanding}));
+}
+
+void addLineItem(int project, const QString &item, double rate, const QString &taxFlag)
+{
+    QVERIFY(Exec(QStringLiteral("INSERT INTO PROJECT_LINE_ITEM (CUSTOMER_KEY, PROJECT_KEY, LINE_ITEM_KEY, "
+                                "PROJECT_LINE_ITEM_RATE, PROJECT_LINE_ITEM_OPTION_TAX) VALUES (?, ?, ?, ?, ?)"),
+        {Customer, project, item, rate, taxFlag}));
+}
+
+void addPayment(int project, const QDateTime &when, double amount)
+{
+    QVERIFY(Exec(QStringLiteral("INSERT INTO PROJECT_PAYMENT (CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, "
+                                "PROJECT_PAYMENT_AMOUNT) VALUES (?, ?, ?, ?)"),
+        {Customer, project, when, amount}));
+}
+
+void measure(int project, const QString &key, double value)
+{
+    QVERIFY(
+        Exec(QStringLiteral("DELETE FROM PROJECT_MEASURE WHERE PROJECT_KEY = ? AND MEASURE_KEY = ?"), {project, key}));
+    QVERIFY(Exec(QStringLiteral("INSERT INTO PROJECT_MEASURE (CUSTOMER_KEY, PROJECT_KEY, MEASURE_KEY, "
+                                "PROJECT_MEASURE_VALUE) VALUES (?, ?, ?, ?)"),
+        {Customer, project, key, value}));
+}
+
+double projectColumn(int project, const QString &column)
+{
+    const QVariant value
+        = Scalar(QStringLiteral("SELECT %1 FROM PROJECT WHERE PROJECT_KEY = ?").arg(column), {project});
+    if (!value.isValid())
+        QTest::qFail("project column not readable", __FILE__, __LINE__);
+    return value.toDouble();
+}
+
+double customerBalance(int customer = Customer)
+{
+    const QVariant value = Scalar(
+        QStringLiteral("SELECT CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER WHERE CUSTOMER_KEY = ?"), {customer});
+    if (!value.isValid())
+        QTest::qFail("customer balance not readable", __FILE__, __LINE__);
+    return value.toDouble();
+}
+
+} // namespace
+
+class TestProjectPricing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_shop = std::make_unique<ShopFixture>();
+        seedCatalogue();
+        seedCustomer(Customer, QStringLiteral("Olson"));
+    }
+    void cleanup() { m_shop.reset(); }
+
+    void salesTaxFromTheBusinessSettings_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("customerState");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("ALL") << "ALL"
+                             << "WI" << 6.875;
+        QTest::newRow("STATE, same") << "STATE"
+                                     << "MN" << 6.875;
+        QTest::newRow("STATE, differing in case") << "STATE"
+                                                  << "mn" << 0.0;
+        QTest::newRow("NONE") << "NONE"
+                              << "MN" << 0.0;
+        QTest::newRow("another option") << "CITY"
+                                        << "MN" << 0.0;
+    }
+    void salesTaxFromTheBusinessSettings()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, customerState);
+        seedBusiness(option, QStringLiteral("MN"), 6.875);
+        QTEST(dmFillProjectSalesTax(PldDatabase(), customerState), "rate");
+    }
+
+    void noBusinessSettingsMeansNoTax()
+    {
+        QVERIFY(Exec(QStringLiteral("DELETE FROM CONTROL_BUSINESS")));
+        QCOMPARE(dmFillProjectSalesTax(PldDatabase(), QStringLiteral("MN")), 0.0);
+    }
+
+    void baseRateFromThePose_data()
+    {
+        QTest::addColumn<QString>("species");
+        QTest::addColumn<QString>("pose");
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("perUnit");
+        QTest::newRow("flat") << Mallard << "Flying" << 325.0 << 0.0;
+        QTest::newRow("per unit") << Deer << "Life Size" << 12.5 << 12.5;
+        QTest::newRow("no such pose") << Mallard << "Life Size" << 0.0 << 0.0;
+        QTest::newRow("a quote is only a character") << "Mallard' OR '1'='1"
+                                                     << "Flying" << 0.0 << 0.0;
+    }
+    void baseRateFromThePose()
+    {
+        QFETCH(QString, species);
+        QFETCH(QString, pose);
+        const ProjectBaseRate rate = FillProjectBaseRate(PldDatabase(), species, pose);
+        QTEST(rate.baseRate, "base");
+        QTEST(rate.calculationRate, "perUnit");
+    }
+
+    void rateMeasureIsTheFlaggedOne()
+    {
+        QCOMPARE(RateMeasureKey(PldDatabase(), Deer, QStringLiteral("Life Size")), QStringLiteral("Girth"));
+        QCOMPARE(RateMeasureKey(PldDatabase(), Mallard, QStringLiteral("Flying")), QString());
+    }
+
+    void totalsPostStoresTheBalanceAndTheCustomersSum()
+    {
+        seedProject({.key = 1, .base = 500, .discount = 10, .salesTax = 7.25});
+        seedProject({.key = 2, .base = 10, .outstanding = 10});
+        addLineItem(1, QStringLiteral("Habitat"), 40, QStringLiteral("1"));
+        addLineItem(1, QStringLiteral("Shipping"), 20, QStringLiteral("0"));
+        addLineItem(1, QStringLiteral("Crate"), 5, QString());
+        addPayment(1, QDateTime(QDate(2026, 3, 1), QTime(10, 0)), 60);
+        addPayment(1, QDateTime(QDate(2026, 3, 2), QTime(10, 0)), 40);
+
+        const ProjectTotalsPost items = UpdateProjectLineItemAccumulationAmounts(PldDatabase(), 1);
+        QVERIFY(items.posted);
+        QCOMPARE(exactly(items.balance.outstanding), exactly(550.52)); // nothing paid yet
+        QCOMPARE(qRound64(customerBalance() * 100), 56052);
+        const ProjectTotalsPost paid = UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 1);
+        QVERIFY(paid.posted);
+        QCOMPARE(exactly(paid.balance.tax), exactly(35.52));
+        QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_TAX_LINEITEM"))), exactly(40));
+        QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_LINEITEM"))), exactly(25));
+        QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_PAY"))), exactly(100));
+        QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_OUTSTANDING"))), exactly(450.52));
+        QCOMPARE(qRound64(customerBalance() * 100), 46052); // 450.52 + 10.00
+        QVERIFY(Scalar(QStringLiteral("SELECT PROJECT_DEPOSIT_REQUEST FROM PROJECT WHERE PROJECT_KEY = 1")).isNull());
+        QCOMPARE(Scalar(QStringLiteral("SELECT CUSTOMER_MODIFY_DATE FROM CUSTOMER WHERE CUSTOMER_KEY = ?"), {Customer})
+                     .toDate(),
+            QDate::currentDate());
+
+        // Every total already right: nothing is written.
+        QVERIFY(!UpdateProjectLineItemAccumulationAmounts(PldDatabase(), 1).posted);
+        QVERIFY(!UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 1).posted);
+        QVERIFY(!UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 1).posted);
+    }
+
+    void perUnitBaseRateFollowsTheRateMeasure()
+    {
+        seedProject(
+            {.key = 3, .species = Deer, .pose = QStringLiteral("Life Size"), .base = 12.5, .calculationRate = 12.5});
+        measure(3, QStringLiteral("Eye to Nose"), 11); // not the rate measure
+        QVERIFY(!UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 3).posted);
+
+        measure(3, QStringLiteral("Girth"), 28.5);
+        QVERIFY(UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 3).posted);
+        QCOMPARE(exactly(projectColumn(3, QStringLiteral("PROJECT_BASE_RATE"))), exactly(356.25));
+        QCOMPARE(exactly(projectColumn(3, QStringLiteral("PROJECT_CALCULATION_DISTANCE"))), exactly(28.5));
+        QCOMPARE(exactly(projectColumn(3, QStringLiteral("PROJECT_BALANCE_OUTSTANDING"))), exactly(356.25));
+
+        measure(3, QStringLiteral("Girth"), 28.5);
+        QVERIFY(!UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 3).posted);
+
+        QVERIFY(Exec(QStringLiteral("DELETE FROM PROJECT_MEASURE WHERE PROJECT_KEY = 3 AND MEASURE_KEY = 'Girth'")));
+        QVERIFY(UpdateProjectMeasureAccumulationAmounts(PldDatabase(), 3).posted);
+        QCOMPARE(projectColumn(3, QStringLiteral("PROJECT_BASE_RATE")), 0.0);
+    }
+
+    void aFixedDepositAboveTheBalanceIsCutByATotalsPost()
+    {
+        ScriptedDialogs dialogs;
+        seedProject({.key = 4, .base = 100, .deposit = 100, .depositType = DepositRequestAmountSymbol});
+        addPayment(4, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), 20);
+        const ProjectTotalsPost post = UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 4);
+        QCOMPARE(post.deposit.outcome, DepositDecision::Outcome::CutToBalance);
+        QCOMPARE(exactly(projectColumn(4, QStringLiteral("PROJECT_DEPOSIT_REQUEST"))), exactly(80));
+        QVERIFY(dialogs.shown().isEmpty()); // silently
+    }
+
+    void aPaidOffProjectDropsItsDepositAfterSayingSo()
+    {
+        ScriptedDialogs dialogs;
+        seedProject({.key = 5, .base = 150, .deposit = 50, .depositType = QStringLiteral("%")});
+        addPayment(5, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), 150);
+        UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 5);
+        QCOMPARE(dialogs.texts(), QStringList {PaidOffDepositMessage});
+        QCOMPARE(dialogs.shown().first().kind, DialogService::Kind::Information);
+        QCOMPARE(projectColumn(5, QStringLiteral("PROJECT_DEPOSIT_REQUEST")), 0.0);
+        QCOMPARE(projectColumn(5, QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 0.0);
+    }
+
+    // The customer's balance is written in the project's unit: when it is refused, the
+    // project's totals are not stored either.
+    void aRefusedCustomerBalanceLeavesTheProjectAsItWas()
+    {
+        seedCustomer(8, QStringLiteral("Refused"));
+        seedProject({.key = 6, .base = 200});
+        QVERIFY(Exec(QStringLiteral("UPDATE PROJECT SET CUSTOMER_KEY = 8 WHERE PROJECT_KEY = 6")));
+        addLineItem(6, QStringLiteral("Habitat"), 40, QStringLiteral("1"));
+        QVERIFY(Exec(QStringLiteral("UPDATE PROJECT_LINE_ITEM SET CUSTOMER_KEY = 8 WHERE PROJECT_KEY = 6")));
+        RefuseRowsOf(*m_shop->db, QStringLiteral("UPDATE"), QStringLiteral("CUSTOMER"),
+            QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Refused"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, UpdateProjectLineItemAccumulationAmounts(PldDatabase(), 6));
+        QCOMPARE(projectColumn(6, QStringLiteral("PROJECT_BALANCE_TAX_LINEITEM")), 0.0);
+        QCOMPARE(projectColumn(6, QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 0.0);
+        QCOMPARE(customerBalance(8), 0.0);
+    }
+
+    void customerBalanceIsWrittenOnlyWhenACentChanges()
+    {
+        seedProject({.key = 9, .outstanding = 120.004});
+        seedProject({.key = 10, .outstanding = 30});
+        QVERIFY(StoreCustomerBalance(PldDatabase(), Customer));
+        QCOMPARE(qRound64(customerBalance() * 100), 15000);
+        QVERIFY(!StoreCustomerBalance(PldDatabase(), Customer));
+        QVERIFY(Exec(QStringLiteral("DELETE FROM PROJECT WHERE PROJECT_KEY = 10")));
+        QVERIFY(StoreCustomerBalance(PldDatabase(), Customer));
+        QCOMPARE(qRound64(customerBalance() * 100), 12000);
+    }
+
+    void anUnknownProjectIsAnError()
+    {
+        QVERIFY_THROWS_EXCEPTION(EPelidor, UpdateProjectPaymentAccumulationAmounts(PldDatabase(), 404));
+    }
+
+private:
+    std::unique_ptr<ShopFixture> m_shop;
+};
+
+QTEST_MAIN(TestProjectPricing)
+#include "tst_project_pricing.moc"
