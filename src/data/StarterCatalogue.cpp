@@ -57,11 +57,15 @@ public:
     TemplateWriter(QSqlDatabase db, const QString &table) : m_db(db), m_query(db), m_table(table)
     {
         const TableDef &def = *FindTable(table);
-        QStringList marks;
-        for (int i = 0; i < def.columns.size(); ++i)
-            marks << QStringLiteral("?");
+        // The database fills the sort keys itself.
+        QStringList columns, marks;
+        for (const QString &column : def.columnNames())
+            if (!def.isSortKey(column)) {
+                columns << column;
+                marks << QStringLiteral("?");
+            }
         m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table, def.columnNames().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                    .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         if (!m_query.prepare(m_sql))
             throw EDatabaseError::fromSqlError(m_query.lastError(), m_db.driverName(), m_sql);
     }

@@ -1,5 +1,6 @@
 // The program's command line as a new user meets it: help, refused options, and the
 // modes without a window (version, init, backup, restore), all run with no display at all.
+#include "ProgramRun.h"
 #include "TestSql.h"
 #include "app/SingleInstance.h"
 
@@ -12,29 +13,11 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProgramRun;
 
-// Runs the real program with no display of any kind and no home from the environment.
 Run run(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PELIDOR_HOME"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(PELIDOR_EXE), arguments);
-    Run result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return RunProgramHeadless(arguments);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A workstation's home on either database: the first start gives it DATA/ (the text
 // tables live there even when the rows are on a server) and the Customer screen opens.
 
+#include "ProgramRun.h"
 #include "ShopFixture.h"
 #include "TestDatabase.h"
 #include "TestSql.h"
@@ -20,19 +21,12 @@
 
 namespace {
 
-// Runs the real program; its exit code, or -1 when it did not end in time.
+// Runs the real program; its exit code, and what it printed.
 int RunProgram(const QStringList &arguments, QString *printed)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("PELIDOR_HOME"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(PELIDOR_EXE), arguments);
-    if (!process.waitForFinished(20000))
-        return -1;
-    *printed = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError()).trimmed();
-    return process.exitCode();
+    const ProgramRun run = RunProgramHeadless(arguments);
+    *printed = QString::fromUtf8(run.out + run.err).trimmed();
+    return run.exitCode;
 }
 
 } // namespace

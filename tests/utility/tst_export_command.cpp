@@ -1,6 +1,7 @@
 // `pelidor --export` run as a monthly job would run it: no display at all, the same bytes
 // as the Export screen, and a non-zero status with the reason when it cannot.
 #include "ExportTestSupport.h"
+#include "ProgramRun.h"
 #include "ScriptedDialogs.h"
 #include "ShopFixture.h"
 
@@ -22,31 +23,16 @@ Q_DECLARE_METATYPE(TExportType)
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProgramRun;
 
-// The program with no display and a United States locale, as the screen's values are set.
+// With a United States locale, as the screen's values are set.
 Run run(const QStringList &arguments)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "PELIDOR_HOME", "LANGUAGE"})
-        env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    env.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(PELIDOR_EXE), arguments);
-    Run result;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    QProcessEnvironment locale;
+    locale.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    locale.insert(QStringLiteral("LANG"), QStringLiteral("en_US.UTF-8"));
+    locale.insert(QStringLiteral("LANGUAGE"), QString());
+    return RunProgramHeadless(arguments, locale);
 }
 
 } // namespace
