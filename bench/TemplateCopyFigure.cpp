@@ -33,18 +33,30 @@ void exec(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 void seedTemplate(QSqlDatabase &db)
 {
     RunUnitOfWork(db, [&] {
-        exec(db, QStringLiteral("INSERT INTO CONTROL_SPECIES_TEMPLATE VALUES (?, 0)"), {Template});
+        exec(db,
+            QStringLiteral("INSERT INTO CONTROL_SPECIES_TEMPLATE (SPECIES_KEY, MIGRATORY_BIRD_FLAG) VALUES (?, 0)"),
+            {Template});
         for (int p = 0; p < 12; ++p) {
             const QString pose = QStringLiteral("Pose %1").arg(p);
-            exec(db, QStringLiteral("INSERT INTO CONTROL_POSE_TEMPLATE VALUES (?, ?, 0, 0)"), {Template, pose});
+            exec(db,
+                QStringLiteral(
+                    "INSERT INTO CONTROL_POSE_TEMPLATE (SPECIES_KEY, POSE_KEY, POSE_RATE, POSE_PER_UNIT_FLAG) "
+                    "VALUES (?, ?, 0, 0)"),
+                {Template, pose});
             for (int a = 0; a < 4; ++a)
-                exec(db, QStringLiteral("INSERT INTO CONTROL_ACTION_TEMPLATE VALUES (?, ?, ?)"),
+                exec(db,
+                    QStringLiteral(
+                        "INSERT INTO CONTROL_ACTION_TEMPLATE (SPECIES_KEY, POSE_KEY, ACTION_KEY) VALUES (?, ?, ?)"),
                     {Template, pose, QStringLiteral("Action %1").arg(a)});
             for (int m = 0; m < 5; ++m)
-                exec(db, QStringLiteral("INSERT INTO CONTROL_MATERIAL_TEMPLATE VALUES (?, ?, ?, '1', NULL)"),
+                exec(db,
+                    QStringLiteral("INSERT INTO CONTROL_MATERIAL_TEMPLATE (SPECIES_KEY, POSE_KEY, MATERIAL_KEY, "
+                                   "MATERIAL_QUANTITY, MATERIAL_PART) VALUES (?, ?, ?, '1', NULL)"),
                     {Template, pose, QStringLiteral("Material %1").arg(m)});
             for (int m = 0; m < 3; ++m)
-                exec(db, QStringLiteral("INSERT INTO CONTROL_MEASURE_TEMPLATE VALUES (?, ?, ?, 0, 'inch')"),
+                exec(db,
+                    QStringLiteral("INSERT INTO CONTROL_MEASURE_TEMPLATE (SPECIES_KEY, POSE_KEY, MEASURE_KEY, "
+                                   "MEASURE_PER_RATE_FLAG, MEASURE_UNIT) VALUES (?, ?, ?, 0, 'inch')"),
                     {Template, pose, QStringLiteral("Measure %1").arg(m)});
         }
     });
@@ -68,7 +80,7 @@ void copyBySelect(QSqlDatabase &db, const QString &species)
 
 double timedMs(QSqlDatabase &db, const QString &species, bool bySelect)
 {
-    exec(db, QStringLiteral("INSERT INTO CONTROL_SPECIES VALUES (?, 0)"), {species});
+    exec(db, QStringLiteral("INSERT INTO CONTROL_SPECIES (SPECIES_KEY, MIGRATORY_BIRD_FLAG) VALUES (?, 0)"), {species});
     QElapsedTimer timer;
     timer.start();
     if (bySelect)

@@ -19,14 +19,8 @@
 
 namespace catalogue_test {
 
-inline void InsertRow(const QString &table, const QVariantList &values)
-{
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    QVERIFY(
-        test_sql::Exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))), values));
-}
+// A failed insert fails the test.
+using test_sql::InsertRow;
 
 // A species with one pose, in the plain tables or (suffix "_TEMPLATE") the template ones.
 inline void SeedSpeciesAndPose(const QString &species, const QString &pose, const QString &suffix = {})

@@ -16,10 +16,7 @@ const QString Goose = QStringLiteral("Ross's Goose");
 
 void seed(const QString &table, const QVariantList &values)
 {
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    QVERIFY(Exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))), values));
+    QVERIFY(test_sql::InsertRow(table, values));
 }
 
 void seedCatalogue()

@@ -35,14 +35,12 @@ void seedBusiness(const QString &option, const QString &state, double rate)
 void seedCatalogue()
 {
     for (const QString &species : {Mallard, Deer})
-        QVERIFY(Exec(QStringLiteral("INSERT INTO CONTROL_SPECIES VALUES (?, ?)"), {species, 0}));
-    QVERIFY(Exec(
-        QStringLiteral("INSERT INTO CONTROL_POSE VALUES (?, ?, ?, ?)"), {Mallard, QStringLiteral("Flying"), 325.0, 0}));
-    QVERIFY(Exec(
-        QStringLiteral("INSERT INTO CONTROL_POSE VALUES (?, ?, ?, ?)"), {Deer, QStringLiteral("Life Size"), 12.5, 1}));
-    QVERIFY(Exec(QStringLiteral("INSERT INTO CONTROL_MEASURE VALUES (?, ?, ?, ?, ?)"),
+        QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_SPECIES"), {species, 0}));
+    QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_POSE"), {Mallard, QStringLiteral("Flying"), 325.0, 0}));
+    QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_POSE"), {Deer, QStringLiteral("Life Size"), 12.5, 1}));
+    QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_MEASURE"),
         {Deer, QStringLiteral("Life Size"), QStringLiteral("Eye to Nose"), 0, QStringLiteral("inch")}));
-    QVERIFY(Exec(QStringLiteral("INSERT INTO CONTROL_MEASURE VALUES (?, ?, ?, ?, ?)"),
+    QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_MEASURE"),
         {Deer, QStringLiteral("Life Size"), QStringLiteral("Girth"), 1, QStringLiteral("inch")}));
 }
 

@@ -96,8 +96,7 @@ private slots:
 
     void refusesAShopWithTemplateRows()
     {
-        QVERIFY(Exec(
-            QStringLiteral("INSERT INTO CONTROL_SPECIES_TEMPLATE VALUES (?, ?)"), {QStringLiteral("Jackalope"), 0}));
+        QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_SPECIES_TEMPLATE"), {QStringLiteral("Jackalope"), 0}));
         QVERIFY_THROWS_EXCEPTION(EPelidor, LoadStarterCatalogue(PldDatabase()));
         QCOMPARE(templateRows(), 1);
     }

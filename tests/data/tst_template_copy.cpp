@@ -20,10 +20,7 @@ const QStringList DetailTables = {QStringLiteral("CONTROL_POSE"), QStringLiteral
 
 void insertRow(const QString &table, const QVariantList &values)
 {
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    QVERIFY(Exec(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(table, marks.join(QLatin1Char(','))), values));
+    QVERIFY(test_sql::InsertRow(table, values));
 }
 
 // A template duck with two poses, and a second template that must not come along.

@@ -1,5 +1,7 @@
 #include "TestSql.h"
 
+#include "data/Schema.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -39,6 +41,24 @@ bool Exec(const QString &sql, const QVariantList &values, QSqlDatabase db)
 {
     QSqlQuery query(db);
     return run(query, sql, values);
+}
+
+bool InsertRow(const QString &table, const QVariantList &values, QSqlDatabase db)
+{
+    const TableDef *def = FindTable(table);
+    if (!def) {
+        failTest(table, QStringLiteral("no such table in the schema"));
+        return false;
+    }
+    QStringList columns, marks;
+    for (const QString &column : def->columnNames())
+        if (!def->isSortKey(column) && columns.size() < values.size()) {
+            columns << column;
+            marks << QStringLiteral("?");
+        }
+    return Exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                    .arg(table, columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+        values, db);
 }
 
 QList<QVariantList> Rows(const QString &sql, const QVariantList &values, QSqlDatabase db)

@@ -18,6 +18,9 @@ namespace test_sql {
 
 // Runs one statement with positional values; false (and a failed test) when it fails.
 bool Exec(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = PldDatabase());
+// One row of a table the schema describes, its values for the table's first columns in
+// order; the sort keys are left to the database. False (and a failed test) when it fails.
+bool InsertRow(const QString &table, const QVariantList &values, QSqlDatabase db = PldDatabase());
 // Every row of a query, each as its column values.
 QList<QVariantList> Rows(const QString &sql, const QVariantList &values = {}, QSqlDatabase db = PldDatabase());
 // The first column of the only row a query must give; invalid (and a failed test) when
