@@ -72,9 +72,21 @@ bool TDataGridModel::CanEdit(const QModelIndex &index) const
 {
     TDataSet *dataSet = DataSet();
     const TGridColumnEditor *editor = EditorAt(index.column());
-    const TField *field = FieldAt(index.column());
+    const TField *field = EditedField(index.column());
     return !m_readOnly && dataSet && dataSet->CanModify() && field && !field->Calculated()
         && !(editor && editor->ReadOnly);
+}
+
+// A lookup field picked from its list writes its key field (the agent's name shown, the
+// agent's number stored); every other column writes its own field.
+TField *TDataGridModel::EditedField(int column) const
+{
+    TField *field = FieldAt(column);
+    const TGridColumnEditor *editor = EditorAt(column);
+    if (!field || field->Category() != TFieldCategory::Lookup || !editor
+        || editor->Kind != TColumnEditorKind::LookupList)
+        return field;
+    return field->DataSet().FindField(field->KeyFields());
 }
 
 // ---- column editors ----------------------------------------------------------------
@@ -206,8 +218,10 @@ QVariant TDataGridModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return displayValue(index.row(), *field);
-    case Qt::EditRole:
-        return DataSet()->valueAt(index.row(), *field);
+    case Qt::EditRole: {
+        const TField *edited = EditedField(index.column());
+        return edited ? DataSet()->valueAt(index.row(), *edited) : QVariant();
+    }
     case Qt::CheckStateRole:
         return checkState(index.row(), *field);
     case Qt::TextAlignmentRole:
@@ -333,7 +347,7 @@ bool TDataGridModel::BeginEdit(int row)
 
 bool TDataGridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    TField *field = FieldAt(index.column());
+    TField *field = EditedField(index.column());
     if (!field || !CanEdit(index) || (role != Qt::EditRole && role != Qt::CheckStateRole))
         return false;
     QVariant stored = value;

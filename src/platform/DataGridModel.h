@@ -29,6 +29,8 @@ public:
     TDataSet *DataSet() const;
 
     TField *FieldAt(int column) const;
+    // The field an edit of the column writes (a lookup column: its key field).
+    TField *EditedField(int column) const;
     int ColumnOf(const QString &fieldName) const; // -1 when not shown
     int CurrentRow() const; // the dataset's, -1 when none
     TDataSetState State() const;

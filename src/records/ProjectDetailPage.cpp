@@ -1,14 +1,17 @@
 #include "records/ProjectDetailPage.h"
 
+#include "records/ProjectListPages.h"
+
 TProjectDetailPage *CreateProjectDetailPage(TProjectPage page, QWidget *parent)
 {
     switch (page) {
     case TProjectPage::Material:
     case TProjectPage::Measure:
     case TProjectPage::LineItem:
-    case TProjectPage::Payment:
     case TProjectPage::Retained:
     case TProjectPage::Commission:
+        return CreateProjectListPage(page, parent);
+    case TProjectPage::Payment:
     case TProjectPage::Main:
     case TProjectPage::Migratory:
         break;
