@@ -131,7 +131,7 @@ QList<ScreenPresentation> OwnScreens()
         // COMMISSION_NAME is the agent's name, a lookup field the data module adds.
         {"wwQuery_PROJECT_COMMISSION", {3100},
             {Look("COMMISSION_NAME", "Name").Width(44).IfPresent(),
-                Look("PROJECT_COMMISSION_PERCENT", "Percent").Decimals(2),
+                Look("PROJECT_COMMISSION_PERCENT", "Percent").Width(10).Decimals(2),
                 Look("PROJECT_COMMISSION_RATE", "Fixed Rate").Width(10).Decimals(2).Range(0, MoneyMax)},
             {}},
 

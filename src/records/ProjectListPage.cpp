@@ -40,12 +40,15 @@ TProjectListPage::TProjectListPage(const TProjectListPageDescription &descriptio
     m_grid->SetShowIndicator(true);
     m_grid->SetInfoTipBackground(true);
     m_grid->move(GridMargin, GridMargin);
-    PagesByList().insert(&m_list.DataSet(), this);
+    m_registryKey = &m_list.DataSet();
+    PagesByList().insert(m_registryKey, this);
 }
 
 TProjectListPage::~TProjectListPage()
 {
-    PagesByList().remove(&m_list.DataSet());
+    PagesByList().remove(m_registryKey);
+    if (!DataModule_PLD)
+        return;
     if (m_registered)
         DataModule_PLD->ClearScreenControls(m_list.DataSet());
     DataModule_PLD->wwQueryClose(m_list.DataSet());

@@ -51,6 +51,7 @@ private:
     const TProjectListPageDescription &m_description;
     const TProjectList &m_list;
     TDataGrid *m_grid = nullptr;
+    const TDataSet *m_registryKey = nullptr;
     bool m_registered = false;
     QMetaObject::Connection m_navigatorClicks;
 };

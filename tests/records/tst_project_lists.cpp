@@ -239,22 +239,24 @@ private slots:
         QTest::addColumn<TProjectPage>("page");
         QTest::addColumn<QString>("gridName");
         QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QList<int>>("widths"); // display widths; 0: the field's default
         QTest::newRow("material") << TProjectPage::Material << "wwDBGrid_Material"
-                                  << QStringList {"Material", "Quantity", "Part Number"};
+                                  << QStringList {"Material", "Quantity", "Part Number"} << QList<int> {0, 0, 0};
         QTest::newRow("measure") << TProjectPage::Measure << "wwDBGrid_Measure"
-                                 << QStringList {"Item to Measure", "Measurement", "Unit"};
+                                 << QStringList {"Item to Measure", "Measurement", "Unit"} << QList<int> {0, 14, 0};
         QTest::newRow("line item") << TProjectPage::LineItem << "wwDBGrid_LineItem"
-                                   << QStringList {"Line Item", "Rate", "Taxable option"};
+                                   << QStringList {"Line Item", "Rate", "Taxable option"} << QList<int> {0, 0, 12};
         QTest::newRow("retained") << TProjectPage::Retained << "wwDBGrid_Retained"
-                                  << QStringList {"Retained", "Count", "Condition"};
+                                  << QStringList {"Retained", "Count", "Condition"} << QList<int> {0, 0, 0};
         QTest::newRow("commission") << TProjectPage::Commission << "wwDBGrid_Commission"
-                                    << QStringList {"Name", "Percent", "Fixed Rate"};
+                                    << QStringList {"Name", "Percent", "Fixed Rate"} << QList<int> {44, 10, 10};
     }
     void eachListHasItsGridAndColumns()
     {
         QFETCH(TProjectPage, page);
         QFETCH(QString, gridName);
         QFETCH(QStringList, labels);
+        QFETCH(QList<int>, widths);
         m_pages->enter(page);
         TDataGrid &grid = m_pages->grid(page);
         QCOMPARE(grid.objectName(), gridName);
@@ -265,6 +267,10 @@ private slots:
         for (int column = 0; column < grid.ColumnCount(); ++column)
             shown << grid.ColumnField(column)->DisplayLabel();
         QCOMPARE(shown, labels);
+        for (int column = 0; column < grid.ColumnCount(); ++column) {
+            if (widths.at(column) > 0)
+                QCOMPARE(grid.ColumnField(column)->DisplayWidth(), widths.at(column));
+        }
         QCOMPARE(m_pages->page(page).PageDataSource()->DataSet(), grid.DataSet());
         // Fitted once to its columns, in the middle of the page.
         QCOMPARE(grid.Tag(), 1);

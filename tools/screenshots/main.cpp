@@ -3,7 +3,9 @@
 //   pelidor-screenshots <folder>
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png, notepad.png, species-template.png, measure.png and export.png into the folder. Run it offscreen or under xvfb-run.
+// business.png, notepad.png, species-template.png, measure.png, export.png, project-measure.png
+// and project-lineitem.png into the folder. Run it offscreen or under xvfb-run.
+#include "ProjectListsShot.h"
 #include "generator/Generator.h"
 
 #include "control/ControlBusiness.h"
@@ -183,6 +185,7 @@ int main(int argc, char *argv[])
         speciesFromTemplate(folder);
         measureScreen(folder);
         exportScreen(folder + QStringLiteral("/export.png"));
+        ProjectListPagesShots(folder, save);
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
