@@ -19,6 +19,7 @@
 #include "trace/ScreenCodes.h"
 #include "trace/widgets/TqivStatus.h"
 
+#include <QComboBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -197,6 +198,16 @@ void setMeasure(const QString &key, double value)
     QVERIFY(measures().Locate(QStringLiteral("MEASURE_KEY"), key));
     measures().Edit();
     measures().FieldByName(QStringLiteral("PROJECT_MEASURE_VALUE")).SetAsFloat(value);
+}
+
+// Opens a cell's editor the way the user does, by a double click.
+QWidget *openCellEditor(TDataGrid &grid, int row, int column)
+{
+    const QModelIndex index = grid.model()->index(row, column);
+    const QPoint centre = grid.visualRect(index).center();
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, centre);
+    return grid.indexWidget(index);
 }
 
 QString postRefusal(TDataSet &rows)
@@ -465,10 +476,17 @@ private slots:
         const TGridColumnEditor *agents = grid.ColumnEditor(QStringLiteral("COMMISSION_NAME"));
         QVERIFY(agents);
         QCOMPARE(agents->Kind, TColumnEditorKind::LookupList);
-        const QModelIndex cell = grid.model()->index(commissions().RecNo() - 1, nameColumn);
-        QVERIFY(grid.model()->flags(cell) & Qt::ItemIsEditable);
-        QVERIFY(grid.model()->setData(cell, 4, Qt::EditRole));
+        auto *list = qobject_cast<QComboBox *>(openCellEditor(grid, commissions().RecNo() - 1, nameColumn));
+        QVERIFY(list);
+        QVERIFY(!list->isEditable());
+        QStringList offered;
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->itemText(i);
+        QCOMPARE(offered, QStringList({"Hunters' Lodge", "Ridge Outfitters"}));
+        list->setCurrentIndex(1);
+        QTest::keyClick(list, Qt::Key_Return);
         m_pages->page(TProjectPage::Commission).PostPending();
+        QCOMPARE(commissions().State(), dsBrowse);
         QCOMPARE(Rows(QStringLiteral("SELECT COMMISSION_KEY, PROJECT_COMMISSION_PERCENT FROM PROJECT_COMMISSION "
                                      "WHERE CUSTOMER_KEY = ? AND PROJECT_KEY = ?"),
                      {Customer, Project})
@@ -566,6 +584,15 @@ private slots:
                                      "WHERE PROJECT_KEY = ?"),
                      {Project}),
             QList<QVariantList>({{Customer, QStringLiteral("Antlers"), 2}}));
+
+        // Editing puts the user back in the grid, on the column chosen.
+        TDataGrid &grid = m_pages->grid(TProjectPage::Retained);
+        grid.SetSelectedColumn(2);
+        m_pages->navigator->setFocus();
+        QVERIFY(!grid.hasFocus());
+        retained.Edit();
+        QVERIFY(grid.hasFocus());
+        QCOMPARE(grid.SelectedColumn(), 2);
     }
 
     void theNavigatorFollowsTheShownList()
