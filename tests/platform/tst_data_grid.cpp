@@ -186,6 +186,7 @@ private Q_SLOTS:
     void valueOutOfRangeIsRefusedAndShown();
     void mappedListShowsCaptionsAndStoresValues();
     void lookupListOffersTheOtherDataSetsRows();
+    void lookupFieldPickedFromItsListWritesItsKey();
     void pickListTakesItsItemsOrFreeText_data();
     void pickListTakesItsItemsOrFreeText();
     void dateTimePickerEditsTheDateTime();
@@ -736,6 +737,50 @@ void TestDataGrid::lookupListOffersTheOtherDataSetsRows()
     QTest::keyClick(list, Qt::Key_Return);
     QTRY_COMPARE(query->State(), dsBrowse);
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_P_STATE FROM CUSTOMER")).toString(), QStringLiteral("Parts"));
+}
+
+// A lookup field shows the agent's name; picking another name stores that agent's number
+// in the field the lookup is keyed by.
+void TestDataGrid::lookupFieldPickedFromItsListWritesItsKey()
+{
+    QVERIFY(addCustomer(1, QStringLiteral("Hartley")));
+    QVERIFY(addProject(1, 10));
+    for (const auto &[key, name] : {std::pair {3, "Hunters' Lodge"}, std::pair {4, "Ridge Outfitters"}})
+        QVERIFY(run(QStringLiteral("INSERT INTO COMMISSION (COMMISSION_KEY, COMMISSION_NAME_KEY) VALUES (?, ?)"),
+            {key, QString::fromLatin1(name)}));
+    QVERIFY(run(QStringLiteral("INSERT INTO PROJECT_COMMISSION (CUSTOMER_KEY, PROJECT_KEY, COMMISSION_KEY, "
+                               "PROJECT_COMMISSION_PERCENT) VALUES (1, 10, 3, 5)")));
+    auto agents = makeQuery(QStringLiteral("wwQuery_COMMISSION"),
+        QStringLiteral("SELECT COMMISSION_KEY, COMMISSION_NAME_KEY FROM COMMISSION ORDER BY 1"), false);
+    agents->Open();
+    auto shares = makeQuery(QStringLiteral("wwQuery_PROJECT_COMMISSION"),
+        QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, COMMISSION_KEY, PROJECT_COMMISSION_PERCENT "
+                       "FROM PROJECT_COMMISSION"),
+        true);
+    shares->AddLookupField(QStringLiteral("COMMISSION_NAME"), TFieldKind::Text, QStringLiteral("COMMISSION_KEY"),
+        agents.get(), QStringLiteral("COMMISSION_KEY"), QStringLiteral("COMMISSION_NAME_KEY"));
+    shares->Events().AfterOpen = [](TDataSet &dataSet) {
+        for (int i = 0; i < dataSet.FieldCount(); ++i)
+            dataSet.Fields(i)->SetVisible(dataSet.Fields(i)->FieldName() == QLatin1String("COMMISSION_NAME"));
+    };
+    TDataSource source(shares.get());
+    Form form;
+    auto *grid = form.add(new TDataGrid);
+    grid->SetDataSource(&source);
+    grid->SetLookupColumn(QStringLiteral("COMMISSION_NAME"), agents.get(), QStringLiteral("COMMISSION_KEY"),
+        QStringLiteral("COMMISSION_NAME_KEY"));
+    shares->Open();
+    QVERIFY(form.showActive());
+    QCOMPARE(cellText(*grid, 0, 0), QStringLiteral("Hunters' Lodge"));
+
+    auto *list = qobject_cast<QComboBox *>(openEditor(*grid, 0, 0));
+    QVERIFY(list);
+    QCOMPARE(list->currentText(), QStringLiteral("Hunters' Lodge"));
+    list->setCurrentIndex(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_COMPARE(shares->State(), dsBrowse);
+    QCOMPARE(scalar(QStringLiteral("SELECT COMMISSION_KEY FROM PROJECT_COMMISSION")).toInt(), 4);
+    QCOMPARE(cellText(*grid, 0, 0), QStringLiteral("Ridge Outfitters"));
 }
 
 void TestDataGrid::pickListTakesItsItemsOrFreeText_data()
