@@ -8,6 +8,7 @@
 #include "TestSql.h"
 
 #include "data/DataModule.h"
+#include "data/DatabaseError.h"
 #include "platform/DBComboBox.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
@@ -536,6 +537,37 @@ private slots:
         QCOMPARE(m_pages->grid(page).SelectedColumn(), 0);
         rows.Cancel();
         QCOMPARE(rows.RecordCount(), before);
+    }
+
+    void aValueOutsideItsRangeIsRefused_data()
+    {
+        QTest::addColumn<TProjectPage>("page");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("refused");
+        QTest::addColumn<double>("taken");
+        QTest::newRow("measurement above")
+            << TProjectPage::Measure << "PROJECT_MEASURE_VALUE" << 100000.0 << 99999.9999;
+        QTest::newRow("measurement below")
+            << TProjectPage::Measure << "PROJECT_MEASURE_VALUE" << -100000.0 << -99999.9999;
+        QTest::newRow("line item rate") << TProjectPage::LineItem << "PROJECT_LINE_ITEM_RATE" << -0.01 << 0.0;
+        QTest::newRow("fixed rate") << TProjectPage::Commission << "PROJECT_COMMISSION_RATE" << 10000000.0
+                                    << 9999999.99;
+    }
+    void aValueOutsideItsRangeIsRefused()
+    {
+        QFETCH(TProjectPage, page);
+        QFETCH(QString, column);
+        QFETCH(double, refused);
+        QFETCH(double, taken);
+        m_pages->enter(page);
+        TDataSet &rows = *m_pages->page(page).PageDataSource()->DataSet();
+        rows.Append();
+        TField &field = rows.FieldByName(column);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, field.SetAsFloat(refused));
+        QVERIFY(field.IsNull());
+        field.SetAsFloat(taken);
+        QCOMPARE(field.AsFloat(), taken);
+        rows.Cancel();
     }
 
     void leavingAPageWithAPendingRowAsks_data()
