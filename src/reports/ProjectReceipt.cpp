@@ -290,16 +290,33 @@ qlonglong CurrentProjectKey()
     return DataModule_PLD->wwQuery_PROJECT->FieldByName(QStringLiteral("PROJECT_KEY")).AsInteger();
 }
 
+// The project the screen stood on before the customer receipt walked the list.
+TBookmark &ScreenProject()
+{
+    static TBookmark bookmark;
+    return bookmark;
+}
+
 // The first page's receipt block is printed before the body starts, so the project
 // dataset stands on the first selected project by then.
 void CustomerReceiptBeforePrint(ReportEngine &)
 {
     PLD_TRACE("TDataModule_ReportPLD.RPTReceiptBeforePrint");
     TSqlDataSet &projects = *DataModule_PLD->wwQuery_PROJECT;
+    ScreenProject() = projects.GetBookmark();
     for (projects.First(); !projects.Eof(); projects.Next())
         if (IsSelected(ReportModule_PLD->SelectedProjectKeys, CurrentProjectKey()))
             return;
     projects.First();
+}
+
+void CustomerReceiptAfterPrint(ReportEngine &)
+{
+    PLD_TRACE("TDataModule_ReportPLD.RPTReceiptAfterPrint");
+    TSqlDataSet &projects = *DataModule_PLD->wwQuery_PROJECT;
+    if (projects.Active() && projects.BookmarkValid(ScreenProject()))
+        projects.GotoBookmark(ScreenProject());
+    ScreenProject() = TBookmark();
 }
 
 void ProjectReceiptLoop(ReportEngine &report)
@@ -331,5 +348,8 @@ TReportRoutines ProjectReceiptReport()
 
 TReportRoutines CustomerReceiptReport()
 {
-    return {.beforePrint = CustomerReceiptBeforePrint, .printHeader = PrintReceiptBlock, .print = ProjectReceiptLoop};
+    return {.beforePrint = CustomerReceiptBeforePrint,
+        .printHeader = PrintReceiptBlock,
+        .print = ProjectReceiptLoop,
+        .afterPrint = CustomerReceiptAfterPrint};
 }

@@ -7,6 +7,7 @@
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {

@@ -16,8 +16,68 @@
 
 namespace {
 
+// Qt reads GIF but does not write it: a GIF of one colour, its LZW codes kept at three
+// bits by a clear code before every second pixel.
+QByteArray GifOfOneColour(QSize size)
+{
+    QByteArray gif("GIF89a");
+    const auto word = [&gif](int value) {
+        gif.append(char(value & 0xff));
+        gif.append(char((value >> 8) & 0xff));
+    };
+    word(size.width());
+    word(size.height());
+    gif.append(char(0x80)); // a global table of two colours
+    gif.append('\0');
+    gif.append('\0');
+    gif.append("\x00\x80\x80\xff\xff\xff", 6);
+    gif.append(',');
+    word(0);
+    word(0);
+    word(size.width());
+    word(size.height());
+    gif.append('\0');
+    gif.append(char(2)); // minimum code size
+    QByteArray codes;
+    quint32 bits = 0;
+    int count = 0;
+    const auto emitCode = [&](int code) {
+        bits |= quint32(code) << count;
+        count += 3;
+        while (count >= 8) {
+            codes.append(char(bits & 0xff));
+            bits >>= 8;
+            count -= 8;
+        }
+    };
+    const int pixels = size.width() * size.height();
+    for (int i = 0; i < pixels; ++i) {
+        if (i % 2 == 0)
+            emitCode(4); // clear
+        emitCode(0);
+    }
+    emitCode(5); // end
+    if (count > 0)
+        codes.append(char(bits & 0xff));
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        gif.append(char(block.size()));
+        gif.append(block);
+    }
+    gif.append('\0');
+    gif.append(';');
+    return gif;
+}
+
 QString WritePicture(const QTemporaryDir &folder, const QString &name, QSize size, const char *format = nullptr)
 {
+    if (name.endsWith(QStringLiteral(".gif"), Qt::CaseInsensitive)) {
+        const QString file = folder.filePath(name);
+        QFile gif(file);
+        if (!gif.open(QIODevice::WriteOnly) || gif.write(GifOfOneColour(size)) < 0)
+            QTest::qFail(qPrintable(QStringLiteral("cannot write ") + file), __FILE__, __LINE__);
+        return file;
+    }
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     const QString file = folder.filePath(name);
@@ -93,6 +153,9 @@ void TestGraphicText::cleanup()
 
 void TestGraphicText::graphicScreenShowsTheRowsPicture()
 {
+    // The GIF written here is one the image reader takes.
+    QTemporaryDir check;
+    QCOMPARE(QImage(WritePicture(check, QStringLiteral("c.gif"), {7, 5})).size(), QSize(7, 5));
     InsertGraphic(QStringLiteral("RECEIPT"), WritePicture(m_folder, QStringLiteral("r.png"), {120, 80}));
     InsertGraphic(QStringLiteral("INVOICE"), WritePicture(m_folder, QStringLiteral("i.gif"), {60, 40}));
     TForm_ControlGraphic screen;
@@ -184,7 +247,7 @@ void TestGraphicText::fileThatCannotBeShownChangesNothing()
     const QString chosen = m_folder.filePath(name);
     QFile file(chosen);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("not a picture");
+    QVERIFY(file.write("not a picture") > 0);
     file.close();
     TForm_ControlGraphic screen;
     screen.show();

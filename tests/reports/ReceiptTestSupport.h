@@ -65,6 +65,12 @@ struct ProjectRow
     int notesOnReceipt = 0;
 };
 
+// A date left out is stored as NULL.
+inline QVariant DateValue(const QDate &date)
+{
+    return date.isValid() ? QVariant(date) : QVariant();
+}
+
 inline void InsertProject(const ProjectRow &p)
 {
     test_sql::Exec(
@@ -75,8 +81,8 @@ inline void InsertProject(const ProjectRow &p)
             "PROJECT_SALES_TAX, PROJECT_CALCULATION_RATE, PROJECT_CALCULATION_DISTANCE, "
             "PROJECT_MISCELLANIOUS_BLOB, EXPAND_INT1) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {p.customer, p.key, p.species, p.pose, p.action, p.licence, p.tag, p.location, ToDatabase(p.collected),
-            ToDatabase(p.in), ToDatabase(p.estimated), p.baseRate, p.discount, p.discountType, p.salesTax,
+        {p.customer, p.key, p.species, p.pose, p.action, p.licence, p.tag, p.location, DateValue(p.collected),
+            DateValue(p.in), DateValue(p.estimated), p.baseRate, p.discount, p.discountType, p.salesTax,
             p.calculationRate, p.calculationDistance, p.notes, p.notesOnReceipt});
 }
 

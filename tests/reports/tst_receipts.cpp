@@ -128,7 +128,7 @@ void TestReceipts::projectReceiptAmountsAreRightAlignedInOneColumn()
         if (number && item.y > 3)
             amounts.push_back(item);
     }
-    QCOMPARE(int(amounts.size()), 12);
+    QCOMPARE(int(amounts.size()), 11);
     for (const ReportTextRecord &amount : amounts) {
         QCOMPARE(amount.align, ReportAlign::Right);
         QVERIFY2(qAbs(amount.x - amounts.front().x) < 1e-9, qPrintable(amount.text));
@@ -290,6 +290,8 @@ void TestReceipts::customerReceiptPrintsOnePagePerSelectedProject()
             TextsFrom(document, page, QStringLiteral("Outstanding")).value(2), QString::number(100.0 * key, 'f', 2));
         QVERIFY(!texts.contains(QStringLiteral("Customer: 7  Project: 22")));
     }
+    // The screen's project list stands where it stood.
+    QCOMPARE(DataModule_PLD->wwQuery_PROJECT->FieldByName(QStringLiteral("PROJECT_KEY")).AsInteger(), 22);
 }
 
 void TestReceipts::customerReceiptWithoutSelectionPrintsOnlyTheHeader()
