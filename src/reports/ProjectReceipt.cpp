@@ -118,7 +118,9 @@ public:
 private:
     void SetUpTable();
     void Headings(const QString &left);
-    void Line(const QString &description, double amount, int pageBreakLines = 0);
+    // A new page when fewer lines than that are left.
+    void KeepLines(int lines);
+    void Line(const QString &description, double amount, int keepLines = 1);
     void Total(double amount);
     void PrintCharges(const std::vector<LineItem> &items);
     void PrintCredits(const std::vector<Payment> &payments);
@@ -150,8 +152,15 @@ void Receipt::SetUpTable()
     m_report.SaveTabs(TotalSlot);
 }
 
+void Receipt::KeepLines(int lines)
+{
+    if (m_report.LinesLeft() < lines)
+        m_report.NewPage();
+}
+
 void Receipt::Headings(const QString &left)
 {
+    KeepLines(1);
     m_report.RestoreTabs(HeadingSlot);
     const ReportFont font = m_report.Font();
     m_report.SetFontColor(Navy);
@@ -162,10 +171,9 @@ void Receipt::Headings(const QString &left)
     m_report.NewLine();
 }
 
-void Receipt::Line(const QString &description, double amount, int pageBreakLines)
+void Receipt::Line(const QString &description, double amount, int keepLines)
 {
-    if (pageBreakLines > 0 && m_report.LinesLeft() < pageBreakLines)
-        m_report.NewPage();
+    KeepLines(keepLines);
     m_report.RestoreTabs(DetailSlot);
     m_report.PrintTab(description);
     m_report.PrintTab(Money(amount));
@@ -174,6 +182,7 @@ void Receipt::Line(const QString &description, double amount, int pageBreakLines
 
 void Receipt::Total(double amount)
 {
+    KeepLines(1);
     m_report.RestoreTabs(TotalSlot);
     m_report.PrintTab(Money(amount));
     m_report.NewLine();

@@ -2,6 +2,7 @@
 
 #include "platform/DataGrid.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportPictures.h"
 #include "reports/StoredGraphicPrint.h"
 #include "reports/StoredTextPrint.h"
 

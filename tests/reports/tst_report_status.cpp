@@ -39,6 +39,14 @@ public:
     QStringList seen;
 };
 
+ReportSetupChoice PrinterChoice()
+{
+    ReportSetupChoice choice;
+    choice.accepted = true;
+    choice.destination = ReportSetupChoice::Printer;
+    return choice;
+}
+
 } // namespace
 
 class TestReportStatus : public QObject
@@ -147,7 +155,7 @@ void TestReportStatus::printingShowsEachPage()
     const PrinterAccess access {[] { return QStringList {QStringLiteral("Shop printer")}; },
         [sink](const ReportSetupChoice &) { return sink; }};
     ReportOutputState = 2;
-    QVERIFY(SendToPrinter(access, document, ReportSetupChoice {true, ReportSetupChoice::Printer}));
+    QVERIFY(SendToPrinter(access, document, PrinterChoice()));
     QCOMPARE(sink->seen,
         (QStringList {
             QStringLiteral("Printing page 1"), QStringLiteral("Printing page 2"), QStringLiteral("Printing page 3")}));
@@ -163,7 +171,7 @@ void TestReportStatus::cancelWhilePrintingStopsThePrinter()
     const PrinterAccess access {[] { return QStringList {QStringLiteral("Shop printer")}; },
         [sink](const ReportSetupChoice &) { return sink; }};
     ReportOutputState = 2;
-    QVERIFY(!SendToPrinter(access, document, ReportSetupChoice {true, ReportSetupChoice::Printer}));
+    QVERIFY(!SendToPrinter(access, document, PrinterChoice()));
     QCOMPARE(int(sink->jobs.size()), 1);
     QCOMPARE(int(sink->jobs.front().pages.size()), 2);
     QVERIFY(sink->jobs.front().ended);
