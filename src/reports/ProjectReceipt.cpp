@@ -253,7 +253,12 @@ void Receipt::PrintNotes()
     if (ProjectText("EXPAND_INT1").trimmed() != u"1")
         return;
     ReportMemo memo(ProjectText("PROJECT_MISCELLANIOUS_BLOB"), m_report.Font());
+    // The caption has a line of its own: in this font it is wider than the inch the
+    // notes are indented by.
+    m_report.NewLine();
+    KeepLines(2);
     m_report.PrintLeft(QStringLiteral("Project Notes:"), m_left);
+    m_report.NewLine();
     while (!m_report.PrintMemo(memo, m_report.SectionLeft() + 1, m_report.SectionRight()))
         m_report.NewPage();
 }

@@ -109,6 +109,12 @@ void TestReceipts::projectReceiptListsChargesCreditsAndOutstandingInOrder()
     QCOMPARE(TextsFrom(document, 1, QStringLiteral("Charges")), expected);
     QCOMPARE(m_fixture->output.setupTitle, QStringLiteral("PLD Project Receipt Report"));
     QVERIFY(document.PageTexts(1).contains(QStringLiteral("Receipt")));
+    // The notes start under their caption, an inch in from the section's left.
+    const std::vector<ReportTextRecord> items = PageTextItems(document, 1);
+    const ReportTextRecord &caption = items.at(items.size() - 2);
+    const ReportTextRecord &notes = items.back();
+    QVERIFY(notes.y > caption.y);
+    QVERIFY(qAbs(notes.left - (ReportFixture::Unprintable.left() + 1)) < 0.01);
 }
 
 void TestReceipts::projectReceiptAmountsAreRightAlignedInOneColumn()
