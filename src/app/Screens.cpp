@@ -1,10 +1,12 @@
 #include "app/Screens.h"
 
 #include "control/ControlBusiness.h"
+#include "control/ControlGraphic.h"
 #include "control/ControlMaterialMeasure.h"
 #include "control/ControlPoseAction.h"
 #include "control/ControlSpecies.h"
 #include "control/ControlTaxCategory.h"
+#include "control/ControlText.h"
 #include "control/ControlUserDefinition.h"
 #include "records/Customer.h"
 #include "utility/BackupScreens.h"
@@ -35,6 +37,9 @@ QHash<QString, ScreenFactory> buildFactories()
     for (const char *prefix : {"Measure", "MeasureTemplate"})
         factories.insert(QString::fromLatin1(prefix) + QLatin1Char('1'),
             [](QWidget *parent) { return new TForm_ControlMeasure(parent); });
+    factories.insert(
+        QStringLiteral("GraphicMenuItem"), [](QWidget *parent) { return new TForm_ControlGraphic(parent); });
+    factories.insert(QStringLiteral("TextMenuItem"), [](QWidget *parent) { return new TForm_ControlText(parent); });
     factories.insert(QStringLiteral("Business1"), [](QWidget *parent) { return new TForm_ControlBusiness(parent); });
     factories.insert(
         QStringLiteral("TaxCategory1"), [](QWidget *parent) { return new TForm_ControlTaxCategory(parent); });

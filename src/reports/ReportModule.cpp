@@ -4,6 +4,7 @@
 #include "reports/DocumentHeader.h"
 #include "reports/ReportCodes.h"
 #include "reports/ReportState.h"
+#include "reports/ReportStatus.h"
 #include "reports/ReportTable.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
@@ -28,6 +29,22 @@ QMarginsF DefaultPrinterUnprintable()
     QPrinter printer(info, QPrinter::HighResolution);
     return UnprintableWidthsOf(printer);
 }
+
+// The engine reports its pages to the status window for one run, also one that fails.
+class StatusHook
+{
+public:
+    StatusHook(ReportEngine &engine, TForm_ReportStatus &status) : m_engine(engine)
+    {
+        m_engine.OnPageStart = [&status](int page) { return status.Generating(page); };
+    }
+    ~StatusHook() { m_engine.OnPageStart = nullptr; }
+    StatusHook(const StatusHook &) = delete;
+    StatusHook &operator=(const StatusHook &) = delete;
+
+private:
+    ReportEngine &m_engine;
+};
 
 } // namespace
 
@@ -73,8 +90,19 @@ void TReportModule_PLD::Execute()
         ReportOutputState = 2;
     else if (choice.destination == ReportSetupChoice::File)
         ReportOutputState = 3;
-    const ReportDocument document = m_engine.Execute(jobTitle);
+    const ReportDocument document = GenerateDocument(jobTitle);
+    if (document.cancelled) {
+        ReportOutputState = 0; // nothing produced
+        return;
+    }
     DeliverDocument(document, choice, jobTitle);
+}
+
+ReportDocument TReportModule_PLD::GenerateDocument(const QString &jobTitle)
+{
+    TForm_ReportStatus status;
+    const StatusHook hook(m_engine, status);
+    return m_engine.Execute(jobTitle);
 }
 
 void TReportModule_PLD::DeliverDocument(

@@ -39,6 +39,7 @@ public:
 
     // Produces the document CurrentReportCode names: set-up window (cancel ends the run),
     // generation, then preview, printer or file; ReportOutputState tells which happened.
+    // Cancel in the status window ends the run with nothing produced (state 0).
     // A code no document is registered for is refused with an exception.
     void Execute();
 
@@ -57,6 +58,8 @@ public:
 private:
     ReportSetupChoice ReportSystem1OverrideSetup(const QString &jobTitle);
     void ReportSystem1OverridePreview(const ReportDocument &document, const QString &jobTitle);
+    // Runs the engine under the "Report Status" window; Cancel there gives a cancelled document.
+    ReportDocument GenerateDocument(const QString &jobTitle);
     void DeliverDocument(const ReportDocument &document, const ReportSetupChoice &choice, const QString &jobTitle);
     TReportRoutines RoutinesOfCurrentReport() const { return m_reports.value(CurrentReportCode()); }
     static int CurrentReportCode();

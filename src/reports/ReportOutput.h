@@ -8,9 +8,9 @@ class ReportDocument;
 struct ReportSetupChoice
 {
     enum Destination { Preview, Printer, File };
-    bool accepted = false;   // false: the user cancelled
+    bool accepted = false; // false: the user cancelled
     Destination destination = Preview;
-    QString fileName;        // with File: the PDF to write
+    QString fileName; // with File: the PDF to write
     int copies = 1;
     bool collate = false;
     bool duplex = false;

@@ -1,6 +1,8 @@
 #include "reports/ReportPrinting.h"
 
 #include "data/Dialogs.h"
+#include "reports/ReportState.h"
+#include "reports/ReportStatus.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -39,8 +41,14 @@ bool SendToPrinter(const PrinterAccess &access, const ReportDocument &document, 
         return false;
     }
     const std::shared_ptr<IPrintSink> sink = access.openSink(choice);
-    if (!PrintReportDocument(document, *sink, choice.copies, pages)) {
+    TForm_ReportStatus status;
+    if (!PrintReportDocument(
+            document, *sink, choice.copies, pages, [&status](int page) { return status.Printing(page); })) {
         ShowError(QStringLiteral("The printer did not accept the print job."));
+        return false;
+    }
+    if (status.Cancelled()) { // what was sent is not a printed document
+        ReportOutputState = 0;
         return false;
     }
     return true;

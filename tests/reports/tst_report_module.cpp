@@ -163,6 +163,8 @@ void TestReportModule::documentsWithoutFooter()
 {
     QFETCH(int, code);
     InsertBusiness(BusinessRow());
+    // The footer is the common routines' part; the receipts' own body needs a project.
+    m_fixture->reportModule->RegisterReport(code, {});
     const ReportDocument document = m_fixture->Preview(code);
     QCOMPARE(document.pageCount(), 1);
     for (const QString &text : document.PageTexts(1))

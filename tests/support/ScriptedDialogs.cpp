@@ -37,8 +37,10 @@ QString ScriptedDialogs::nextPath(const QString &title)
     return m_paths.isEmpty() ? QString() : m_paths.dequeue();
 }
 
-QString ScriptedDialogs::openFile(const QString &title, const QString &, const QString &)
+QString ScriptedDialogs::openFile(const QString &title, const QString &startFolder, const QString &filter)
 {
+    m_lastStartFolder = startFolder;
+    m_lastFilter = filter;
     return nextPath(title);
 }
 

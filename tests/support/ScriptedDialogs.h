@@ -32,6 +32,9 @@ public:
     // window shown, an error box starts with the operation's trace name).
     bool shownEndingWith(const QString &message) const;
     void clear() { m_shown.clear(); }
+    // What the last open-file dialog was given.
+    const QString &lastStartFolder() const { return m_lastStartFolder; }
+    const QString &lastFilter() const { return m_lastFilter; }
 
     Answer message(Kind kind, const QString &title, const QString &text, Buttons buttons) override;
     QString openFile(const QString &title, const QString &startFolder, const QString &filter) override;
@@ -45,5 +48,7 @@ private:
     QQueue<Answer> m_answers;
     QQueue<QString> m_paths;
     Answer m_default = Answer::Ok;
+    QString m_lastStartFolder;
+    QString m_lastFilter;
     DialogService *m_previous;
 };

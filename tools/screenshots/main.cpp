@@ -3,12 +3,13 @@
 //   pelidor-screenshots <folder>
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png, notepad.png, species-template.png, measure.png, export.png, project-measure.png
-// and project-lineitem.png into the folder. Run it offscreen or under xvfb-run.
+// business.png, notepad.png, species-template.png, measure.png, export.png, project-measure.png,
+// project-lineitem.png and graphic.png into the folder. Run it offscreen or under xvfb-run.
 #include "ProjectListsShot.h"
 #include "generator/Generator.h"
 
 #include "control/ControlBusiness.h"
+#include "control/ControlGraphic.h"
 #include "control/ControlMaterialMeasure.h"
 #include "control/ControlSpecies.h"
 #include "control/ControlTaxCategory.h"
@@ -31,6 +32,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -147,6 +149,31 @@ void measureScreen(const QString &folder)
     save(screen, folder + QStringLiteral("/measure.png"));
 }
 
+// The receipt's picture: a stamp drawn for the occasion, stored as the shop would.
+void graphicScreen(const QString &folder, const QString &pictureFolder)
+{
+    QImage stamp(360, 120, QImage::Format_RGB32);
+    stamp.fill(Qt::white);
+    QPainter painter(&stamp);
+    painter.setPen(QPen(QColor(128, 0, 0), 4));
+    painter.drawRoundedRect(stamp.rect().adjusted(4, 4, -4, -4), 16, 16);
+    painter.setFont(QFont(QStringLiteral("Arial"), 22, QFont::Bold));
+    painter.drawText(stamp.rect(), Qt::AlignCenter, QStringLiteral("Thank you!"));
+    painter.end();
+    const QString file = pictureFolder + QStringLiteral("/receipt-stamp.png");
+    if (!stamp.save(file))
+        throw EPelidor(QStringLiteral("cannot write ") + file);
+    QSqlQuery insert(PldDatabase());
+    insert.prepare(QStringLiteral("INSERT INTO CONTROL_GRAPHIC (GRAPHIC_KEY, GRAPHIC_FILENAME) VALUES (?, ?)"));
+    insert.addBindValue(QStringLiteral("RECEIPT"));
+    insert.addBindValue(file);
+    if (!insert.exec())
+        throw EDatabaseError::fromSqlError(insert.lastError(), PldDatabase().driverName(), insert.lastQuery());
+    TForm_ControlGraphic screen;
+    screen.show();
+    save(screen, folder + QStringLiteral("/graphic.png"));
+}
+
 template <typename Screen> void plainScreen(const QString &file)
 {
     Screen screen;
@@ -186,6 +213,7 @@ int main(int argc, char *argv[])
         measureScreen(folder);
         exportScreen(folder + QStringLiteral("/export.png"));
         ProjectListPagesShots(folder, save);
+        graphicScreen(folder, shop.home.path());
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;

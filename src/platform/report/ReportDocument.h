@@ -110,6 +110,7 @@ struct ReportDocument
 {
     QString title;
     std::vector<ReportPage> pages;
+    bool cancelled = false; // the run was cancelled while the pages were generated
 
     int pageCount() const { return int(pages.size()); }
     std::vector<ReportTextRecord> TextItems() const;

@@ -9,6 +9,23 @@
 namespace {
 const QString TotalPagesToken = QStringLiteral("\uE000TotalPages\uE000");
 constexpr double Epsilon = 1e-9;
+
+// Thrown from the start of a page when the run is cancelled, caught by Execute.
+struct RunCancelled
+{
+};
+
+int TraceDepth()
+{
+    return DataModule_Debug ? int(DataModule_Debug->CallStack().SavedNames().size()) : 0;
+}
+
+// The operations a cancel left by unwinding are ended in the trace like any other.
+void EndTraceDownTo(int depth)
+{
+    while (TraceDepth() > depth)
+        TraceExit();
+}
 } // namespace
 
 ReportEngine::ReportEngine()
@@ -40,11 +57,17 @@ ReportDocument ReportEngine::Execute(const QString &title)
     m_footerReserve = 0;
     if (OnBeforePrint)
         OnBeforePrint(*this);
-    if (m_document.pages.empty()) // unless before-print already printed on the first page
-        StartPage();
-    if (OnPrint)
-        OnPrint(*this);
-    EndPage();
+    const int traceDepth = TraceDepth();
+    try {
+        if (m_document.pages.empty()) // unless before-print already printed on the first page
+            StartPage();
+        if (OnPrint)
+            OnPrint(*this);
+        EndPage();
+    } catch (const RunCancelled &) {
+        EndTraceDownTo(traceDepth);
+        m_document.cancelled = true;
+    }
     if (OnAfterPrint)
         OnAfterPrint(*this);
     ResolveTotalPages();
@@ -121,6 +144,8 @@ void ReportEngine::NewLine()
 
 void ReportEngine::StartPage()
 {
+    if (OnPageStart && !OnPageStart(CurrentPage() + 1))
+        throw RunCancelled();
     ReportPage page;
     page.paperSize = QSizeF(PageWidth(), PageHeight());
     m_document.pages.push_back(std::move(page));

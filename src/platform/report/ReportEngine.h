@@ -22,6 +22,9 @@ public:
     Hook OnPrint;
     Hook OnPrintFooter;
     Hook OnAfterPrint;
+    // Asked as each page starts (its number); false cancels the run: generation stops
+    // there, after-print still runs, and the document comes back marked cancelled.
+    std::function<bool(int page)> OnPageStart;
 
     ReportEngine();
     ~ReportEngine();

@@ -8,14 +8,19 @@
 
 #include <set>
 
-bool PrintReportDocument(const ReportDocument &document, IPrintSink &sink, int copies, const QList<int> &pages)
+bool PrintReportDocument(const ReportDocument &document, IPrintSink &sink, int copies, const QList<int> &pages,
+    const std::function<bool(int page)> &onPage)
 {
     std::set<int> chosen(pages.begin(), pages.end());
     if (!sink.BeginJob(document.title, copies))
         return false;
-    for (int number = 1; number <= document.pageCount(); ++number)
-        if (chosen.empty() || chosen.count(number))
-            sink.PrintPage(document.pages[size_t(number - 1)]);
+    for (int number = 1; number <= document.pageCount(); ++number) {
+        if (!chosen.empty() && !chosen.count(number))
+            continue;
+        if (onPage && !onPage(number))
+            break;
+        sink.PrintPage(document.pages[size_t(number - 1)]);
+    }
     sink.EndJob();
     return true;
 }

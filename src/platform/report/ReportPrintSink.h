@@ -5,6 +5,7 @@
 #include <QMarginsF>
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -22,8 +23,9 @@ public:
 
 // Sends pages (1-based numbers; all of them when the list is empty) to a sink in
 // ascending order; pages beyond the document are ignored. False when the job did not start.
-bool PrintReportDocument(
-    const ReportDocument &document, IPrintSink &sink, int copies = 1, const QList<int> &pages = {});
+// onPage hears each page's number before it is sent; false stops there and ends the job.
+bool PrintReportDocument(const ReportDocument &document, IPrintSink &sink, int copies = 1, const QList<int> &pages = {},
+    const std::function<bool(int page)> &onPage = {});
 
 // What the printer cannot reach at each edge, in inches (its page layout's minimum margins).
 QMarginsF UnprintableWidthsOf(const QPrinter &printer);

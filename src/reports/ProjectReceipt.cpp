@@ -1,0 +1,369 @@
+// PLDReportModuleProjectReceipt: the payment receipts 8001 and 8002.
+#include "reports/ProjectReceipt.h"
+
+#include "data/DataModule.h"
+#include "data/FieldValue.h"
+#include "data/ProjectMoney.h"
+#include "data/ValueRoutines.h"
+#include "platform/report/ReportEngine.h"
+#include "platform/report/ReportMemo.h"
+#include "reports/CommonRoutines.h"
+#include "reports/ReceiptBlock.h"
+#include "reports/StoredGraphicPrint.h"
+#include "reports/StoredTextPrint.h"
+#include "trace/DebugModule.h"
+#include "trace/ProgramValues.h"
+
+namespace {
+
+const QString Arial = QStringLiteral("Arial");
+const QString ReceiptKey = QStringLiteral("RECEIPT");
+const QColor Navy(0, 0, 128);
+constexpr double TableWidth = 7; // inches: description 6, amount 1
+constexpr double DescriptionWidth = 6;
+constexpr double AmountWidth = 1;
+constexpr double CellMargin = 0.05;
+constexpr double BodyDepth = 3; // the receipt starts this far below the top margin
+constexpr double SectionGap = 0.4;
+constexpr int HeadingSlot = 1, DetailSlot = 2, TotalSlot = 3;
+
+// The receipt's money figures for one project, as they are printed.
+struct ReceiptFigures
+{
+    double taxable = 0; // base rate, the taxed discount and the taxable line items
+    double nonTaxable = 0;
+    double tax = 0;
+    double untaxedDiscount = 0;
+    double payments = 0;
+
+    double charges() const { return taxable + nonTaxable + tax; }
+    double credits() const { return payments + untaxedDiscount; }
+    double outstanding() const { return charges() - credits(); }
+};
+
+struct LineItem
+{
+    QString key;
+    double rate = 0;
+    bool taxed = false;
+};
+
+struct Payment
+{
+    QString text;
+    double amount = 0;
+};
+
+QString ProjectText(const char *column)
+{
+    return DataModule_PLD->wwQuery_PROJECT->FieldByName(QString::fromLatin1(column)).AsString();
+}
+
+double ProjectNumber(const char *column)
+{
+    return DataModule_PLD->wwQuery_PROJECT->FieldByName(QString::fromLatin1(column)).AsFloat();
+}
+
+QVariant ProjectKey()
+{
+    return DataModule_PLD->wwQuery_PROJECT->FieldByName(QStringLiteral("PROJECT_KEY")).Value();
+}
+
+QString Money(double value)
+{
+    return QString::number(value, 'f', 2).replace(u'.', DecimalCharacter);
+}
+
+// Read apart from the project screen's own detail lists, so a receipt never moves them.
+std::vector<LineItem> ReadLineItems()
+{
+    auto query = DataModule_PLD->CreateDynamicQuery();
+    DataModule_PLD->wwQueryOpen(**query,
+        QStringLiteral("SELECT LINE_ITEM_KEY, PROJECT_LINE_ITEM_RATE, PROJECT_LINE_ITEM_OPTION_TAX "
+                       "FROM PROJECT_LINE_ITEM WHERE PROJECT_KEY = :PROJECT_KEY ORDER BY LINE_ITEM_KEY"),
+        {{QStringLiteral("PROJECT_KEY"), ProjectKey()}});
+    std::vector<LineItem> items;
+    for (; !(*query)->Eof(); (*query)->Next())
+        items.push_back({(*query)->FieldByName(QStringLiteral("LINE_ITEM_KEY")).AsString(),
+            (*query)->FieldByName(QStringLiteral("PROJECT_LINE_ITEM_RATE")).AsFloat(),
+            (*query)->FieldByName(QStringLiteral("PROJECT_LINE_ITEM_OPTION_TAX")).AsString().trimmed() == u"1"});
+    return items;
+}
+
+std::vector<Payment> ReadPayments()
+{
+    auto query = DataModule_PLD->CreateDynamicQuery();
+    DataModule_PLD->wwQueryOpen(**query,
+        QStringLiteral("SELECT DATETIME_KEY, PROJECT_PAYMENT_ITEM, EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT "
+                       "FROM PROJECT_PAYMENT WHERE PROJECT_KEY = :PROJECT_KEY ORDER BY DATETIME_KEY"),
+        {{QStringLiteral("PROJECT_KEY"), ProjectKey()}});
+    std::vector<Payment> payments;
+    for (; !(*query)->Eof(); (*query)->Next()) {
+        TSqlDataSet &row = **query;
+        payments.push_back({QStringLiteral(" ") + row.FieldByName(QStringLiteral("EXPAND_CHAR10")).AsString()
+                + QStringLiteral(" ") + row.FieldByName(QStringLiteral("PROJECT_PAYMENT_ITEM")).AsString()
+                + QStringLiteral(" ") + DateTimeText(row.FieldByName(QStringLiteral("DATETIME_KEY")).AsDateTime()),
+            row.FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).AsFloat()});
+    }
+    return payments;
+}
+
+// One receipt being printed: the project's figures as its lines add them up.
+class Receipt
+{
+public:
+    explicit Receipt(ReportEngine &report) : m_report(report) { }
+    void Print();
+
+private:
+    void SetUpTable();
+    void Headings(const QString &left);
+    // A new page when fewer lines than that are left.
+    void KeepLines(int lines);
+    void Line(const QString &description, double amount, int keepLines = 1);
+    void Total(double amount);
+    void PrintCharges(const std::vector<LineItem> &items);
+    void PrintCredits(const std::vector<Payment> &payments);
+    void PrintNotes();
+    QString DiscountText() const;
+
+    ReportEngine &m_report;
+    ReceiptFigures m_figures;
+    double m_left = 0; // the table's left edge
+};
+
+void Receipt::SetUpTable()
+{
+    if (m_report.YPos() < m_report.Margins().top() + BodyDepth)
+        m_report.SetYPos(m_report.Margins().top() + BodyDepth);
+    m_report.SetTopOfSection();
+    m_report.SetFont(Arial, 12);
+    m_left = m_report.SectionLeft() + (m_report.SectionRight() - m_report.SectionLeft() - TableWidth) / 2;
+    m_report.ClearTabs();
+    m_report.SetTab(m_left, ReportAlign::Center, DescriptionWidth, CellMargin, BoxAll);
+    m_report.SetTab(ReportTabSet::AfterPrevious, ReportAlign::Center, AmountWidth, CellMargin, BoxAll);
+    m_report.SaveTabs(HeadingSlot);
+    m_report.ClearTabs();
+    m_report.SetTab(m_left, ReportAlign::Left, DescriptionWidth, CellMargin, BoxAll);
+    m_report.SetTab(ReportTabSet::AfterPrevious, ReportAlign::Right, AmountWidth, CellMargin, BoxAll);
+    m_report.SaveTabs(DetailSlot);
+    m_report.ClearTabs();
+    m_report.SetTab(m_left + DescriptionWidth, ReportAlign::Right, AmountWidth, CellMargin, BoxAll, 10);
+    m_report.SaveTabs(TotalSlot);
+}
+
+void Receipt::KeepLines(int lines)
+{
+    if (m_report.LinesLeft() < lines)
+        m_report.NewPage();
+}
+
+void Receipt::Headings(const QString &left)
+{
+    KeepLines(1);
+    m_report.RestoreTabs(HeadingSlot);
+    const ReportFont font = m_report.Font();
+    m_report.SetFontColor(Navy);
+    m_report.SetBold(true);
+    m_report.PrintTab(left);
+    m_report.PrintTab(QStringLiteral("Amount"));
+    m_report.SetFont(font.family, font.size);
+    m_report.NewLine();
+}
+
+void Receipt::Line(const QString &description, double amount, int keepLines)
+{
+    KeepLines(keepLines);
+    m_report.RestoreTabs(DetailSlot);
+    m_report.PrintTab(description);
+    m_report.PrintTab(Money(amount));
+    m_report.NewLine();
+}
+
+void Receipt::Total(double amount)
+{
+    KeepLines(1);
+    m_report.RestoreTabs(TotalSlot);
+    m_report.PrintTab(Money(amount));
+    m_report.NewLine();
+}
+
+QString Receipt::DiscountText() const
+{
+    const double discount = ProjectNumber("PROJECT_DISCOUNT");
+    if (DiscountIsAmount(ProjectText("EXPAND_CHAR10")))
+        return QStringLiteral(" Base Rate Discount @ ") + CurrencyCharacter + Money(discount);
+    return QStringLiteral(" Base Rate Discount @ ") + NumberText(discount) + QStringLiteral("%");
+}
+
+void Receipt::PrintCharges(const std::vector<LineItem> &items)
+{
+    const double baseRate = ProjectNumber("PROJECT_BASE_RATE");
+    const double calculationRate = ProjectNumber("PROJECT_CALCULATION_RATE");
+    const QString description = calculationRate != 0
+        ? GenerateDescriptionStr(calculationRate, ProjectNumber("PROJECT_CALCULATION_DISTANCE"))
+        : QString();
+    Line(ProjectText("SPECIES_KEY") + QStringLiteral("  ") + ProjectText("POSE_KEY") + QStringLiteral(" ")
+            + ProjectText("ACTION_KEY") + QStringLiteral(" ") + description,
+        baseRate);
+    m_figures.taxable = baseRate;
+    const double salesTax = ProjectNumber("PROJECT_SALES_TAX");
+    const double discount = ProjectNumber("PROJECT_DISCOUNT");
+    const bool discountIsAmount = DiscountIsAmount(ProjectText("EXPAND_CHAR10"));
+    const double discountAmount = TruncateToCents(discountIsAmount ? discount : discount / 100 * baseRate);
+    if (salesTax > 0 && discount > 0) {
+        Line(DiscountText(), -discountAmount);
+        m_figures.taxable -= discountAmount;
+    }
+    for (const LineItem &item : items)
+        if (item.taxed) {
+            Line(QStringLiteral(" ") + item.key, item.rate, 2);
+            m_figures.taxable += item.rate;
+        }
+    if (salesTax > 0 && m_figures.taxable > 0) {
+        m_figures.tax = TruncateToCents(salesTax / 100 * m_figures.taxable);
+        Line(QStringLiteral(" Sales Tax @ ")
+                + QString::number(salesTax, 'f', 3).replace(u'.', DecimalCharacter).rightJustified(6)
+                + QStringLiteral("%"),
+            m_figures.tax);
+    }
+    for (const LineItem &item : items)
+        if (!item.taxed) {
+            Line(QStringLiteral(" ") + item.key, item.rate, 2);
+            m_figures.nonTaxable += item.rate;
+        }
+    if (discount > 0 && !(salesTax > 0))
+        m_figures.untaxedDiscount = discountAmount;
+}
+
+void Receipt::PrintCredits(const std::vector<Payment> &payments)
+{
+    Headings(QStringLiteral("Credits"));
+    if (m_figures.untaxedDiscount > 0)
+        Line(DiscountText(), m_figures.untaxedDiscount);
+    for (const Payment &payment : payments) {
+        Line(payment.text, payment.amount, 2);
+        m_figures.payments += payment.amount;
+    }
+    Total(m_figures.credits());
+}
+
+void Receipt::PrintNotes()
+{
+    if (ProjectText("EXPAND_INT1").trimmed() != u"1")
+        return;
+    ReportMemo memo(ProjectText("PROJECT_MISCELLANIOUS_BLOB"), m_report.Font());
+    // The caption has a line of its own: in this font it is wider than the inch the
+    // notes are indented by.
+    m_report.NewLine();
+    KeepLines(2);
+    m_report.PrintLeft(QStringLiteral("Project Notes:"), m_left);
+    m_report.NewLine();
+    while (!m_report.PrintMemo(memo, m_report.SectionLeft() + 1, m_report.SectionRight()))
+        m_report.NewPage();
+}
+
+// Moves down between the blocks, and to a new page when a block's headings and a line
+// would not fit.
+void GapBeforeBlock(ReportEngine &report)
+{
+    report.MoveDown(SectionGap);
+    if (report.LinesLeft() < 3)
+        report.NewPage();
+}
+
+void Receipt::Print()
+{
+    PLD_TRACE("TDataModule_ReportPLD.RPTReceiptPrint");
+    SetUpTable();
+    Headings(QStringLiteral("Charges"));
+    PrintCharges(ReadLineItems());
+    Total(m_figures.charges());
+    GapBeforeBlock(m_report);
+    PrintCredits(ReadPayments());
+    GapBeforeBlock(m_report);
+    Headings(QStringLiteral("Outstanding"));
+    Total(m_figures.outstanding());
+    PrintNotes();
+    m_report.SetFont(Arial, 10);
+    m_report.NewLine();
+    RetrieveRTFText(m_report, ReceiptKey, 10);
+    RetrieveGraphic(m_report, ReceiptKey);
+}
+
+bool IsSelected(const QStringList &keys, qlonglong projectKey)
+{
+    for (const QString &key : keys)
+        if (key.trimmed().toLongLong() == projectKey)
+            return true;
+    return false;
+}
+
+qlonglong CurrentProjectKey()
+{
+    return DataModule_PLD->wwQuery_PROJECT->FieldByName(QStringLiteral("PROJECT_KEY")).AsInteger();
+}
+
+// The project the screen stood on before the customer receipt walked the list.
+TBookmark &ScreenProject()
+{
+    static TBookmark bookmark;
+    return bookmark;
+}
+
+// The first page's receipt block is printed before the body starts, so the project
+// dataset stands on the first selected project by then.
+void CustomerReceiptBeforePrint(ReportEngine &)
+{
+    PLD_TRACE("TDataModule_ReportPLD.RPTReceiptBeforePrint");
+    TSqlDataSet &projects = *DataModule_PLD->wwQuery_PROJECT;
+    ScreenProject() = projects.GetBookmark();
+    for (projects.First(); !projects.Eof(); projects.Next())
+        if (IsSelected(ReportModule_PLD->SelectedProjectKeys, CurrentProjectKey()))
+            return;
+    projects.First();
+}
+
+void CustomerReceiptAfterPrint(ReportEngine &)
+{
+    PLD_TRACE("TDataModule_ReportPLD.RPTReceiptAfterPrint");
+    TSqlDataSet &projects = *DataModule_PLD->wwQuery_PROJECT;
+    if (projects.Active() && projects.BookmarkValid(ScreenProject()))
+        projects.GotoBookmark(ScreenProject());
+    ScreenProject() = TBookmark();
+}
+
+void ProjectReceiptLoop(ReportEngine &report)
+{
+    PLD_TRACE("TDataModule_ReportPLD.ProjectReceiptLoop");
+    TSqlDataSet &projects = *DataModule_PLD->wwQuery_PROJECT;
+    bool first = true;
+    for (projects.First(); !projects.Eof(); projects.Next()) {
+        if (!IsSelected(ReportModule_PLD->SelectedProjectKeys, CurrentProjectKey()))
+            continue;
+        if (!first)
+            report.NewPage();
+        first = false;
+        Receipt(report).Print();
+    }
+}
+
+void ProjectReceiptPrint(ReportEngine &report)
+{
+    Receipt(report).Print();
+}
+
+} // namespace
+
+TReportRoutines ProjectReceiptReport()
+{
+    return {.printHeader = PrintReceiptBlock, .print = ProjectReceiptPrint};
+}
+
+TReportRoutines CustomerReceiptReport()
+{
+    return {.beforePrint = CustomerReceiptBeforePrint,
+        .printHeader = PrintReceiptBlock,
+        .print = ProjectReceiptLoop,
+        .afterPrint = CustomerReceiptAfterPrint};
+}
