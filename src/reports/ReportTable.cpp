@@ -1,5 +1,6 @@
 #include "reports/ReportTable.h"
 
+#include "reports/MigratoryBirdTag.h"
 #include "reports/ReportCodes.h"
 #include "utility/NotesPrint.h"
 
@@ -10,6 +11,7 @@ QHash<int, TReportRoutines> BuildReports()
 {
     QHash<int, TReportRoutines> reports;
     reports.insert(ReportCode_ApplicationNotes, ApplicationNotesReport());
+    reports.insert(ReportCode_MigratoryBirdTag, MigratoryBirdTagReport());
     return reports;
 }
 
