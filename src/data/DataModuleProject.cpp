@@ -9,8 +9,8 @@
 bool dmProjectSpeciesIsMigratory(QSqlDatabase db, const QString &species)
 {
     PLD_TRACE("TDataModule_PLD.dmProjectMigratoryTabSet");
-    const QString sql = QStringLiteral(
-        "SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM CONTROL_SPECIES WHERE SPECIES_KEY = ? ");
+    const QString sql
+        = QStringLiteral("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM CONTROL_SPECIES WHERE SPECIES_KEY = ? ");
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))

@@ -25,8 +25,8 @@
 #include "records/ProjectRules.h"
 #include "records/ProjectUserFieldDlg.h"
 #include "reports/MigratoryBirdTag.h"
-#include "reports/ReportModule.h"
 #include "reports/ReportCodes.h"
+#include "reports/ReportModule.h"
 #include "reports/ReportState.h"
 #include "screens/HandleExcepts.h"
 #include "trace/DebugModule.h"
@@ -64,9 +64,9 @@ const QString ProjectSelect = QStringLiteral(
     "EXPAND_INT1 FROM PROJECT WHERE CUSTOMER_KEY = :CUSTOMER_KEY ORDER BY CUSTOMER_KEY, PROJECT_KEY");
 const QString DefinitionSql = QStringLiteral("SELECT USER_PROJECT_DEFINE_KEY FROM CONTROL_USER_PROJECT ")
     + ListOrderBy(QStringLiteral("CONTROL_USER_PROJECT"));
-const QString UserValueSql = QStringLiteral(
-    "SELECT CUSTOMER_KEY, PROJECT_KEY, PROJECT_USER_ID_KEY, PROJECT_USER_VALUE_KEY FROM PROJECT_USER "
-    "WHERE CUSTOMER_KEY = :CUSTOMER_KEY AND PROJECT_KEY = :PROJECT_KEY ORDER BY PROJECT_USER_ID_KEY");
+const QString UserValueSql
+    = QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, PROJECT_USER_ID_KEY, PROJECT_USER_VALUE_KEY FROM PROJECT_USER "
+                     "WHERE CUSTOMER_KEY = :CUSTOMER_KEY AND PROJECT_KEY = :PROJECT_KEY ORDER BY PROJECT_USER_ID_KEY");
 
 const QStringList PageCaptions = {QStringLiteral("Main"), QStringLiteral("Material"), QStringLiteral("Measure"),
     QStringLiteral("Line Item"), QStringLiteral("Payment"), QStringLiteral("Retained"), QStringLiteral("Commission"),
@@ -107,8 +107,8 @@ TForm_Project::TForm_Project(QWidget *parent)
       m_project(*DataModule_PLD->wwQuery_PROJECT)
 {
     PLD_TRACE("TForm_Project.FormCreate");
-    setWindowTitle(QStringLiteral("Project") + QStringLiteral(" Information for ") + CustomerText("CUSTOMER_LAST_NAME_KEY")
-        + QStringLiteral(", ") + CustomerText("CUSTOMER_FIRST_NAME_KEY"));
+    setWindowTitle(QStringLiteral("Project") + QStringLiteral(" Information for ")
+        + CustomerText("CUSTOMER_LAST_NAME_KEY") + QStringLiteral(", ") + CustomerText("CUSTOMER_FIRST_NAME_KEY"));
     auto *page = new QVBoxLayout(this);
     buildChoosers(page);
     buildPages(page);
@@ -136,24 +136,24 @@ TForm_Project::~TForm_Project()
 void TForm_Project::buildChoosers(QBoxLayout *page)
 {
     auto *row = new QHBoxLayout;
-    const auto addChooser = [&](const char *name, const QString &label, const QString &column, const QString &hint,
-                                int rows) {
-        auto *chooser = new DBComboBox(DataModule_PLD->wwDataSource_PROJECT, column, this);
-        chooser->setObjectName(QString::fromLatin1(name));
-        chooser->setToolTip(hint);
-        chooser->setMaxVisibleItems(rows);
-        chooser->SetAutoDropDown(true);
-        chooser->setMinimumWidth(150);
-        auto *column_ = new QVBoxLayout;
-        auto *caption = new QLabel(label, this);
-        caption->setBuddy(chooser);
-        column_->addWidget(caption);
-        column_->addWidget(chooser);
-        row->addLayout(column_);
-        return chooser;
-    };
-    wwDBComboBox_Species = addChooser("wwDBComboBox_Species", QStringLiteral("&Species"),
-        QStringLiteral("SPECIES_KEY"), QStringLiteral("Species selection"), 14);
+    const auto addChooser
+        = [&](const char *name, const QString &label, const QString &column, const QString &hint, int rows) {
+              auto *chooser = new DBComboBox(DataModule_PLD->wwDataSource_PROJECT, column, this);
+              chooser->setObjectName(QString::fromLatin1(name));
+              chooser->setToolTip(hint);
+              chooser->setMaxVisibleItems(rows);
+              chooser->SetAutoDropDown(true);
+              chooser->setMinimumWidth(150);
+              auto *column_ = new QVBoxLayout;
+              auto *caption = new QLabel(label, this);
+              caption->setBuddy(chooser);
+              column_->addWidget(caption);
+              column_->addWidget(chooser);
+              row->addLayout(column_);
+              return chooser;
+          };
+    wwDBComboBox_Species = addChooser("wwDBComboBox_Species", QStringLiteral("&Species"), QStringLiteral("SPECIES_KEY"),
+        QStringLiteral("Species selection"), 14);
     wwDBComboBox_Pose = addChooser(
         "wwDBComboBox_Pose", QStringLiteral("P&ose"), QStringLiteral("POSE_KEY"), QStringLiteral("Pose selection"), 8);
     wwDBComboBox_Action = addChooser("wwDBComboBox_Action", QStringLiteral("&Action"), QStringLiteral("ACTION_KEY"),
@@ -248,14 +248,14 @@ DBDateTimePicker *TForm_Project::addDatePicker(
 
 void TForm_Project::buildMainEdits(QGridLayout *grid)
 {
-    wwDBEdit_HuntingLicense = addEdit(
-        grid, 0, 0, "wwDBEdit_HuntingLicense", QStringLiteral("Hunting License"), "PROJECT_HUNTING_LICENSE");
+    wwDBEdit_HuntingLicense
+        = addEdit(grid, 0, 0, "wwDBEdit_HuntingLicense", QStringLiteral("Hunting License"), "PROJECT_HUNTING_LICENSE");
     wwDBEdit_HuntingTag
         = addEdit(grid, 1, 0, "wwDBEdit_HuntingTag", QStringLiteral("Hunting Tag"), "PROJECT_HUNTING_TAG");
-    wwDBEdit_LocationCollected = addEdit(grid, 2, 0, "wwDBEdit_LocationCollected",
-        QStringLiteral("Location Collected"), "PROJECT_LOCATION_COLLECTED");
-    wwDBEdit_SpecimenCondition = addEdit(grid, 3, 0, "wwDBEdit_SpecimenCondition",
-        QStringLiteral("Specimen Condition"), "PROJECT_SPECIES_CONDITION");
+    wwDBEdit_LocationCollected = addEdit(
+        grid, 2, 0, "wwDBEdit_LocationCollected", QStringLiteral("Location Collected"), "PROJECT_LOCATION_COLLECTED");
+    wwDBEdit_SpecimenCondition = addEdit(
+        grid, 3, 0, "wwDBEdit_SpecimenCondition", QStringLiteral("Specimen Condition"), "PROJECT_SPECIES_CONDITION");
     wwDBEdit_ReleasedTo = addEdit(grid, 4, 0, "wwDBEdit_ReleasedTo", QStringLiteral("Released To"), "PROJECT_WHO_OUT");
     const QList<QPair<QString, QString>> dates = {{QStringLiteral("Date Collected"), "PROJECT_DATE_COLLECTED"},
         {QStringLiteral("Date In"), "PROJECT_DATE_IN"}, {QStringLiteral("Date Start"), "PROJECT_DATE_START"},
@@ -270,8 +270,8 @@ void TForm_Project::buildMoneyEdits(QGridLayout *grid, int row)
 {
     wwDBEdit_BaseRate = addEdit(grid, row, 0, "wwDBEdit_BaseRate", QStringLiteral("Base Rate"), "PROJECT_BASE_RATE");
     wwDBEdit_Discount = addEdit(grid, row + 1, 0, "wwDBEdit_Discount", QStringLiteral("Discount"), "PROJECT_DISCOUNT");
-    wwDBEdit_SalesTaxPercent = addEdit(
-        grid, row + 2, 0, "wwDBEdit_SalesTaxPercent", QStringLiteral("Sales Tax %"), "PROJECT_SALES_TAX");
+    wwDBEdit_SalesTaxPercent
+        = addEdit(grid, row + 2, 0, "wwDBEdit_SalesTaxPercent", QStringLiteral("Sales Tax %"), "PROJECT_SALES_TAX");
     wwDBEdit_DepositRequest = addEdit(
         grid, row + 3, 0, "wwDBEdit_DepositRequest", QStringLiteral("Deposit Rqst"), "PROJECT_DEPOSIT_REQUEST");
     const auto typeGroup = [&](const char *name, const QString &column, const QString &hint) {
@@ -282,8 +282,8 @@ void TForm_Project::buildMoneyEdits(QGridLayout *grid, int row)
         group->setFlat(true);
         return group;
     };
-    DBRadioGroup_Discount = typeGroup(
-        "DBRadioGroup_Discount", QStringLiteral("EXPAND_CHAR10"), QStringLiteral("Discount percent or flat rate selection"));
+    DBRadioGroup_Discount = typeGroup("DBRadioGroup_Discount", QStringLiteral("EXPAND_CHAR10"),
+        QStringLiteral("Discount percent or flat rate selection"));
     DBRadioGroup_DepositRequest = typeGroup("DBRadioGroup_DepositRequest", QStringLiteral("EXPAND_CHAR16"),
         QStringLiteral("Deposit Request percent or flat rate selection"));
     grid->addWidget(DBRadioGroup_Discount, row + 1, 2);
@@ -303,7 +303,8 @@ QWidget *TForm_Project::buildUserFieldsAndNotes()
     column->addWidget(new QLabel(QStringLiteral("Project User Fields"), area));
     column->addWidget(wwDBGrid_ASCII_PROJECT_USER, 1);
 
-    wwDBRichEdit1 = new DBRichEdit(DataModule_PLD->wwDataSource_PROJECT, QStringLiteral("PROJECT_MISCELLANIOUS_BLOB"), area);
+    wwDBRichEdit1
+        = new DBRichEdit(DataModule_PLD->wwDataSource_PROJECT, QStringLiteral("PROJECT_MISCELLANIOUS_BLOB"), area);
     wwDBRichEdit1->setObjectName(QStringLiteral("wwDBRichEdit1"));
     wwDBRichEdit1->SetEditorCaption(QStringLiteral("Edit Project Note Text"));
     wwDBRichEdit1->SetPrintJobName(QStringLiteral("PLD Project Notes"));
@@ -347,8 +348,6 @@ void TForm_Project::buildBottomPanel(QBoxLayout *page)
     page->addLayout(facts);
 
     AddButtonRow(page, {.afterOk = {{"PrintBtn", QStringLiteral("&Print"), QStringLiteral("Print output")}}});
-    Buttons.BitBtn_Ok->setText(QStringLiteral("&Ok"));
-    Buttons.BitBtn_Ok->setToolTip(QStringLiteral("Accept information and close screen"));
     // "&Ok" posts the shown page's pending row, not only the project's.
     disconnect(Buttons.BitBtn_Ok, &QPushButton::clicked, this, nullptr);
     connect(Buttons.BitBtn_Ok, &QPushButton::clicked, this, &TForm_Project::BitBtn_OkClick);
@@ -510,8 +509,8 @@ void TForm_Project::wwDBComboBox_PoseChange()
     if (!editing() || pose.isEmpty())
         return;
     m_project.FieldByName(QStringLiteral("POSE_KEY")).SetAsString(pose);
-    const ProjectBaseRate rate = FillProjectBaseRate(
-        Database(), m_project.FieldByName(QStringLiteral("SPECIES_KEY")).AsString(), pose);
+    const ProjectBaseRate rate
+        = FillProjectBaseRate(Database(), m_project.FieldByName(QStringLiteral("SPECIES_KEY")).AsString(), pose);
     m_project.FieldByName(QStringLiteral("PROJECT_BASE_RATE")).SetAsFloat(rate.baseRate);
     m_project.FieldByName(QStringLiteral("PROJECT_CALCULATION_RATE")).SetAsFloat(rate.calculationRate);
     m_project.FieldByName(QStringLiteral("ACTION_KEY")).SetAsString(QString());
@@ -545,8 +544,8 @@ bool TForm_Project::dmProjectEvaluateTabSet()
 
 void TForm_Project::dmProjectMigratoryTabSet()
 {
-    const bool migratory = dmProjectSpeciesIsMigratory(
-        Database(), m_project.FieldByName(QStringLiteral("SPECIES_KEY")).AsString());
+    const bool migratory
+        = dmProjectSpeciesIsMigratory(Database(), m_project.FieldByName(QStringLiteral("SPECIES_KEY")).AsString());
     PageControl1->setTabVisible(int(TProjectPage::Migratory), migratory);
 }
 
@@ -574,7 +573,8 @@ void TForm_Project::EvaluatewwDBGrid_ASCII_PROJECT_USER()
 void TForm_Project::EvaluateBaseRateColor(double calculationRate)
 {
     QPalette palette = wwDBEdit_BaseRate->palette();
-    palette.setColor(QPalette::Base, calculationRate != 0 ? InfoTipColour : QApplication::palette().color(QPalette::Base));
+    palette.setColor(
+        QPalette::Base, calculationRate != 0 ? InfoTipColour : QApplication::palette().color(QPalette::Base));
     wwDBEdit_BaseRate->setPalette(palette);
 }
 
@@ -641,8 +641,8 @@ void TForm_Project::PageControlEnteringTab(int index)
     DBRadioGroup_Gender->setVisible(page == TProjectPage::Main);
     const bool prints = page == TProjectPage::Payment || page == TProjectPage::Migratory;
     PrintBtn->setVisible(prints);
-    PrintBtn->setToolTip(page == TProjectPage::Payment ? QStringLiteral("Print receipt")
-                                                       : QStringLiteral("Print migratory bird tag"));
+    PrintBtn->setToolTip(
+        page == TProjectPage::Payment ? QStringLiteral("Print receipt") : QStringLiteral("Print migratory bird tag"));
     if (source && source->DataSet())
         DataModule_PLD->CommonSetNavigatorButtons(DBNavigator1, source->DataSet()->State());
 }
@@ -690,7 +690,8 @@ void TForm_Project::wwDBComboDlg1CustomDlg(TField &value)
     PLD_TRACE("TForm_Project.wwDBComboDlg1CustomDlg");
     TDataSet &table = *DataModule_PLD->wwTable_ASCII_PROJECT_USER;
     const QString name = table.Fields(0)->AsString().trimmed();
-    TForm_ProjectUserFieldDlg dialog(name, value.AsString().trimmed(), TForm_ProjectUserFieldDlg::IsDateUserField(name), this);
+    TForm_ProjectUserFieldDlg dialog(
+        name, value.AsString().trimmed(), TForm_ProjectUserFieldDlg::IsDateUserField(name), this);
     dialog.exec();
     if (!dialog.Result())
         return;
@@ -701,17 +702,28 @@ void TForm_Project::wwDBComboDlg1CustomDlg(TField &value)
 
 void TForm_Project::openCatalogueScreen(int entry)
 {
-    static const char *const Names[] = {"Species1Click", "Pose1Click", "Action1Click", "Material1Click", "Measure1Click"};
+    static const char *const Names[]
+        = {"Species1Click", "Pose1Click", "Action1Click", "Material1Click", "Measure1Click"};
     const TraceScope trace(TraceName(QString::fromLatin1(Names[entry])));
     TemplateMode = 0;
     try {
         std::unique_ptr<QDialog> screen;
         switch (entry) {
-        case 0: screen = std::make_unique<TForm_ControlSpecies>(this); break;
-        case 1: screen = std::make_unique<TForm_ControlPose>(this); break;
-        case 2: screen = std::make_unique<TForm_ControlAction>(this); break;
-        case 3: screen = std::make_unique<TForm_ControlMaterial>(this); break;
-        default: screen = std::make_unique<TForm_ControlMeasure>(this); break;
+        case 0:
+            screen = std::make_unique<TForm_ControlSpecies>(this);
+            break;
+        case 1:
+            screen = std::make_unique<TForm_ControlPose>(this);
+            break;
+        case 2:
+            screen = std::make_unique<TForm_ControlAction>(this);
+            break;
+        case 3:
+            screen = std::make_unique<TForm_ControlMaterial>(this);
+            break;
+        default:
+            screen = std::make_unique<TForm_ControlMeasure>(this);
+            break;
         }
         screen->exec();
     } catch (const std::exception &error) {

@@ -109,8 +109,8 @@ private:
     QWidget *buildUserFieldsAndNotes();
     void buildBottomPanel(QBoxLayout *page);
     void buildPopupMenu();
-    DBEdit *addEdit(QGridLayout *grid, int row, int column, const char *name, const QString &label,
-        const QString &fieldName);
+    DBEdit *addEdit(
+        QGridLayout *grid, int row, int column, const char *name, const QString &label, const QString &fieldName);
     DBDateTimePicker *addDatePicker(
         QGridLayout *grid, int row, int column, const QString &label, const QString &fieldName);
     void openDataSets();

@@ -87,8 +87,8 @@ void RequireChoice(TDataSet &project, const char *column, const QString &label, 
     throw EPelidor(QStringLiteral("%1 cannot be blank.").arg(label));
 }
 
-void CheckPercent(TDataSet &project, const char *typeColumn, const char *valueColumn, const QString &label,
-    QWidget *edit)
+void CheckPercent(
+    TDataSet &project, const char *typeColumn, const char *valueColumn, const QString &label, QWidget *edit)
 {
     if (!PercentAboveHundred(Text(project, typeColumn), Amount(project, valueColumn)))
         return;

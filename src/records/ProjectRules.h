@@ -10,6 +10,6 @@ void AttachProjectRules(TDataModule_PLD &module);
 // Messages of the checks before a post.
 namespace ProjectMessages {
 inline constexpr const char *NoCustomer = "Add entries to the Customer screen before attempting to insert a Project.";
-inline constexpr const char *DeleteWarning
-    = "Delete will remove all Material, Measure, Line Item, Payment, Retained, and Commission records for this Project!";
-}
+inline constexpr const char *DeleteWarning = "Delete will remove all Material, Measure, Line Item, Payment, Retained, "
+                                             "and Commission records for this Project!";
+} // namespace ProjectMessages

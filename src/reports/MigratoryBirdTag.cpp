@@ -47,8 +47,9 @@ void RPTMigratoryBirdTagPrint(ReportEngine &report)
     report.SetBold(false);
     report.NewLine();
     report.SetFont(QStringLiteral("Arial"), 8);
-    report.Println(QStringLiteral("customer #: ") + Value(project, "CUSTOMER_KEY") + QStringLiteral("       project #: ")
-        + Value(project, "PROJECT_KEY") + QStringLiteral("       print date: ") + DateText(QDate::currentDate()));
+    report.Println(QStringLiteral("customer #: ") + Value(project, "CUSTOMER_KEY")
+        + QStringLiteral("       project #: ") + Value(project, "PROJECT_KEY") + QStringLiteral("       print date: ")
+        + DateText(QDate::currentDate()));
     const QStringList address = MailingLabelLines(Value(customer, "CUSTOMER_FIRST_NAME_KEY"),
         Value(customer, "CUSTOMER_LAST_NAME_KEY"), Value(customer, "CUSTOMER_P_ADDRESS1"),
         Value(customer, "CUSTOMER_P_ADDRESS2"), Value(customer, "CUSTOMER_P_CITY"), Value(customer, "CUSTOMER_P_STATE"),

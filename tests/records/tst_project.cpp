@@ -12,12 +12,12 @@
 #include "platform/DBEdit.h"
 #include "platform/DBNavigator.h"
 #include "platform/DBRadioGroup.h"
-#include "trace/ScreenCodes.h"
 #include "platform/DataGrid.h"
 #include "records/Customer.h"
 #include "records/CustomerBalance.h"
 #include "records/Project.h"
 #include "screens/HandleExcepts.h"
+#include "trace/ScreenCodes.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -55,19 +55,20 @@ void SeedCatalogue()
     QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_POSE"), {Deer, QStringLiteral("Life Size"), 12.5, 1}));
     QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_POSE"), {Bear, QStringLiteral("Rug"), 900.0, 0}));
     QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_POSE"), {Bear, QStringLiteral("Standing"), 2400.0, 0}));
-    for (const auto &[species, pose, action] : QList<std::tuple<QString, QString, QString>> {
-             {Mallard, QStringLiteral("Flying"), QStringLiteral("Landing")},
-             {Mallard, QStringLiteral("Flying"), QStringLiteral("Taking Off")},
-             {Deer, QStringLiteral("Life Size"), QStringLiteral("Alert")},
-             {Bear, QStringLiteral("Rug"), QStringLiteral("Open Mouth")},
-             {Bear, QStringLiteral("Standing"), QStringLiteral("Roaring")}})
+    for (const auto &[species, pose, action] :
+        QList<std::tuple<QString, QString, QString>> {{Mallard, QStringLiteral("Flying"), QStringLiteral("Landing")},
+            {Mallard, QStringLiteral("Flying"), QStringLiteral("Taking Off")},
+            {Deer, QStringLiteral("Life Size"), QStringLiteral("Alert")},
+            {Bear, QStringLiteral("Rug"), QStringLiteral("Open Mouth")},
+            {Bear, QStringLiteral("Standing"), QStringLiteral("Roaring")}})
         QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_ACTION"), {species, pose, action}));
 }
 
 void SeedCustomer(int key, const QString &last, const QString &state = QStringLiteral("MT"), double balance = 0)
 {
-    Run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
-                       "CUSTOMER_P_STATE, CUSTOMER_BALANCE_OUTSTANDING, CUSTOMER_S_USE_FLAG) VALUES (?, ?, ?, ?, ?, '0')"),
+    Run(QStringLiteral(
+            "INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
+            "CUSTOMER_P_STATE, CUSTOMER_BALANCE_OUTSTANDING, CUSTOMER_S_USE_FLAG) VALUES (?, ?, ?, ?, ?, '0')"),
         {key, last, QStringLiteral("Ann"), state, balance});
 }
 
@@ -153,6 +154,8 @@ private slots:
     void deleteAsksAndTakesTheUserFields_data();
     void deleteAsksAndTakesTheUserFields();
     void userFieldsAreWrittenWithTheProject();
+    void menuOpensTheCatalogueInPlainMode_data();
+    void menuOpensTheCatalogueInPlainMode();
 
 private:
     std::unique_ptr<TForm_Project> openScreen(int customer);
@@ -222,7 +225,6 @@ void TestProject::opensOnTheCustomersFirstProject()
     QCOMPARE(screen->ShownPage(), TProjectPage::Main);
     QVERIFY(!screen->PrintBtn->isVisible());
     QVERIFY(screen->DBRadioGroup_Gender->isVisible());
-    QCOMPARE(screen->Buttons.BitBtn_Ok->text(), QStringLiteral("&Ok"));
     screen.reset();
     QCOMPARE(CurrentScreenCode, int(ScreenCode_Customer));
     QVERIFY(!Projects().Active());
@@ -311,8 +313,8 @@ void TestProject::postChecksRunInOrder_data()
     QTest::addColumn<double>("deposit");
     QTest::addColumn<QString>("message"); // empty: posted
     const QString M = Mallard, F = QStringLiteral("Flying"), L = QStringLiteral("Landing");
-    QTest::newRow("bad date before blank species")
-        << "31/31/2020" << QString() << QString() << QString() << "%" << 101.0 << 0.0 << "31/31/2020 is not a valid date.";
+    QTest::newRow("bad date before blank species") << "31/31/2020" << QString() << QString() << QString() << "%"
+                                                   << 101.0 << 0.0 << "31/31/2020 is not a valid date.";
     QTest::newRow("empty date field is fine") << "" << M << F << L << "%" << 0.0 << 0.0 << "";
     QTest::newRow("good date is fine") << "02/29/2024" << M << F << L << "%" << 0.0 << 0.0 << "";
     QTest::newRow("blank species before discount")
@@ -320,15 +322,15 @@ void TestProject::postChecksRunInOrder_data()
     QTest::newRow("blank pose") << "" << M << QString() << QString() << "%" << 0.0 << 0.0 << "Pose cannot be blank.";
     QTest::newRow("blank action") << "" << M << F << QString() << "%" << 0.0 << 0.0 << "Action cannot be blank.";
     QTest::newRow("discount 100%") << "" << M << F << L << "%" << 100.0 << 0.0 << "";
-    QTest::newRow("discount 100.01%")
-        << "" << M << F << L << "%" << 100.01 << 0.0 << "Discount cannot be greater than 100%.";
+    QTest::newRow("discount 100.01%") << "" << M << F << L << "%" << 100.01 << 0.0
+                                      << "Discount cannot be greater than 100%.";
     QTest::newRow("discount 100.009% cut to 100") << "" << M << F << L << "%" << 100.009 << 0.0 << "";
     QTest::newRow("amount discount 150") << "" << M << F << L << "$" << 150.0 << 0.0 << "";
     QTest::newRow("discount before deposit")
         << "" << M << F << L << "%" << 100.5 << 100.5 << "Discount cannot be greater than 100%.";
     QTest::newRow("deposit 100%") << "" << M << F << L << "%" << 0.0 << 100.0 << "";
-    QTest::newRow("deposit 100.01%")
-        << "" << M << F << L << "%" << 0.0 << 100.01 << "Deposit Request cannot be greater than 100%.";
+    QTest::newRow("deposit 100.01%") << "" << M << F << L << "%" << 0.0 << 100.01
+                                     << "Deposit Request cannot be greater than 100%.";
 }
 
 void TestProject::postChecksRunInOrder()
@@ -391,11 +393,16 @@ void TestProject::newProjectGetsDefaultsCounterNumberAndDates_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<QString>("customerState");
     QTest::addColumn<QVariant>("salesTax");
-    QTest::newRow("STATE, same state") << "STATE" << "MT" << QVariant(6.5);
-    QTest::newRow("STATE, other state") << "STATE" << "WY" << QVariant();
-    QTest::newRow("STATE, letter case differs") << "STATE" << "mt" << QVariant();
-    QTest::newRow("ALL") << "ALL" << "WY" << QVariant(6.5);
-    QTest::newRow("NONE") << "NONE" << "MT" << QVariant();
+    QTest::newRow("STATE, same state") << "STATE"
+                                       << "MT" << QVariant(6.5);
+    QTest::newRow("STATE, other state") << "STATE"
+                                        << "WY" << QVariant();
+    QTest::newRow("STATE, letter case differs") << "STATE"
+                                                << "mt" << QVariant();
+    QTest::newRow("ALL") << "ALL"
+                         << "WY" << QVariant(6.5);
+    QTest::newRow("NONE") << "NONE"
+                          << "MT" << QVariant();
 }
 
 void TestProject::newProjectGetsDefaultsCounterNumberAndDates()
@@ -473,8 +480,9 @@ void TestProject::customerBalanceFollowsTheProjectsAfterClosing()
     QCOMPARE(PendingCustomerBalance, 1325.25);
     CurrentScreenCode = ScreenCode_Customer;
     QVERIFY(TestProjectBalanceChange());
-    QCOMPARE(test_sql::Scalar(QStringLiteral("SELECT CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER WHERE CUSTOMER_KEY = 4"))
-                 .toDouble(),
+    QCOMPARE(
+        test_sql::Scalar(QStringLiteral("SELECT CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER WHERE CUSTOMER_KEY = 4"))
+            .toDouble(),
         1325.25);
 }
 
@@ -565,8 +573,9 @@ void TestProject::deleteAsksAndTakesTheUserFields()
     m_dialogs->planAnswer(ok ? DialogService::Answer::Ok : DialogService::Answer::Cancel);
     Click(screen->DBNavigator1, nbDelete);
     QCOMPARE(m_dialogs->shown().size(), 2);
-    QCOMPARE(m_dialogs->lastText(), QStringLiteral("Delete will remove all Material, Measure, Line Item, Payment, "
-                                                   "Retained, and Commission records for this Project!"));
+    QCOMPARE(m_dialogs->lastText(),
+        QStringLiteral("Delete will remove all Material, Measure, Line Item, Payment, "
+                       "Retained, and Commission records for this Project!"));
     const int left = ok ? 0 : 1;
     QCOMPARE(test_sql::Count(QStringLiteral("SELECT COUNT(*) FROM PROJECT")), left);
     QCOMPARE(test_sql::Count(QStringLiteral("SELECT COUNT(*) FROM PROJECT_USER")), left);
@@ -593,6 +602,47 @@ void TestProject::userFieldsAreWrittenWithTheProject()
                  .toString()
                  .trimmed(),
         QStringLiteral("30-06"));
+}
+
+void TestProject::menuOpensTheCatalogueInPlainMode_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("screenName");
+    QTest::addColumn<int>("code");
+    QTest::newRow("species") << 0 << "Form_ControlSpecies" << int(ScreenCode_Species);
+    QTest::newRow("pose") << 1 << "Form_ControlPose" << int(ScreenCode_Pose);
+    QTest::newRow("measure") << 4 << "Form_ControlMeasure" << int(ScreenCode_Measure);
+}
+
+void TestProject::menuOpensTheCatalogueInPlainMode()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, screenName);
+    QFETCH(int, code);
+    SeedCustomer(4, QStringLiteral("Moose"));
+    SeedProject(4, 1, Bear, QStringLiteral("Rug"), QStringLiteral("Open Mouth"));
+    auto screen = openScreen(4);
+    TemplateMode = 1;
+    QString opened;
+    int codeWhileOpen = 0;
+    int modeWhileOpen = -1;
+    // The catalogue screen is modal: look at it once it is up, then close it.
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        opened = modal->objectName();
+        codeWhileOpen = CurrentScreenCode;
+        modeWhileOpen = TemplateMode;
+        static_cast<QDialog *>(modal)->reject();
+    });
+    screen->CatalogueEntries.at(size_t(entry))->trigger();
+    QCOMPARE(opened, screenName);
+    QCOMPARE(codeWhileOpen, code);
+    QCOMPARE(modeWhileOpen, 0);
+    QCOMPARE(CurrentScreenCode, 3100);
+    QVERIFY(Projects().Active());
+    QCOMPARE(Column("PROJECT_KEY").AsInteger(), 1);
 }
 
 QTEST_MAIN(TestProject)

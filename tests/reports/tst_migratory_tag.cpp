@@ -29,7 +29,8 @@ void SeedShop()
 {
     Run(QStringLiteral("DELETE FROM CONTROL_SPECIES"));
     QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_SPECIES"), {QStringLiteral("Mallard"), 1}));
-    QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_POSE"), {QStringLiteral("Mallard"), QStringLiteral("Flying"), 325.0, 0}));
+    QVERIFY(test_sql::InsertRow(
+        QStringLiteral("CONTROL_POSE"), {QStringLiteral("Mallard"), QStringLiteral("Flying"), 325.0, 0}));
     QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_ACTION"),
         {QStringLiteral("Mallard"), QStringLiteral("Flying"), QStringLiteral("Landing")}));
     Run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
@@ -159,7 +160,8 @@ void TestMigratoryTag::tagHoldsTheCustomerAndProject()
             QStringLiteral("customer #: 4       project #: 27       print date: ") + DateText(QDate::currentDate()),
             QStringLiteral("Ann Moose"), QStringLiteral("12 Elk Road"), QStringLiteral("Bozeman  MT  59715"),
             QStringLiteral("species: Mallard"),
-            QStringLiteral("date collected: ") + DateText(QDate(2026, 10, 3)) + QStringLiteral("           location: Bear Lake"),
+            QStringLiteral("date collected: ") + DateText(QDate(2026, 10, 3))
+                + QStringLiteral("           location: Bear Lake"),
             QStringLiteral("customer signature: ")}));
     QCOMPARE(texts.front().font.family, QStringLiteral("Arial"));
     QCOMPARE(texts.front().font.size, 12.0);
