@@ -48,10 +48,12 @@
 
 namespace {
 
-constexpr int FormWidth = 800;
+constexpr int FormWidth = 860;
 constexpr int FormMinimumHeight = 600;
 const QString PositionName = QStringLiteral("Form_Project");
 const QColor InfoTipColour(255, 255, 225);
+constexpr int EditWidth = 170;
+constexpr int MoneyWidth = 96;
 
 const QString ProjectSelect = QStringLiteral(
     "SELECT CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY, PROJECT_HUNTING_LICENSE, "
@@ -225,6 +227,7 @@ DBEdit *TForm_Project::addEdit(
 {
     auto *edit = new DBEdit(DataModule_PLD->wwDataSource_PROJECT, fieldName, grid->parentWidget());
     edit->setObjectName(QString::fromLatin1(name));
+    edit->setMinimumWidth(EditWidth);
     auto *caption = new QLabel(label);
     caption->setBuddy(edit);
     grid->addWidget(caption, row, column);
@@ -241,6 +244,7 @@ DBDateTimePicker *TForm_Project::addDatePicker(
     picker->SetMaxDate(QDate(2199, 12, 31));
     picker->SetCenturyStart(1950);
     picker->SetPopupYearStart(QDate::currentDate().year() - 10);
+    picker->setMinimumWidth(EditWidth);
     grid->addWidget(new QLabel(label), row, column);
     grid->addWidget(picker, row, column + 1);
     return picker;
@@ -268,26 +272,44 @@ void TForm_Project::buildMainEdits(QGridLayout *grid)
 
 void TForm_Project::buildMoneyEdits(QGridLayout *grid, int row)
 {
-    wwDBEdit_BaseRate = addEdit(grid, row, 0, "wwDBEdit_BaseRate", QStringLiteral("Base Rate"), "PROJECT_BASE_RATE");
-    wwDBEdit_Discount = addEdit(grid, row + 1, 0, "wwDBEdit_Discount", QStringLiteral("Discount"), "PROJECT_DISCOUNT");
-    wwDBEdit_SalesTaxPercent
-        = addEdit(grid, row + 2, 0, "wwDBEdit_SalesTaxPercent", QStringLiteral("Sales Tax %"), "PROJECT_SALES_TAX");
-    wwDBEdit_DepositRequest = addEdit(
-        grid, row + 3, 0, "wwDBEdit_DepositRequest", QStringLiteral("Deposit Rqst"), "PROJECT_DEPOSIT_REQUEST");
     const auto typeGroup = [&](const char *name, const QString &column, const QString &hint) {
         auto *group = new DBRadioGroup(QString(), DataModule_PLD->wwDataSource_PROJECT, column);
         group->setObjectName(QString::fromLatin1(name));
         group->setToolTip(hint);
         group->SetColumns(2);
         group->setFlat(true);
+        group->layout()->setContentsMargins(4, 0, 4, 0);
         return group;
     };
+    // A money edit, with its %/amount choice beside it where it has one.
+    const auto addMoney
+        = [&](int at, const char *name, const QString &label, const QString &column, DBRadioGroup *type) {
+              auto *edit = new DBEdit(DataModule_PLD->wwDataSource_PROJECT, column);
+              edit->setObjectName(QString::fromLatin1(name));
+              edit->setFixedWidth(MoneyWidth);
+              auto *caption = new QLabel(label);
+              caption->setBuddy(edit);
+              auto *line = new QHBoxLayout;
+              line->addWidget(edit);
+              if (type)
+                  line->addWidget(type);
+              line->addStretch();
+              grid->addWidget(caption, at, 0);
+              grid->addLayout(line, at, 1);
+              return edit;
+          };
     DBRadioGroup_Discount = typeGroup("DBRadioGroup_Discount", QStringLiteral("EXPAND_CHAR10"),
         QStringLiteral("Discount percent or flat rate selection"));
     DBRadioGroup_DepositRequest = typeGroup("DBRadioGroup_DepositRequest", QStringLiteral("EXPAND_CHAR16"),
         QStringLiteral("Deposit Request percent or flat rate selection"));
-    grid->addWidget(DBRadioGroup_Discount, row + 1, 2);
-    grid->addWidget(DBRadioGroup_DepositRequest, row + 3, 2);
+    wwDBEdit_BaseRate
+        = addMoney(row, "wwDBEdit_BaseRate", QStringLiteral("Base Rate"), QStringLiteral("PROJECT_BASE_RATE"), nullptr);
+    wwDBEdit_Discount = addMoney(row + 1, "wwDBEdit_Discount", QStringLiteral("Discount"),
+        QStringLiteral("PROJECT_DISCOUNT"), DBRadioGroup_Discount);
+    wwDBEdit_SalesTaxPercent = addMoney(row + 2, "wwDBEdit_SalesTaxPercent", QStringLiteral("Sales Tax %"),
+        QStringLiteral("PROJECT_SALES_TAX"), nullptr);
+    wwDBEdit_DepositRequest = addMoney(row + 3, "wwDBEdit_DepositRequest", QStringLiteral("Deposit Rqst"),
+        QStringLiteral("PROJECT_DEPOSIT_REQUEST"), DBRadioGroup_DepositRequest);
     grid->setRowStretch(row + 4, 1);
 }
 
@@ -422,6 +444,8 @@ void TForm_Project::FormActivate()
     EvaluateBaseRateColor(m_project.FieldByName(QStringLiteral("PROJECT_CALCULATION_RATE")).AsFloat());
     EvaluatePages();
     EvaluatewwDBGrid_Project();
+    layout()->activate();
+    AlterGridLastColumnWidth(wwDBGrid_ASCII_PROJECT_USER);
 }
 
 void TForm_Project::resizeEvent(QResizeEvent *event)
@@ -565,8 +589,10 @@ void TForm_Project::EvaluatewwDBGrid_Project()
             entry->setEnabled(browse);
 }
 
+// The table is read again for each project: its value column is fitted again.
 void TForm_Project::EvaluatewwDBGrid_ASCII_PROJECT_USER()
 {
+    AlterGridLastColumnWidth(wwDBGrid_ASCII_PROJECT_USER);
     wwDBGrid_ASCII_PROJECT_USER->viewport()->update();
 }
 

@@ -3,7 +3,8 @@
 //   pelidor-screenshots <folder>
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png, notepad.png, species-template.png, measure.png and export.png into the folder. Run it offscreen or under xvfb-run.
+// business.png, notepad.png, species-template.png, measure.png, export.png, project.png and project-migratory.png into
+// the folder. Run it offscreen or under xvfb-run.
 #include "generator/Generator.h"
 
 #include "control/ControlBusiness.h"
@@ -19,6 +20,7 @@
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "records/Customer.h"
+#include "records/Project.h"
 #include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
@@ -145,6 +147,31 @@ void measureScreen(const QString &folder)
     save(screen, folder + QStringLiteral("/measure.png"));
 }
 
+// The project screen over the customer screen: a priced, discounted and taxed project on
+// "Main", then the "Migratory" page of a migratory bird.
+void projectScreens(const QString &folder)
+{
+    TForm_Customer customers;
+    const auto showProject = [&](const QString &sql, bool migratory, const QString &file) {
+        const QVariant project = firstValue(sql);
+        const QVariant customer
+            = firstValue(QStringLiteral("SELECT CUSTOMER_KEY FROM PROJECT WHERE PROJECT_KEY = ") + project.toString());
+        DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"), customer);
+        TForm_Project screen;
+        screen.show();
+        DataModule_PLD->wwQuery_PROJECT->Locate(QStringLiteral("PROJECT_KEY"), project);
+        if (migratory)
+            screen.ShowPage(TProjectPage::Migratory);
+        save(screen, file);
+    };
+    showProject(QStringLiteral("SELECT PROJECT_KEY FROM PROJECT WHERE PROJECT_DISCOUNT > 0 AND "
+                               "PROJECT_SALES_TAX > 0 AND PROJECT_BASE_RATE > 0 ORDER BY PROJECT_KEY"),
+        false, folder + QStringLiteral("/project.png"));
+    showProject(QStringLiteral("SELECT P.PROJECT_KEY FROM PROJECT P JOIN CONTROL_SPECIES S ON S.SPECIES_KEY = "
+                               "P.SPECIES_KEY WHERE S.MIGRATORY_BIRD_FLAG = 1 ORDER BY P.PROJECT_KEY"),
+        true, folder + QStringLiteral("/project-migratory.png"));
+}
+
 template <typename Screen> void plainScreen(const QString &file)
 {
     Screen screen;
@@ -183,6 +210,7 @@ int main(int argc, char *argv[])
         speciesFromTemplate(folder);
         measureScreen(folder);
         exportScreen(folder + QStringLiteral("/export.png"));
+        projectScreens(folder);
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
