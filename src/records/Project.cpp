@@ -657,8 +657,10 @@ void TForm_Project::PageControlEnteringTab(int index)
     m_shownIndex = index;
     const TProjectPage page = TProjectPage(index);
     TDataSource *source = pageDataSource(page);
-    if (TProjectDetailPage *list = detailPage(page))
+    if (TProjectDetailPage *list = detailPage(page)) {
         list->EnteringTabSheet();
+        list->FitToPage();
+    }
     if (page == TProjectPage::Migratory)
         MigratoryPage->EnteringTabSheet();
     if (source)

@@ -154,6 +154,7 @@ private slots:
     void deleteAsksAndTakesTheUserFields_data();
     void deleteAsksAndTakesTheUserFields();
     void userFieldsAreWrittenWithTheProject();
+    void customersProjectButtonOpensItAndStoresTheBalance();
     void menuOpensTheCatalogueInPlainMode_data();
     void menuOpensTheCatalogueInPlainMode();
 
@@ -175,6 +176,7 @@ void TestProject::init()
 
 void TestProject::cleanup()
 {
+    TForm_Customer::ProjectScreen = nullptr;
     m_dialogs.reset();
     m_fixture.reset();
 }
@@ -602,6 +604,33 @@ void TestProject::userFieldsAreWrittenWithTheProject()
                  .toString()
                  .trimmed(),
         QStringLiteral("30-06"));
+}
+
+void TestProject::customersProjectButtonOpensItAndStoresTheBalance()
+{
+    SeedCustomer(4, QStringLiteral("Moose"), QStringLiteral("MT"), 0);
+    SeedProject(4, 1, Bear, QStringLiteral("Rug"), QStringLiteral("Open Mouth"), 900, 900);
+    SeedProject(4, 2, Deer, QStringLiteral("Life Size"), QStringLiteral("Alert"), 100, 75.5);
+    TForm_Customer::ProjectScreen = [](QWidget *parent) { return new TForm_Project(parent); };
+    QString opened;
+    {
+        TForm_Customer customers;
+        customers.show();
+        QTimer::singleShot(0, this, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = modal->windowTitle();
+                static_cast<QDialog *>(modal)->reject();
+            }
+        });
+        customers.BitBtn_Project->click();
+        QCOMPARE(CurrentScreenCode, int(ScreenCode_Customer));
+    }
+    TForm_Customer::ProjectScreen = nullptr;
+    QCOMPARE(opened, QStringLiteral("Project Information for Moose, Ann"));
+    QCOMPARE(
+        test_sql::Scalar(QStringLiteral("SELECT CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER WHERE CUSTOMER_KEY = 4"))
+            .toDouble(),
+        975.5);
 }
 
 void TestProject::menuOpensTheCatalogueInPlainMode_data()
