@@ -160,7 +160,7 @@ double PlainOpenMs(int customer)
 
 } // namespace
 
-double ProjectScreenOpenRatio()
+double ProjectScreenOpenRatio(double *screenMs)
 {
     const int customer = CustomerWithFortyProjects();
     OpenCustomer(customer);
@@ -170,6 +170,7 @@ double ProjectScreenOpenRatio()
         floor << PlainOpenMs(customer);
     }
     DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CUSTOMER);
+    *screenMs = Median(program);
     return Median(program) / Median(floor);
 }
 

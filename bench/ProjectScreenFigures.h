@@ -7,7 +7,8 @@
 // first project's choosers and user fields are shown, against the screen's SQL read bare
 // through QSqlQuery plus a tab widget of eight pages with as many line edits and two
 // table views on query models of the same rows.
-double ProjectScreenOpenRatio();
+// *screenMs receives the screen's own median time.
+double ProjectScreenOpenRatio(double *screenMs);
 // Posting: editing the base rate of one project and posting it through the screen's
 // rules, against one bound UPDATE of the same row and its re-read.
 double ProjectPostRatio();

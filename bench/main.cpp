@@ -111,6 +111,14 @@ void print(const char *name, const std::function<double()> &figure)
     std::fflush(stdout);
 }
 
+void ProjectScreenFigures()
+{
+    double openMs = 0;
+    print("project_screen_open_ratio", [&] { return ProjectScreenOpenRatio(&openMs); });
+    print("project_screen_open_ms", [&] { return openMs; });
+    print("project_post_ratio", ProjectPostRatio);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -171,10 +179,10 @@ int main(int argc, char **argv)
             openShop(home, parser.value(customersOption).toInt());
         {
             TDataModule_PLD module;
-            print("project_screen_open_ratio", ProjectScreenOpenRatio);
-            print("project_post_ratio", ProjectPostRatio);
-            if (onlyProjects)
+            if (onlyProjects) {
+                ProjectScreenFigures();
                 return 0;
+            }
             double openMs = 0;
             print("customer_open_first_page_ratio", [&] { return CustomerOpenFirstPageRatio(&openMs); });
             print("customer_open_first_page_ms", [&] { return openMs; });
@@ -188,6 +196,8 @@ int main(int argc, char **argv)
             double exportSeconds = 0;
             print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
             print("export_customers_s", [&] { return exportSeconds; });
+            // Last: they give one customer 40 projects.
+            ProjectScreenFigures();
         }
         CloseDatabase();
         if (postgres) {

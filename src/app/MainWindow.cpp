@@ -45,52 +45,28 @@ struct SideItem
 };
 
 const SideItem ControlItems[] = {
-    {"Species", "Species1"},
-    {"Pose", "Pose1"},
-    {"Action", "Action1"},
-    {"Material", "Material1"},
-    {"Measure", "Measure1"},
-    {nullptr, ""},
-    {"Species Template", "SpeciesTemplate1"},
-    {"Pose Template", "PoseTemplate1"},
-    {"Action Template", "ActionTemplate1"},
-    {"Material Template", "MaterialTemplate1"},
-    {"Measure Template", "MeasureTemplate1"},
-    {nullptr, ""},
-    {"Graphic", "GraphicMenuItem"},
-    {"Text", "TextMenuItem"},
-    {"Business", "Business1"},
-    {"Tax Category", "TaxCategory1"},
-    {nullptr, ""},
-    {"Customer Fields", "UserDefinedCustomerfields1"},
-    {"Project Fields", "UserDefinedProjectfields1"},
-    {"Vendor Fields", "UserDefinedVendorfields1"},
-    {"Commission Fields", "UserDefinedCommissionfields1"},
+    {"Species", "Species1"}, {"Pose", "Pose1"}, {"Action", "Action1"}, {"Material", "Material1"},
+    {"Measure", "Measure1"}, {nullptr, ""},
+    {"Species Template", "SpeciesTemplate1"}, {"Pose Template", "PoseTemplate1"},
+    {"Action Template", "ActionTemplate1"}, {"Material Template", "MaterialTemplate1"},
+    {"Measure Template", "MeasureTemplate1"}, {nullptr, ""},
+    {"Graphic", "GraphicMenuItem"}, {"Text", "TextMenuItem"}, {"Business", "Business1"},
+    {"Tax Category", "TaxCategory1"}, {nullptr, ""},
+    {"Customer Fields", "UserDefinedCustomerfields1"}, {"Project Fields", "UserDefinedProjectfields1"},
+    {"Vendor Fields", "UserDefinedVendorfields1"}, {"Commission Fields", "UserDefinedCommissionfields1"},
 };
 
 const SideItem ReportItems[] = {
-    {"Project Worksheets", "ReportsProjectWorksheets"},
-    {"Project Material", "ReportsProjectMaterial"},
-    {"Project Summary", "ReportsProjectSummary"},
-    {"Project Date Completion", "ReportsProjectCompletion"},
-    {"Project Date Estimate", "ReportsProjectEstimate"},
-    {"Outstanding Projects", "ReportsOutstandingProjects"},
-    {"Migratory Bird Projects", "ReportsMigratoryBirdProjects"},
-    {"Price List", "ReportsPriceList"},
-    {"Customer List", "ReportsCustomerList"},
-    {"Supplies List", "ReportsSuppliesList"},
-    {"Vendor List", "ReportsVendorList"},
-    {"Income", "ReportsIncome"},
-    {"Expense", "ReportsExpense"},
-    {"Tax Expense", "ReportsTaxExpense"},
-    {"Invoice Billing", "ReportsInvoiceBilling"},
-    {"Sales Tax", "ReportsSalesTax"},
-    {"Deposit Request", "ReportsDepositRequest"},
-    {"Outstanding Balance", "ReportsOutstandingBalance"},
-    {"Commission", "ReportsCommission"},
-    {"Mailing Labels", "ReportsMailingLabels"},
-    {"Envelopes", "ReportsEnvelopes"},
-    {"Cut Tags", "ReportsCutTags"},
+    {"Project Worksheets", "ReportsProjectWorksheets"}, {"Project Material", "ReportsProjectMaterial"},
+    {"Project Summary", "ReportsProjectSummary"}, {"Project Date Completion", "ReportsProjectCompletion"},
+    {"Project Date Estimate", "ReportsProjectEstimate"}, {"Outstanding Projects", "ReportsOutstandingProjects"},
+    {"Migratory Bird Projects", "ReportsMigratoryBirdProjects"}, {"Price List", "ReportsPriceList"},
+    {"Customer List", "ReportsCustomerList"}, {"Supplies List", "ReportsSuppliesList"},
+    {"Vendor List", "ReportsVendorList"}, {"Income", "ReportsIncome"}, {"Expense", "ReportsExpense"},
+    {"Tax Expense", "ReportsTaxExpense"}, {"Invoice Billing", "ReportsInvoiceBilling"},
+    {"Sales Tax", "ReportsSalesTax"}, {"Deposit Request", "ReportsDepositRequest"},
+    {"Outstanding Balance", "ReportsOutstandingBalance"}, {"Commission", "ReportsCommission"},
+    {"Mailing Labels", "ReportsMailingLabels"}, {"Envelopes", "ReportsEnvelopes"}, {"Cut Tags", "ReportsCutTags"},
 };
 
 const SideItem SuppliesItems[] = {{"On Hand", "SuppliesOnHand1"}, {"Acquire", "SuppliesAcquire1"}};
@@ -99,12 +75,13 @@ const SideItem UtilityItems[] = {{"Backup", "Backup1"}, {"Restore", "Restore1"},
 struct SideGroup
 {
     const char *caption;
-    const char *component; // a group without a list runs this command
+    const char *component;      // a group without a list runs this command
     const SideItem *items;
     int count;
 };
 
-template <int N> SideGroup listGroup(const char *caption, const SideItem (&items)[N])
+template <int N>
+SideGroup listGroup(const char *caption, const SideItem (&items)[N])
 {
     return {caption, "", items, N};
 }
@@ -256,21 +233,18 @@ QMenu *TPLDMainForm::buildControlMenu()
 {
     auto *menu = new QMenu(QStringLiteral("C&ontrol"), this);
     menu->setObjectName(QStringLiteral("Control1"));
-    addCommandItems(menu,
-        {QStringLiteral("Species1"), QStringLiteral("Pose1"), QStringLiteral("Action1"), QStringLiteral("Material1"),
-            QStringLiteral("Measure1")});
+    addCommandItems(menu, {QStringLiteral("Species1"), QStringLiteral("Pose1"), QStringLiteral("Action1"),
+                           QStringLiteral("Material1"), QStringLiteral("Measure1")});
     menu->addSeparator();
-    addCommandItems(menu,
-        {QStringLiteral("SpeciesTemplate1"), QStringLiteral("PoseTemplate1"), QStringLiteral("ActionTemplate1"),
-            QStringLiteral("MaterialTemplate1"), QStringLiteral("MeasureTemplate1")});
+    addCommandItems(menu, {QStringLiteral("SpeciesTemplate1"), QStringLiteral("PoseTemplate1"),
+                           QStringLiteral("ActionTemplate1"), QStringLiteral("MaterialTemplate1"),
+                           QStringLiteral("MeasureTemplate1")});
     menu->addSeparator();
-    addCommandItems(menu,
-        {QStringLiteral("GraphicMenuItem"), QStringLiteral("TextMenuItem"), QStringLiteral("Business1"),
-            QStringLiteral("TaxCategory1")});
+    addCommandItems(menu, {QStringLiteral("GraphicMenuItem"), QStringLiteral("TextMenuItem"),
+                           QStringLiteral("Business1"), QStringLiteral("TaxCategory1")});
     menu->addSeparator();
-    addCommandItems(menu,
-        {QStringLiteral("UserDefinedCustomerfields1"), QStringLiteral("UserDefinedProjectfields1"),
-            QStringLiteral("UserDefinedVendorfields1"), QStringLiteral("UserDefinedCommissionfields1")});
+    addCommandItems(menu, {QStringLiteral("UserDefinedCustomerfields1"), QStringLiteral("UserDefinedProjectfields1"),
+                           QStringLiteral("UserDefinedVendorfields1"), QStringLiteral("UserDefinedCommissionfields1")});
     return menu;
 }
 
@@ -319,13 +293,7 @@ void TPLDMainForm::buildToolBar()
     m_toolBar->setFixedHeight(47);
     m_toolBar->setIconSize(QSize(24, 24));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    struct Tool
-    {
-        const char *text;
-        const char *hint;
-        const char *component;
-        const char *icon;
-    };
+    struct Tool { const char *text; const char *hint; const char *component; const char *icon; };
     const Tool tools[] = {
         {"Customer...", "Launch customer screen", "Customer1", ":/app/images/customer.png"},
         {"Vendor...", "Launch vendor screen", "Vendor1", ":/app/images/vendor.png"},
@@ -355,8 +323,7 @@ void TPLDMainForm::buildToolBar()
     });
     m_clearDebugAction = m_toolBar->addWidget(m_clearDebug);
     if (DataModule_Debug)
-        connect(DataModule_Debug->qivDebugBox1(), &TqivDebugBox::visibilityChanged, m_clearDebugAction,
-            &QAction::setVisible);
+        connect(DataModule_Debug->qivDebugBox1(), &TqivDebugBox::visibilityChanged, m_clearDebugAction, &QAction::setVisible);
 }
 
 void TPLDMainForm::buildSideBar()
@@ -378,8 +345,7 @@ void TPLDMainForm::buildSideBar()
             m_sideBar->setGroupEnabled(index, m_actions.value(QString::fromLatin1(group.component))->isEnabled());
         for (int i = 0; i < group.count; ++i)
             if (group.items[i].text)
-                m_sideBar->setItemEnabled(
-                    index, i, m_actions.value(QString::fromLatin1(group.items[i].component))->isEnabled());
+                m_sideBar->setItemEnabled(index, i, m_actions.value(QString::fromLatin1(group.items[i].component))->isEnabled());
     }
     connect(m_sideBar, &OutlookBar::groupClicked, this, &TPLDMainForm::sideBarGroupClicked);
     connect(m_sideBar, &OutlookBar::itemClicked, this, &TPLDMainForm::sideBarItemClicked);
@@ -399,8 +365,7 @@ void TPLDMainForm::sideBarItemClicked(int group, int item)
     if (!entry.text)
         return;
     if (QLatin1String(g.caption) == QLatin1String("Control")) {
-        const TraceScope trace(QStringLiteral("TPLDMainForm.fcOutlookBar_Control_") + withoutBlanks(entry.text)
-            + QStringLiteral("_Click"));
+        const TraceScope trace(QStringLiteral("TPLDMainForm.fcOutlookBar_Control_") + withoutBlanks(entry.text) + QStringLiteral("_Click"));
         RunCommand(QString::fromLatin1(entry.component));
         return;
     }
@@ -428,12 +393,8 @@ void TPLDMainForm::RunCommand(const QString &component)
     {
         TPLDMainForm *form;
         bool wanted;
-        ~StatusRefresh()
-        {
-            if (wanted)
-                form->RefreshLogonStatus();
-        }
-    } refresh {this, command->refreshesStatus};
+        ~StatusRefresh() { if (wanted) form->RefreshLogonStatus(); }
+    } refresh{this, command->refreshesStatus};
     RunScreenCommand(*command, ScreenFactoryFor(component), this);
 }
 
