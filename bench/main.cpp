@@ -1,8 +1,8 @@
 // pelidor-bench: the data module's and the Customer screen's figures on a generated shop of 100,000 customers and
-// 300,000 projects (SQLite), the customer export against sqlite3 -csv, backup and restore against tar, and the report engine's. Prints one "name: value" line per
-// figure.
+// 300,000 projects (SQLite), the customer export against sqlite3 -csv, backup and restore against tar, and the report
+// engine's. Prints one "name: value" line per figure.
 //
-//   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--postgres]
+//   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--projects-only] [--postgres]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
@@ -14,6 +14,7 @@
 #include "BenchFigures.h"
 #include "CustomerScreenFigures.h"
 #include "ExportFigure.h"
+#include "ProjectScreenFigures.h"
 #include "ReportFigure.h"
 #include "TemplateCopyFigure.h"
 
@@ -110,6 +111,14 @@ void print(const char *name, const std::function<double()> &figure)
     std::fflush(stdout);
 }
 
+void ProjectScreenFigures()
+{
+    double openMs = 0;
+    print("project_screen_open_ratio", [&] { return ProjectScreenOpenRatio(&openMs); });
+    print("project_screen_open_ms", [&] { return openMs; });
+    print("project_post_ratio", ProjectPostRatio);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -133,21 +142,27 @@ int main(int argc, char **argv)
     const QCommandLineOption catalogueOnly(
         QStringLiteral("catalogue-only"), QStringLiteral("Measure the template copy alone."));
     parser.addOption(catalogueOnly);
+    const QCommandLineOption projectsOnly(
+        QStringLiteral("projects-only"), QStringLiteral("Measure the project screen alone (on the generated shop)."));
+    parser.addOption(projectsOnly);
     const QCommandLineOption postgresOption(
         QStringLiteral("postgres"), QStringLiteral("Measure on the PostgreSQL server of the tests' variables."));
     parser.addOption(postgresOption);
     parser.process(app);
     const bool postgres = parser.isSet(postgresOption);
 
+    const bool onlyProjects = parser.isSet(projectsOnly);
     try {
-        print("template_copy_ratio", TemplateCopyRatio);
+        if (!onlyProjects)
+            print("template_copy_ratio", TemplateCopyRatio);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "pelidor-bench: %s\n", qPrintable(exceptionMessage(e)));
         return 1;
     }
     if (parser.isSet(catalogueOnly))
         return 0;
-    print("report_1000_pages_ratio", ReportThousandPagesRatio);
+    if (!onlyProjects)
+        print("report_1000_pages_ratio", ReportThousandPagesRatio);
     if (parser.isSet(reportsOnly))
         return 0;
 
@@ -164,6 +179,10 @@ int main(int argc, char **argv)
             openShop(home, parser.value(customersOption).toInt());
         {
             TDataModule_PLD module;
+            if (onlyProjects) {
+                ProjectScreenFigures();
+                return 0;
+            }
             double openMs = 0;
             print("customer_open_first_page_ratio", [&] { return CustomerOpenFirstPageRatio(&openMs); });
             print("customer_open_first_page_ms", [&] { return openMs; });
@@ -177,6 +196,8 @@ int main(int argc, char **argv)
             double exportSeconds = 0;
             print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
             print("export_customers_s", [&] { return exportSeconds; });
+            // Last: they give one customer 40 projects.
+            ProjectScreenFigures();
         }
         CloseDatabase();
         if (postgres) {

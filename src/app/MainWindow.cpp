@@ -143,6 +143,7 @@ TPLDMainForm::TPLDMainForm(QWidget *parent) : QMainWindow(parent)
 {
     initResources();
     InstallScreenTools();
+    InstallChildScreens();
     PLDMainForm = this;
     setObjectName(QStringLiteral("PLDMainForm"));
     resize(600, 480);

@@ -9,6 +9,7 @@
 #include "control/ControlText.h"
 #include "control/ControlUserDefinition.h"
 #include "records/Customer.h"
+#include "records/Project.h"
 #include "utility/BackupScreens.h"
 #include "utility/ExportScreen.h"
 
@@ -63,4 +64,9 @@ ScreenFactory ScreenFactoryFor(const QString &component)
 {
     static const QHash<QString, ScreenFactory> factories = buildFactories();
     return factories.value(component);
+}
+
+void InstallChildScreens()
+{
+    TForm_Customer::ProjectScreen = [](QWidget *parent) { return new TForm_Project(parent); };
 }

@@ -10,3 +10,6 @@ class QWidget;
 // screen that is not part of the program yet; its command then stays disabled.
 using ScreenFactory = std::function<QDialog *(QWidget *parent)>;
 ScreenFactory ScreenFactoryFor(const QString &component);
+
+// Gives the Customer screen the screens its buttons open.
+void InstallChildScreens();

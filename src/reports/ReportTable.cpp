@@ -1,6 +1,7 @@
 #include "reports/ReportTable.h"
 
 #include "reports/ProjectReceipt.h"
+#include "reports/MigratoryBirdTag.h"
 #include "reports/ReportCodes.h"
 #include "utility/NotesPrint.h"
 
@@ -13,6 +14,7 @@ QHash<int, TReportRoutines> BuildReports()
     reports.insert(ReportCode_ApplicationNotes, ApplicationNotesReport());
     reports.insert(ReportCode_CustomerReceipt, CustomerReceiptReport());
     reports.insert(ReportCode_ProjectReceipt, ProjectReceiptReport());
+    reports.insert(ReportCode_MigratoryBirdTag, MigratoryBirdTagReport());
     return reports;
 }
 

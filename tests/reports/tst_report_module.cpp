@@ -61,6 +61,8 @@ private slots:
     void unregisteredCodeIsRefusedBeforeAnythingRuns();
 
 private:
+    void OpenATagProject();
+
     std::unique_ptr<ReportFixture> m_fixture;
 };
 
@@ -149,6 +151,23 @@ void TestReportModule::bodyBreaksPagesAboveTheFooterLine()
     }
 }
 
+// The tag is printed for the project the project screen shows.
+void TestReportModule::OpenATagProject()
+{
+    QSqlDatabase db = QSqlDatabase::database(PLD_Data_Database);
+    QSqlQuery query(db);
+    QVERIFY2(
+        query.exec(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, "
+                                  "CUSTOMER_FIRST_NAME_KEY, CUSTOMER_S_USE_FLAG) VALUES (1, 'Moose', 'Ann', '0')")),
+        qPrintable(query.lastError().text()));
+    QVERIFY2(query.exec(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, "
+                                       "ACTION_KEY) VALUES (1, 1, 'Mallard', 'Flying', 'Landing')")),
+        qPrintable(query.lastError().text()));
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CUSTOMER, QStringLiteral("SELECT * FROM CUSTOMER"));
+    DataModule_PLD->wwQueryOpen(
+        *DataModule_PLD->wwQuery_PROJECT, QStringLiteral("SELECT * FROM PROJECT WHERE CUSTOMER_KEY = :CUSTOMER_KEY"));
+}
+
 void TestReportModule::documentsWithoutFooter_data()
 {
     QTest::addColumn<int>("code");
@@ -165,6 +184,8 @@ void TestReportModule::documentsWithoutFooter()
     InsertBusiness(BusinessRow());
     // The footer is the common routines' part; the receipts' own body needs a project.
     m_fixture->reportModule->RegisterReport(code, {});
+    if (code == ReportCode_MigratoryBirdTag)
+        OpenATagProject();
     const ReportDocument document = m_fixture->Preview(code);
     QCOMPARE(document.pageCount(), 1);
     for (const QString &text : document.PageTexts(1))

@@ -9,6 +9,7 @@
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
 #include "records/Customer.h"
+#include "records/Project.h"
 #include "utility/ApplicationNotes.h"
 
 #include <QString>
@@ -62,6 +63,8 @@ inline const QList<ScreenEntry> &Screens()
         // The customer screen opens three queries: the first and the last may fail.
         Entry("customer", "TForm_Customer", Form_Customer,
             {QStringLiteral("CUSTOMER"), QStringLiteral("CONTROL_USER_CUSTOMER"), QStringLiteral("CUSTOMER_USER")}),
+        Entry("project", "TForm_Project", Form_Project,
+            {QStringLiteral("PROJECT"), QStringLiteral("CONTROL_USER_PROJECT"), QStringLiteral("PROJECT_USER")}),
         Entry("note pad", "TForm_ApplicationNotes", Form_ApplicationNotes, {QStringLiteral("APPLICATION_NOTES")}),
     };
     return screens;

@@ -133,8 +133,10 @@ private Q_SLOTS:
         std::unique_ptr<TScreenDialog> screen(entry().open());
         const auto *menu = screen->findChild<QMenu *>(QStringLiteral("PopupMenu1"));
         QVERIFY(menu);
+        // The tools' entries; a screen may add its own after them (the project's catalogue).
         for (QAction *action : menu->actions())
-            action->trigger();
+            if (action->objectName() == QLatin1String("NotePad1") || action->objectName() == QLatin1String("Calendar1"))
+                action->trigger();
         // The note pad does not offer itself.
         const bool notePad = screen->Description().notePadInMenu;
         QCOMPARE(notePad, entry().className != QLatin1String("TForm_ApplicationNotes"));

@@ -4,7 +4,8 @@
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
 // business.png, notepad.png, species-template.png, measure.png, export.png, project-measure.png,
-// project-lineitem.png and graphic.png into the folder. Run it offscreen or under xvfb-run.
+// project-lineitem.png, graphic.png, project.png and project-migratory.png into the folder.
+// Run it offscreen or under xvfb-run.
 #include "ProjectListsShot.h"
 #include "generator/Generator.h"
 
@@ -22,6 +23,7 @@
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "records/Customer.h"
+#include "records/Project.h"
 #include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
@@ -174,6 +176,31 @@ void graphicScreen(const QString &folder, const QString &pictureFolder)
     save(screen, folder + QStringLiteral("/graphic.png"));
 }
 
+// The project screen over the customer screen: a priced, discounted and taxed project on
+// "Main", then the "Migratory" page of a migratory bird.
+void projectScreens(const QString &folder)
+{
+    TForm_Customer customers;
+    const auto showProject = [&](const QString &sql, bool migratory, const QString &file) {
+        const QVariant project = firstValue(sql);
+        const QVariant customer
+            = firstValue(QStringLiteral("SELECT CUSTOMER_KEY FROM PROJECT WHERE PROJECT_KEY = ") + project.toString());
+        DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"), customer);
+        TForm_Project screen;
+        screen.show();
+        DataModule_PLD->wwQuery_PROJECT->Locate(QStringLiteral("PROJECT_KEY"), project);
+        if (migratory)
+            screen.ShowPage(TProjectPage::Migratory);
+        save(screen, file);
+    };
+    showProject(QStringLiteral("SELECT PROJECT_KEY FROM PROJECT WHERE PROJECT_DISCOUNT > 0 AND "
+                               "PROJECT_SALES_TAX > 0 AND PROJECT_BASE_RATE > 0 ORDER BY PROJECT_KEY"),
+        false, folder + QStringLiteral("/project.png"));
+    showProject(QStringLiteral("SELECT P.PROJECT_KEY FROM PROJECT P JOIN CONTROL_SPECIES S ON S.SPECIES_KEY = "
+                               "P.SPECIES_KEY WHERE S.MIGRATORY_BIRD_FLAG = 1 ORDER BY P.PROJECT_KEY"),
+        true, folder + QStringLiteral("/project-migratory.png"));
+}
+
 template <typename Screen> void plainScreen(const QString &file)
 {
     Screen screen;
@@ -214,6 +241,7 @@ int main(int argc, char *argv[])
         exportScreen(folder + QStringLiteral("/export.png"));
         ProjectListPagesShots(folder, save);
         graphicScreen(folder, shop.home.path());
+        projectScreens(folder);
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;

@@ -1,0 +1,90 @@
+#include "reports/MigratoryBirdTag.h"
+
+#include "data/DataModule.h"
+#include "data/FieldValue.h"
+#include "platform/report/ReportEngine.h"
+#include "trace/DebugModule.h"
+#include "trace/Exceptions.h"
+
+#include <QDate>
+
+namespace {
+
+constexpr double TagWidth = 4.25;
+constexpr double TagHeight = 2.0;
+
+QString Value(TDataSet &dataSet, const char *column)
+{
+    return dataSet.FieldByName(QString::fromLatin1(column)).AsString().trimmed();
+}
+
+QString DateValue(TDataSet &dataSet, const char *column)
+{
+    const TField &field = dataSet.FieldByName(QString::fromLatin1(column));
+    return field.IsNull() ? QString() : DateText(field.AsDate());
+}
+
+TDataSet &CurrentRow(TDataSet *dataSet)
+{
+    if (!dataSet->Active() || dataSet->IsEmpty())
+        throw EPelidor(QStringLiteral("There is no project to print a tag for."));
+    return *dataSet;
+}
+
+void RPTMigratoryBirdTagPrint(ReportEngine &report)
+{
+    PLD_TRACE("PLDReportModuleMailingLabel.RPTMigratoryBirdTagPrint");
+    TDataSet &customer = CurrentRow(DataModule_PLD->wwQuery_CUSTOMER);
+    TDataSet &project = CurrentRow(DataModule_PLD->wwQuery_PROJECT);
+    const int position = std::clamp(MigratoryTagPosition, 1, 10);
+    const int row = (position + 1) / 2;
+    const int column = position % 2 == 1 ? 1 : 2;
+    report.SetOrigin((column - 1) * TagWidth + report.LeftWaste() + 0.15, (row - 1) * TagHeight + 0.5 + 0.125);
+    report.Home();
+    report.SetFont(QStringLiteral("Arial"), 12);
+    report.SetBold(true);
+    report.Print(QStringLiteral("      FEDERAL MIGRATORY BIRD TAG"));
+    report.SetBold(false);
+    report.NewLine();
+    report.SetFont(QStringLiteral("Arial"), 8);
+    report.Println(QStringLiteral("customer #: ") + Value(project, "CUSTOMER_KEY")
+        + QStringLiteral("       project #: ") + Value(project, "PROJECT_KEY") + QStringLiteral("       print date: ")
+        + DateText(QDate::currentDate()));
+    const QStringList address = MailingLabelLines(Value(customer, "CUSTOMER_FIRST_NAME_KEY"),
+        Value(customer, "CUSTOMER_LAST_NAME_KEY"), Value(customer, "CUSTOMER_P_ADDRESS1"),
+        Value(customer, "CUSTOMER_P_ADDRESS2"), Value(customer, "CUSTOMER_P_CITY"), Value(customer, "CUSTOMER_P_STATE"),
+        Value(customer, "CUSTOMER_P_ZIP"), Value(customer, "CUSTOMER_P_COUNTRY"));
+    for (const QString &line : address)
+        report.Println(line);
+    report.NewLine();
+    report.Println(QStringLiteral("species: ") + Value(project, "SPECIES_KEY"));
+    report.Println(QStringLiteral("date collected: ") + DateValue(project, "PROJECT_DATE_COLLECTED")
+        + QStringLiteral("           location: ") + Value(project, "PROJECT_LOCATION_COLLECTED"));
+    report.NewLine();
+    report.Print(QStringLiteral("customer signature: "));
+    report.SetUnderline(true);
+    report.Print(QString(90, QLatin1Char(' ')));
+    report.SetUnderline(false);
+}
+
+} // namespace
+
+QStringList MailingLabelLines(const QString &first, const QString &last, const QString &address1,
+    const QString &address2, const QString &city, const QString &state, const QString &zip, const QString &country)
+{
+    QStringList lines {first + QLatin1Char(' ') + last, address1};
+    if (!address2.trimmed().isEmpty())
+        lines << address2;
+    QString place = city;
+    if (!state.isEmpty())
+        place += QStringLiteral("  ") + state + QStringLiteral("  ") + zip;
+    else if (!country.isEmpty())
+        place += QStringLiteral("  ") + country;
+    lines << place;
+    return lines;
+}
+
+TReportRoutines MigratoryBirdTagReport()
+{
+    return {.print = RPTMigratoryBirdTagPrint};
+}
