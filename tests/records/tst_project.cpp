@@ -149,6 +149,7 @@ private slots:
     void customerBalanceFollowsTheProjectsAfterClosing();
     void detailPagesWaitForSpeciesPoseAndAction();
     void migratoryPageOnlyForAMigratorySpecies();
+    void measurePageInTheScreenPricesTheProject();
     void leavingMainWithAPendingChangeAsks_data();
     void leavingMainWithAPendingChangeAsks();
     void deleteAsksAndTakesTheUserFields_data();
@@ -528,6 +529,36 @@ void TestProject::migratoryPageOnlyForAMigratorySpecies()
     screen->ShowPage(TProjectPage::Main);
     QVERIFY(!screen->PrintBtn->isVisible());
     QVERIFY(screen->DBNavigator1->isVisible());
+}
+
+// The list pages inside the screen: the pre-fill on entry, a measured value that prices
+// the project, and the screen's project row showing the stored price.
+void TestProject::measurePageInTheScreenPricesTheProject()
+{
+    SeedCustomer(4, QStringLiteral("Moose"));
+    SeedProject(4, 1, Deer, QStringLiteral("Life Size"), QStringLiteral("Alert"));
+    QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_MEASURE"),
+        {Deer, QStringLiteral("Life Size"), QStringLiteral("Girth"), 1, QStringLiteral("inch")}));
+    auto screen = openScreen(4);
+    screen->ShowPage(TProjectPage::Measure);
+    QCOMPARE(screen->ShownPage(), TProjectPage::Measure);
+    TDataSet &measures = *DataModule_PLD->wwQuery_PROJECT_MEASURE;
+    QVERIFY(measures.Active());
+    QCOMPARE(test_sql::Scalar(QStringLiteral("SELECT PROJECT_MEASURE_UNIT FROM PROJECT_MEASURE WHERE PROJECT_KEY = ? "
+                                             "AND MEASURE_KEY = ?"),
+                 {1, QStringLiteral("Girth")})
+                 .toString(),
+        QStringLiteral("inch"));
+    QVERIFY(measures.Locate(QStringLiteral("MEASURE_KEY"), QStringLiteral("Girth")));
+    measures.Edit();
+    measures.FieldByName(QStringLiteral("PROJECT_MEASURE_VALUE")).SetAsFloat(28.5);
+    measures.Post();
+    QCOMPARE(Stored(1, "PROJECT_BASE_RATE").toDouble(), 356.25);
+    QCOMPARE(Column("PROJECT_BASE_RATE").AsFloat(), 356.25);
+    QCOMPARE(Column("PROJECT_BALANCE_OUTSTANDING").AsFloat(), 356.25);
+    screen->ShowPage(TProjectPage::Main);
+    QCOMPARE(screen->ShownPage(), TProjectPage::Main);
+    QVERIFY(!measures.Active());
 }
 
 void TestProject::leavingMainWithAPendingChangeAsks_data()
