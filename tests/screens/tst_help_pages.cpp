@@ -36,7 +36,7 @@ private slots:
         }
         for (const char *screen : {"customer.html", "userfields.html", "taxcategory.html", "business.html",
                  "species.html", "pose.html", "action.html", "material.html", "measure.html", "templates.html",
-                 "export.html"})
+                 "export.html", "suppliesonhand.html", "suppliesacquire.html"})
             QVERIFY2(pages.contains(QString::fromLatin1(screen)), screen);
     }
 };
