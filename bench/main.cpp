@@ -1,6 +1,6 @@
 // pelidor-bench: the data module's and the Customer screen's figures on a generated shop of 100,000 customers and
-// 300,000 projects (SQLite), the customer export against sqlite3 -csv, backup and restore against tar, and the report engine's. Prints one "name: value" line per
-// figure.
+// 300,000 projects (SQLite), the customer export against sqlite3 -csv, backup and restore against tar, and the report
+// engine's. Prints one "name: value" line per figure.
 //
 //   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--postgres]
 //
@@ -14,6 +14,7 @@
 #include "BenchFigures.h"
 #include "CustomerScreenFigures.h"
 #include "ExportFigure.h"
+#include "InvoiceLineFigure.h"
 #include "ReportFigure.h"
 #include "TemplateCopyFigure.h"
 
@@ -174,6 +175,7 @@ int main(int argc, char **argv)
             print("autoincrement_per_s", AutoIncrementPerSecond);
             print("customer_screen_open_ms", CustomerScreenOpenMs);
             print("customer_typeahead_ms", CustomerTypeaheadMs);
+            print("invoice_line_post_ratio", InvoiceLinePostRatio);
             double exportSeconds = 0;
             print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
             print("export_customers_s", [&] { return exportSeconds; });

@@ -246,13 +246,17 @@ void TForm_SuppliesAcquire::buildBottomPanel(QBoxLayout *page)
 void TForm_SuppliesAcquire::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    placeGrids();
+    // Fitted once shown, when the grids have their columns.
+    if (Activated())
+        placeGrids();
 }
 
 // The vendor grid at the left edge, the invoice grid as far from the right edge; the
 // name box spans the vendor grid, the "Invoice" label starts over its grid.
 void TForm_SuppliesAcquire::placeGrids()
 {
+    // The invoice columns are sized again whenever another vendor's invoices are read.
+    wwDBGrid_Invoice->SetTag(0);
     for (TDataGrid *grid : {wwDBGrid_Vendor, wwDBGrid_Invoice}) {
         QWidget *area = grid->parentWidget();
         grid->resize(grid->width(), GridHeight);
@@ -327,6 +331,8 @@ bool TForm_SuppliesAcquire::DetailTabVisible() const
 
 void TForm_SuppliesAcquire::InvoiceScrolled()
 {
+    if (Activated())
+        placeGrids();
     if (PageControl1->currentIndex() == DetailPage && !currentInvoiceHasKey())
         bindNavigator(Invoices());
     ShowDetailTabForCurrentInvoice();

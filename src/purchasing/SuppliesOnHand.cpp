@@ -78,13 +78,15 @@ TForm_SuppliesOnHand::TForm_SuppliesOnHand(QWidget *parent)
     RegisterControls(MainDataSet(), DBNavigator1, qivStatus1, wwDBGrid_Supplies);
     OpenQuery(*DataModule_PLD->wwQuery_VENDOR, VendorListSql());
     OpenQuery(*DataModule_PLD->wwQuery_SUPPLIES, SuppliesSql);
-    setMinimumSize(720, 460);
+    setMinimumSize(860, 460);
 }
 
 void TForm_SuppliesOnHand::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    placeGrids();
+    // Fitted once shown, when the grids have their columns.
+    if (Activated())
+        placeGrids();
 }
 
 void TForm_SuppliesOnHand::FormActivate()
@@ -109,6 +111,7 @@ void TForm_SuppliesOnHand::placeGrids()
         QWidget *area = list->grid->parentWidget();
         list->grid->resize(list->grid->width(), GridHeight);
         AlterGridWidth(list->grid, false, area->width());
+        area->setMinimumWidth(list->grid->width());
         list->grid->move(qMax(0, (area->width() - list->grid->width()) / 2), 0);
     }
     wwIncrementalSearch_Name->setGeometry(

@@ -3,7 +3,8 @@
 //   pelidor-screenshots <folder>
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png, notepad.png, species-template.png, measure.png and export.png into the folder. Run it offscreen or under xvfb-run.
+// business.png, notepad.png, species-template.png, measure.png, export.png, supplies-on-hand.png and
+// supplies-acquire.png into the folder. Run it offscreen or under xvfb-run.
 #include "generator/Generator.h"
 
 #include "control/ControlBusiness.h"
@@ -18,6 +19,8 @@
 #include "platform/DBLookupCombo.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
+#include "purchasing/SuppliesAcquire.h"
+#include "purchasing/SuppliesOnHand.h"
 #include "records/Customer.h"
 #include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
@@ -161,6 +164,24 @@ void exportScreen(const QString &file)
     save(screen, file);
 }
 
+// An invoice with several lines and every kind of charge, on its Detail page.
+void acquireScreen(const QString &folder)
+{
+    TForm_SuppliesAcquire screen;
+    screen.show();
+    const QString busiest
+        = QStringLiteral("SELECT %1 FROM INVOICE V WHERE V.INVOICE_TAX_AMT > 0 AND V.INVOICE_SHIPPING_AMT > 0 "
+                         "ORDER BY (SELECT COUNT(*) FROM INVOICE_PART P WHERE P.VENDOR_KEY = V.VENDOR_KEY "
+                         "AND P.INVOICE_KEY = V.INVOICE_KEY) DESC, V.INVOICE_KEY");
+    DataModule_PLD->wwQuery_VENDOR->Locate(
+        QStringLiteral("VENDOR_KEY"), firstValue(busiest.arg(QStringLiteral("V.VENDOR_KEY"))));
+    DataModule_PLD->wwQuery_INVOICE->Locate(
+        QStringLiteral("INVOICE_KEY"), firstValue(busiest.arg(QStringLiteral("V.INVOICE_KEY"))));
+    QApplication::setActiveWindow(&screen);
+    screen.SelectPage(TForm_SuppliesAcquire::DetailPage);
+    save(screen, folder + QStringLiteral("/supplies-acquire.png"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -183,6 +204,8 @@ int main(int argc, char *argv[])
         speciesFromTemplate(folder);
         measureScreen(folder);
         exportScreen(folder + QStringLiteral("/export.png"));
+        plainScreen<TForm_SuppliesOnHand>(folder + QStringLiteral("/supplies-on-hand.png"));
+        acquireScreen(folder);
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
