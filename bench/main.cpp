@@ -14,6 +14,7 @@
 #include "BenchFigures.h"
 #include "CustomerScreenFigures.h"
 #include "ExportFigure.h"
+#include "InvoiceLineFigure.h"
 #include "ProjectScreenFigures.h"
 #include "ReportFigure.h"
 #include "TemplateCopyFigure.h"
@@ -193,6 +194,7 @@ int main(int argc, char **argv)
             print("autoincrement_per_s", AutoIncrementPerSecond);
             print("customer_screen_open_ms", CustomerScreenOpenMs);
             print("customer_typeahead_ms", CustomerTypeaheadMs);
+            print("invoice_line_post_ratio", InvoiceLinePostRatio);
             double exportSeconds = 0;
             print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
             print("export_customers_s", [&] { return exportSeconds; });

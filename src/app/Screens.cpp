@@ -8,6 +8,8 @@
 #include "control/ControlTaxCategory.h"
 #include "control/ControlText.h"
 #include "control/ControlUserDefinition.h"
+#include "purchasing/SuppliesAcquire.h"
+#include "purchasing/SuppliesOnHand.h"
 #include "records/Customer.h"
 #include "records/Project.h"
 #include "utility/BackupScreens.h"
@@ -52,6 +54,10 @@ QHash<QString, ScreenFactory> buildFactories()
         [](QWidget *parent) { return new TForm_ControlUserVendor(parent); });
     factories.insert(QStringLiteral("UserDefinedCommissionfields1"),
         [](QWidget *parent) { return new TForm_ControlUserCommission(parent); });
+    factories.insert(
+        QStringLiteral("SuppliesOnHand1"), [](QWidget *parent) { return new TForm_SuppliesOnHand(parent); });
+    factories.insert(
+        QStringLiteral("SuppliesAcquire1"), [](QWidget *parent) { return new TForm_SuppliesAcquire(parent); });
     factories.insert(QStringLiteral("Backup1"), [](QWidget *parent) { return new TForm_Backup(parent); });
     factories.insert(QStringLiteral("Restore1"), [](QWidget *parent) { return new TForm_Restore(parent); });
     factories.insert(QStringLiteral("Export1"), [](QWidget *parent) { return new TForm_Export(parent); });

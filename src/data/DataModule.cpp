@@ -125,6 +125,7 @@ void TDataModule_PLD::wireEvents(TCatalogueDataSet &entry)
     events.OnNewRecord = forward(&TTableRules::OnNewRecord, "NewRecord");
     // The details trace their own writing.
     events.OnWriteDetails = [&entry](TDataSet &target) { run(entry.rules.OnWriteDetails, target); };
+    events.OnDeleteDetails = [&entry](TDataSet &target) { run(entry.rules.OnDeleteDetails, target); };
 
     events.BeforeOpen = [this, &entry, name = traceName("BeforeOpen")](TDataSet &target) {
         const TraceScope trace(name);

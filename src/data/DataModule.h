@@ -34,6 +34,7 @@
 //                  caption, navigator, and on insert the grid focus; then the table's.
 //   OnWriteDetails the table's handler alone, in the post's unit of work: the detail rows
 //                  written with the row commit with it or not at all.
+//   OnDeleteDetails the same for a delete.
 //   any other      the table's handler alone.
 // A handler that throws ends the chain there; in a Before... event it refuses the operation.
 // Each chain is traced under its handler's name ("TDataModule_PLD.wwQuery_CUSTOMERAfterPost",
@@ -81,6 +82,8 @@ struct TTableRules
     TDataSetNotifyEvent OnCalcFields, OnNewRecord;
     // In the post's unit of work, after the row is written (see TDataSetEvents).
     TDataSetNotifyEvent OnWriteDetails;
+    // In the delete's unit of work, after the row is deleted.
+    TDataSetNotifyEvent OnDeleteDetails;
     std::function<void(TDataSource &, TField *)> OnDataChange;
 };
 

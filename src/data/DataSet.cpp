@@ -821,6 +821,21 @@ void TDataSet::rereadRow(const Values &row)
         m_events.AfterScroll(*this);
 }
 
+bool TDataSet::RefreshCurrentRow()
+{
+    checkActive();
+    if (m_state != dsBrowse || m_recNo < 0)
+        return false;
+    Values stored;
+    if (!ReadRowAgain(m_rows.values(m_recNo), stored))
+        return false;
+    toKinds(stored);
+    m_rows.replace(m_recNo, stored);
+    loadCurrent();
+    DataEvent(TDataEvent::RecordChange);
+    return true;
+}
+
 void TDataSet::Cancel()
 {
     if (m_state != dsEdit && m_state != dsInsert)
@@ -855,7 +870,11 @@ void TDataSet::Delete()
         m_events.BeforeDelete(*this);
     const int row = m_recNo;
     try {
-        WriteDelete(m_rows.values(row));
+        WriteUnit([&] {
+            WriteDelete(m_rows.values(row));
+            if (m_events.OnDeleteDetails)
+                m_events.OnDeleteDetails(*this);
+        });
     } catch (const EWriteConflict &) {
         rereadRow(m_rows.values(row));
         throw;

@@ -61,6 +61,9 @@ struct TDataSetEvents
     // After a posted row is written and before it is committed: the detail rows and
     // totals written with it, in the same unit of work. A throw undoes the row's write.
     TDataSetNotifyEvent OnWriteDetails;
+    // After a row is deleted and before that is committed: totals kept from the rows of
+    // its table, in the same unit of work. A throw undoes the delete.
+    TDataSetNotifyEvent OnDeleteDetails;
 };
 
 // A dataset: rows read from some source, a current row, a state, fields, events.
@@ -79,10 +82,10 @@ struct TDataSetEvents
 // Events run in this order, the data sources hearing of the new state just after the
 // Before… event: BeforeInsert, OnNewRecord, AfterInsert, AfterScroll; BeforeEdit,
 // AfterEdit; BeforePost, OnWriteDetails (in the write's unit of work), AfterPost; BeforeCancel, AfterCancel;
-// BeforeDelete, AfterDelete, AfterScroll; BeforeOpen, AfterOpen, AfterScroll (when not empty); BeforeClose, AfterClose.
-// A Before… handler that throws stops the operation with state and values as they were; so does a failing write. An
-// After… handler may close and reopen the dataset (the data module re-reads after every post); nothing of the operation
-// runs after it.
+// BeforeDelete, OnDeleteDetails (in the delete's unit of work), AfterDelete, AfterScroll; BeforeOpen, AfterOpen,
+// AfterScroll (when not empty); BeforeClose, AfterClose. A Before… handler that throws stops the operation with state
+// and values as they were; so does a failing write. An After… handler may close and reopen the dataset (the data module
+// re-reads after every post); nothing of the operation runs after it.
 class TDataSet : public QObject
 {
     Q_OBJECT
@@ -137,6 +140,10 @@ public:
     void Cancel();
     void Delete(); // in insert state: Cancel
     void CheckBrowseMode();
+    // Reads the current row again as the source holds it now (a column a rule wrote
+    // beside the dataset), without moving: details are not read again. In browse state
+    // only; false when the source cannot tell or holds the row no longer.
+    bool RefreshCurrentRow();
     // Asks the bound controls to write what the user typed into the fields (Post does).
     void UpdateRecord();
     bool Modified() const { return m_modified; }
@@ -201,8 +208,8 @@ protected:
     virtual void WriteInsert(const Values &values);
     virtual void WriteUpdate(const Values &original, const Values &values);
     virtual void WriteDelete(const Values &original);
-    // Runs a post's write and its OnWriteDetails as one unit: a source with a database
-    // commits them together.
+    // Runs a post's write and its OnWriteDetails (a delete and its OnDeleteDetails) as one unit: a source with a
+    // database commits them together.
     virtual void WriteUnit(const std::function<void()> &write) { write(); }
     // The row with the key values of row as the source holds it now (raw values, as
     // FetchRow gives them); false when the source cannot tell or holds no such row.

@@ -1,5 +1,6 @@
 #include "data/ProjectPricing.h"
 
+#include "data/BoundQuery.h"
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
 #include "data/UnitOfWork.h"
@@ -14,19 +15,6 @@
 #include <functional>
 
 namespace {
-
-QSqlQuery Run(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
-    return query;
-}
 
 double Amount(const QSqlQuery &query, const char *column)
 {
@@ -52,7 +40,7 @@ qint64 Cents(double amount)
 std::pair<double, double> LineItemSums(QSqlDatabase &db, int projectKey)
 {
     double taxable = 0, other = 0;
-    QSqlQuery items = Run(db,
+    QSqlQuery items = RunBound(db,
         QStringLiteral("SELECT PROJECT_LINE_ITEM_RATE, PROJECT_LINE_ITEM_OPTION_TAX FROM PROJECT_LINE_ITEM "
                        "WHERE PROJECT_KEY = ?"),
         {projectKey});
@@ -64,7 +52,7 @@ std::pair<double, double> LineItemSums(QSqlDatabase &db, int projectKey)
 double PaymentSum(QSqlDatabase &db, int projectKey)
 {
     double total = 0;
-    QSqlQuery payments = Run(
+    QSqlQuery payments = RunBound(
         db, QStringLiteral("SELECT PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT WHERE PROJECT_KEY = ?"), {projectKey});
     while (payments.next())
         total += payments.value(0).toDouble();
@@ -76,7 +64,7 @@ double MeasuredValue(QSqlDatabase &db, int projectKey, const QString &rateMeasur
 {
     if (rateMeasure.isEmpty())
         return 0;
-    QSqlQuery rows = Run(db,
+    QSqlQuery rows = RunBound(db,
         QStringLiteral("SELECT PROJECT_MEASURE_VALUE FROM PROJECT_MEASURE WHERE PROJECT_KEY = ? AND MEASURE_KEY = ?"),
         {projectKey, rateMeasure});
     double value = 0;
@@ -99,7 +87,7 @@ struct ProjectRow
 
 ProjectRow ReadProject(QSqlDatabase &db, int projectKey)
 {
-    QSqlQuery q = Run(db,
+    QSqlQuery q = RunBound(db,
         QStringLiteral(
             "SELECT CUSTOMER_KEY, SPECIES_KEY, POSE_KEY, PROJECT_BASE_RATE, PROJECT_DISCOUNT, EXPAND_CHAR10, "
             "PROJECT_SALES_TAX, PROJECT_DEPOSIT_REQUEST, EXPAND_CHAR16, PROJECT_BALANCE_PAY, "
@@ -161,7 +149,7 @@ bool TakeMeasuredRate(QSqlDatabase &db, int projectKey, ProjectRow &row)
 
 void WriteProject(QSqlDatabase &db, int projectKey, const ProjectRow &row, const ProjectBalance &balance)
 {
-    Run(db,
+    RunBound(db,
         QStringLiteral("UPDATE PROJECT SET PROJECT_BASE_RATE = ?, PROJECT_CALCULATION_DISTANCE = ?, "
                        "PROJECT_BALANCE_TAX_LINEITEM = ?, PROJECT_BALANCE_LINEITEM = ?, PROJECT_BALANCE_PAY = ?, "
                        "PROJECT_BALANCE_OUTSTANDING = ?, PROJECT_DEPOSIT_REQUEST = ?, PROJECT_MODIFY_DATE = ? "
@@ -198,7 +186,7 @@ ProjectTotalsPost PostWhenChanged(QSqlDatabase &db, int projectKey, const Totals
 double dmFillProjectSalesTax(QSqlDatabase db, const QString &customerState)
 {
     PLD_TRACE("TDataModule_PLD.dmFillProjectSalesTax");
-    QSqlQuery q = Run(db,
+    QSqlQuery q = RunBound(db,
         QStringLiteral("SELECT BUSINESS_STATE, BUSINESS_SALESTAX, BUSINESS_OPTION_PRINTOUT, BUSINESS_OPTION_SALESTAX "
                        "FROM CONTROL_BUSINESS "));
     if (!q.next())
@@ -210,7 +198,7 @@ double dmFillProjectSalesTax(QSqlDatabase db, const QString &customerState)
 ProjectBaseRate FillProjectBaseRate(QSqlDatabase db, const QString &species, const QString &pose)
 {
     PLD_TRACE("TDataModule_PLD.FillProjectBaseRate");
-    QSqlQuery q = Run(db,
+    QSqlQuery q = RunBound(db,
         QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, POSE_RATE, POSE_PER_UNIT_FLAG FROM CONTROL_POSE "
                        "WHERE SPECIES_KEY = ? AND POSE_KEY = ?"),
         {species, pose});
@@ -225,7 +213,7 @@ ProjectBaseRate FillProjectBaseRate(QSqlDatabase db, const QString &species, con
 
 QString RateMeasureKey(QSqlDatabase db, const QString &species, const QString &pose)
 {
-    QSqlQuery q = Run(db,
+    QSqlQuery q = RunBound(db,
         QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, MEASURE_KEY, MEASURE_PER_RATE_FLAG, MEASURE_UNIT "
                        "FROM CONTROL_MEASURE WHERE SPECIES_KEY = ? AND POSE_KEY = ? AND MEASURE_PER_RATE_FLAG = ?"),
         {species, pose, 1});
@@ -257,7 +245,7 @@ bool StoreCustomerBalance(QSqlDatabase db, int customerKey)
     PLD_TRACE("TDataModule_PLD.StoreCustomerBalance");
     bool wrote = false;
     RunUnitOfWork(db, [&] {
-        QSqlQuery sum = Run(db,
+        QSqlQuery sum = RunBound(db,
             QStringLiteral("SELECT (SELECT SUM(PROJECT_BALANCE_OUTSTANDING) FROM PROJECT WHERE CUSTOMER_KEY = ?), "
                            "CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER WHERE CUSTOMER_KEY = ?"),
             {customerKey, customerKey});
@@ -266,7 +254,7 @@ bool StoreCustomerBalance(QSqlDatabase db, int customerKey)
         const double total = sum.value(0).toDouble();
         if (!sum.value(1).isNull() && Cents(sum.value(1).toDouble()) == Cents(total))
             return;
-        Run(db,
+        RunBound(db,
             QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_BALANCE_OUTSTANDING = ?, CUSTOMER_MODIFY_DATE = ? "
                            "WHERE CUSTOMER_KEY = ?"),
             {total, QDate::currentDate(), customerKey});

@@ -203,7 +203,14 @@ int TDataGrid::DefaultColumnWidth(const TField &field) const
     int title = horizontalHeader()->fontMetrics().horizontalAdvance(field.DisplayLabel()) + TitlePadding;
     if (m_model->OnCalcTitleImage)
         title += TitleImageRoom;
-    return qMax(CharsToPixels(chars), title);
+    int cells = CharsToPixels(chars);
+    // Digits are wider than the average letter: a date column holds a whole date.
+    const bool dated = field.Kind() == TFieldKind::Date || field.Kind() == TFieldKind::DateTime;
+    if (dated) {
+        const QString longest = field.DisplayTextOf(QDateTime(QDate(2000, 12, 28), QTime(23, 58, 58)));
+        cells = qMax(cells, fontMetrics().horizontalAdvance(longest) + 2 * CellPadding);
+    }
+    return qMax(cells, title);
 }
 
 void TDataGrid::applyColumnWidths()

@@ -15,6 +15,7 @@
 #include "records/CustomerBalance.h"
 #include "records/CustomerRules.h"
 #include "screens/HandleExcepts.h"
+#include "screens/SortMark.h"
 #include "trace/DebugBox.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
@@ -74,17 +75,6 @@ const QStringList OrderClauses = {
 };
 
 // Title image 0 marks the sort column while browsing, image 1 while editing.
-QIcon SortMark(const QColor &colour)
-{
-    QPixmap pixmap(12, 12);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPolygon(QPolygon({QPoint(1, 3), QPoint(11, 3), QPoint(6, 10)}));
-    return QIcon(pixmap);
-}
 
 const TScreenDescription &CustomerScreen()
 {

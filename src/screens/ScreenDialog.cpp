@@ -162,8 +162,7 @@ void TScreenDialog::CloseBtnClick()
 void TScreenDialog::PostAndClose()
 {
     try {
-        if (m_mainDataSet)
-            DataModule_PLD->wwQueryForce(*m_mainDataSet);
+        PostPendingChange();
     } catch (const std::exception &error) {
         HandleExcepts(error);
         return;
@@ -174,7 +173,18 @@ void TScreenDialog::PostAndClose()
 void TScreenDialog::reject()
 {
     const TraceScope trace(TraceName(QStringLiteral("FormCloseQuery")));
-    if (m_mainDataSet && !DataModule_PLD->wwQueryQuestion(*m_mainDataSet))
+    if (!MayDropPendingChange())
         return;
     QDialog::reject();
+}
+
+void TScreenDialog::PostPendingChange()
+{
+    if (m_mainDataSet)
+        DataModule_PLD->wwQueryForce(*m_mainDataSet);
+}
+
+bool TScreenDialog::MayDropPendingChange()
+{
+    return !m_mainDataSet || DataModule_PLD->wwQueryQuestion(*m_mainDataSet);
 }

@@ -84,6 +84,12 @@ protected:
 
     void showEvent(QShowEvent *event) override;
 
+    // What OK posts before closing, and whether Close may drop what is pending (asking
+    // the user); by default the main dataset's change. A screen with more than one
+    // editable dataset says which.
+    virtual void PostPendingChange();
+    virtual bool MayDropPendingChange();
+
 private:
     // Posts a pending change and closes; a refused post is reported and the screen stays
     // open on the row.

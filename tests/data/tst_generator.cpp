@@ -5,8 +5,9 @@
 
 #include "data/AutomaticIncrement.h"
 #include "data/Connection.h"
-#include "generator/Generator.h"
+#include "data/InvoiceTotals.h"
 #include "data/ProjectMoney.h"
+#include "generator/Generator.h"
 #include "trace/Exceptions.h"
 
 #include <QDir>
@@ -285,6 +286,22 @@ void TestGenerator::moneyAddsUp()
                  "P.INVOICE_KEY = V.INVOICE_KEY) + V.INVOICE_TAX_AMT + V.INVOICE_SHIPPING_AMT + "
                  "V.INVOICE_OTHER_NEG_AMT - V.INVOICE_OTHER_POS_AMT - V.INVOICE_DISCOUNT_AMT)) > 0.02")),
         0);
+    // ... stored to the cent as the acquire screen stores it.
+    QSqlQuery invoices(db());
+    QVERIFY2(invoices.exec(QStringLiteral(
+                 "SELECT VENDOR_KEY, INVOICE_KEY, INVOICE_TAX_AMT, INVOICE_SHIPPING_AMT, INVOICE_OTHER_NEG_AMT, "
+                 "INVOICE_DISCOUNT_AMT, INVOICE_OTHER_POS_AMT, INVOICE_TOTAL FROM INVOICE")),
+        qPrintable(invoices.lastError().text()));
+    int checked = 0;
+    while (invoices.next()) {
+        const int vendor = invoices.value(0).toInt(), invoice = invoices.value(1).toInt();
+        const InvoiceAdjustments adjustments {invoices.value(2).toDouble(), invoices.value(3).toDouble(),
+            invoices.value(4).toDouble(), invoices.value(5).toDouble(), invoices.value(6).toDouble()};
+        const double expected = InvoiceTotal(InvoiceLineSum(db(), vendor, invoice), adjustments);
+        QCOMPARE(qRound64(invoices.value(7).toDouble() * 100), qRound64(expected * 100));
+        ++checked;
+    }
+    QVERIFY(checked > 0);
 }
 
 void TestGenerator::projectBalanceFollowsTheProgramsRules_data()

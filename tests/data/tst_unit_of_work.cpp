@@ -52,6 +52,9 @@ private slots:
     void detailsCommitWithTheRow_data();
     void detailsCommitWithTheRow();
     void aNewRowAndItsDetailsCommitTogether();
+    void aDeleteAndItsDetailsCommitTogether_data();
+    void aDeleteAndItsDetailsCommitTogether();
+    void aRowIsReadAgainInPlace();
     void aUnitInsideAnotherCommitsWithIt();
     void aUnitLeftUncommittedLeavesNothing();
 
@@ -140,6 +143,55 @@ void TestUnitOfWork::aNewRowAndItsDetailsCommitTogether()
     QCOMPARE(ds->State(), dsInsert);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = 2")), 0);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER_USER")), 1);
+}
+
+void TestUnitOfWork::aDeleteAndItsDetailsCommitTogether_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("all written") << false;
+    QTest::newRow("a detail refused after the row was deleted") << true;
+}
+
+// What a delete writes beside it (a total kept from the table's rows) commits with the
+// delete or not at all.
+void TestUnitOfWork::aDeleteAndItsDetailsCommitTogether()
+{
+    QFETCH(bool, refused);
+    QVERIFY(addCustomer(2, QStringLiteral("Birch")));
+    auto ds = customers();
+    ds->Open();
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), 2));
+    int detailWrites = 0;
+    ds->Events().OnDeleteDetails = [&](TDataSet &dataSet) {
+        ++detailWrites;
+        QCOMPARE(WriteTransaction::openOn(PLD_Data_Database), 1);
+        QCOMPARE(dataSet.FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), 2);
+        writeUserField(refused ? 99 : 1, QStringLiteral("Email"), QStringLiteral("x@y"));
+    };
+    const QString error = thrownMessage([&] { ds->Delete(); });
+    QCOMPARE(detailWrites, 1);
+    QCOMPARE(error.isEmpty(), !refused);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = 2")), refused ? 1 : 0);
+    QCOMPARE(userFieldCount(1), refused ? 1 : 2);
+}
+
+// A column written beside the dataset is shown without moving or reading the rest again.
+void TestUnitOfWork::aRowIsReadAgainInPlace()
+{
+    QVERIFY(addCustomer(2, QStringLiteral("Birch")));
+    auto ds = customers();
+    ds->Open();
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), 2));
+    const int recNo = ds->RecNo();
+    QVERIFY(run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_FIRST_NAME_KEY = 'Changed' WHERE CUSTOMER_KEY = 2")));
+    QVERIFY(ds->RefreshCurrentRow());
+    QCOMPARE(ds->RecNo(), recNo);
+    QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).AsString(), QStringLiteral("Changed"));
+    ds->Edit();
+    QVERIFY(!ds->RefreshCurrentRow()); // not while a change is pending
+    ds->Cancel();
+    QVERIFY(run(QStringLiteral("DELETE FROM CUSTOMER WHERE CUSTOMER_KEY = 2")));
+    QVERIFY(!ds->RefreshCurrentRow());
 }
 
 // A unit begun inside another is part of it: it commits only with the outer one.

@@ -8,6 +8,8 @@
 #include "control/ControlSpecies.h"
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
+#include "purchasing/SuppliesAcquire.h"
+#include "purchasing/SuppliesOnHand.h"
 #include "records/Customer.h"
 #include "records/Project.h"
 #include "utility/ApplicationNotes.h"
@@ -52,6 +54,11 @@ inline const QList<ScreenEntry> &Screens()
             {QStringLiteral("CONTROL_SPECIES"), QStringLiteral("CONTROL_POSE"), QStringLiteral("CONTROL_MEASURE")}),
         Entry("tax category", "TForm_ControlTaxCategory", Form_ControlTaxCategory,
             {QStringLiteral("CONTROL_TAX_CATEGORY")}),
+        Entry("supplies on hand", "TForm_SuppliesOnHand", Form_SuppliesOnHand,
+            {QStringLiteral("VENDOR"), QStringLiteral("SUPPLIES")}),
+        Entry("supplies acquire", "TForm_SuppliesAcquire", Form_SuppliesAcquire,
+            {QStringLiteral("VENDOR"), QStringLiteral("INVOICE"), QStringLiteral("INVOICE_PART"),
+                QStringLiteral("CONTROL_TAX_CATEGORY")}),
         Entry("user customer fields", "TForm_ControlUserCustomer", Form_ControlUserCustomer,
             {QStringLiteral("CONTROL_USER_CUSTOMER")}),
         Entry("user project fields", "TForm_ControlUserProject", Form_ControlUserProject,

@@ -36,7 +36,8 @@ private slots:
         }
         for (const char *screen : {"customer.html", "project.html", "project-details.html", "userfields.html",
                  "taxcategory.html", "business.html", "species.html", "pose.html", "action.html", "material.html",
-                 "measure.html", "templates.html", "export.html", "graphic.html", "text.html"})
+                 "measure.html", "templates.html", "export.html", "graphic.html", "text.html", "suppliesonhand.html",
+                 "suppliesacquire.html"})
             QVERIFY2(pages.contains(QString::fromLatin1(screen)), screen);
     }
 };

@@ -4,6 +4,7 @@
 #include "ShopContext.h"
 #include "ShopRandom.h"
 
+#include "data/InvoiceTotals.h"
 #include "data/ValueRoutines.h"
 
 namespace {
@@ -126,16 +127,17 @@ private:
             const double price = m_random.money(supply.entry->lowestCents, supply.entry->highestCents);
             const QString category
                 = m_random.chance(80) ? QStringLiteral("Supplies") : m_random.pick(Vocabulary::TaxCategories());
-            lines.append(
-                {vendorKey, key, supply.part, supply.entry->description, supply.entry->unit, quantity, price, category});
-            parts += TruncateToCents(quantity * price);
+            lines.append({vendorKey, key, supply.part, supply.entry->description, supply.entry->unit, quantity, price,
+                category});
+            parts += quantity * price;
         }
         const double tax = m_random.chance(60) ? TruncateToCents(parts * 0.06) : 0;
         const double shipping = m_random.chance(70) ? m_random.money(800, 6500) : 0;
         const double credit = m_random.chance(5) ? m_random.money(500, 2500) : 0;
         const double discount = m_random.chance(10) ? TruncateToCents(parts * 0.02) : 0;
         const double expense = m_random.chance(5) ? m_random.money(300, 1500) : 0;
-        const double total = TruncateToCents(parts + tax + shipping + expense - credit - discount);
+        // The total as the acquire screen stores it.
+        const double total = InvoiceTotal(parts, {tax, shipping, expense, discount, credit});
         m_invoices.add({vendorKey, key, id, day, tax, shipping, credit, discount, expense, total, 0, day, day});
         for (const QVariantList &line : std::as_const(lines))
             m_parts.add(line);

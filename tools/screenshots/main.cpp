@@ -4,8 +4,8 @@
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
 // business.png, notepad.png, species-template.png, measure.png, export.png, project-measure.png,
-// project-lineitem.png, graphic.png, project.png and project-migratory.png into the folder.
-// Run it offscreen or under xvfb-run.
+// project-lineitem.png, graphic.png, project.png, project-migratory.png, supplies-on-hand.png and
+// supplies-acquire.png into the folder. Run it offscreen or under xvfb-run.
 #include "ProjectListsShot.h"
 #include "generator/Generator.h"
 
@@ -22,6 +22,8 @@
 #include "platform/DBLookupCombo.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
+#include "purchasing/SuppliesAcquire.h"
+#include "purchasing/SuppliesOnHand.h"
 #include "records/Customer.h"
 #include "records/Project.h"
 #include "screens/LocaleValues.h"
@@ -217,6 +219,24 @@ void exportScreen(const QString &file)
     save(screen, file);
 }
 
+// An invoice with several lines and every kind of charge, on its Detail page.
+void acquireScreen(const QString &folder)
+{
+    TForm_SuppliesAcquire screen;
+    screen.show();
+    const QString busiest
+        = QStringLiteral("SELECT %1 FROM INVOICE V WHERE V.INVOICE_TAX_AMT > 0 AND V.INVOICE_SHIPPING_AMT > 0 "
+                         "ORDER BY (SELECT COUNT(*) FROM INVOICE_PART P WHERE P.VENDOR_KEY = V.VENDOR_KEY "
+                         "AND P.INVOICE_KEY = V.INVOICE_KEY) DESC, V.INVOICE_KEY");
+    DataModule_PLD->wwQuery_VENDOR->Locate(
+        QStringLiteral("VENDOR_KEY"), firstValue(busiest.arg(QStringLiteral("V.VENDOR_KEY"))));
+    DataModule_PLD->wwQuery_INVOICE->Locate(
+        QStringLiteral("INVOICE_KEY"), firstValue(busiest.arg(QStringLiteral("V.INVOICE_KEY"))));
+    QApplication::setActiveWindow(&screen);
+    screen.SelectPage(TForm_SuppliesAcquire::DetailPage);
+    save(screen, folder + QStringLiteral("/supplies-acquire.png"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -242,6 +262,8 @@ int main(int argc, char *argv[])
         ProjectListPagesShots(folder, save);
         graphicScreen(folder, shop.home.path());
         projectScreens(folder);
+        plainScreen<TForm_SuppliesOnHand>(folder + QStringLiteral("/supplies-on-hand.png"));
+        acquireScreen(folder);
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
