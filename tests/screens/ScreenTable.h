@@ -8,7 +8,9 @@
 #include "control/ControlSpecies.h"
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
+#include "records/Commission.h"
 #include "records/Customer.h"
+#include "records/Vendor.h"
 #include "utility/ApplicationNotes.h"
 
 #include <QString>
@@ -62,6 +64,11 @@ inline const QList<ScreenEntry> &Screens()
         // The customer screen opens three queries: the first and the last may fail.
         Entry("customer", "TForm_Customer", Form_Customer,
             {QStringLiteral("CUSTOMER"), QStringLiteral("CONTROL_USER_CUSTOMER"), QStringLiteral("CUSTOMER_USER")}),
+        Entry("vendor", "TForm_Vendor", Form_Vendor,
+            {QStringLiteral("VENDOR"), QStringLiteral("CONTROL_USER_VENDOR"), QStringLiteral("VENDOR_USER")}),
+        Entry("commission", "TForm_Commission", Form_Commission,
+            {QStringLiteral("COMMISSION"), QStringLiteral("CONTROL_USER_COMMISSION"),
+                QStringLiteral("COMMISSION_USER")}),
         Entry("note pad", "TForm_ApplicationNotes", Form_ApplicationNotes, {QStringLiteral("APPLICATION_NOTES")}),
     };
     return screens;
