@@ -48,6 +48,8 @@ struct TRecordRulesDescription
 // date on edit; user fields written in the post's unit of work; the list reopened on
 // the posted record; cancel rolls the user fields back; a typed user field puts the
 // record into edit. Attaching again is harmless. The description must outlive the module.
+// A deleted record's user-field rows go with it: the schema cascades them, the rules
+// delete nothing themselves.
 void AttachRecordRules(TDataModule_PLD &module, const TRecordRulesDescription &rules);
 
 // Status line and navigator buttons of a record screen: Post and Cancel while editing,

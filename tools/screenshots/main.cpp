@@ -2,8 +2,9 @@
 //
 //   pelidor-screenshots <folder>
 //
-// writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png, notepad.png, species-template.png, measure.png and export.png into the folder. Run it offscreen or under xvfb-run.
+// writes customer.png, customer-secondary.png, vendor.png, commission.png, userfields.png, taxcategory.png,
+// business.png, notepad.png, species-template.png, measure.png and export.png into the folder. Run it offscreen or
+// under xvfb-run.
 #include "generator/Generator.h"
 
 #include "control/ControlBusiness.h"
@@ -18,7 +19,9 @@
 #include "platform/DBLookupCombo.h"
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
+#include "records/Commission.h"
 #include "records/Customer.h"
+#include "records/Vendor.h"
 #include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
@@ -109,6 +112,18 @@ void customerScreen(const QString &folder)
     save(screen, folder + QStringLiteral("/customer-secondary.png"));
 }
 
+// The vendor and agent lists sorted by name, a record some way down selected.
+template <typename Screen> void recordScreen(const QString &file, const QString &keyColumn)
+{
+    Screen screen;
+    screen.show();
+    TDataSet &records = screen.MainDataSet();
+    records.Locate(keyColumn, 7);
+    QApplication::setActiveWindow(&screen);
+    screen.ListGrid()->RefreshTitles();
+    save(screen, file);
+}
+
 // A new species being entered from a starter template.
 void speciesFromTemplate(const QString &folder)
 {
@@ -176,6 +191,8 @@ int main(int argc, char *argv[])
         ApplyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         Shop shop;
         customerScreen(folder);
+        recordScreen<TForm_Vendor>(folder + QStringLiteral("/vendor.png"), QStringLiteral("VENDOR_KEY"));
+        recordScreen<TForm_Commission>(folder + QStringLiteral("/commission.png"), QStringLiteral("COMMISSION_KEY"));
         plainScreen<TForm_ControlUserCustomer>(folder + QStringLiteral("/userfields.png"));
         plainScreen<TForm_ControlTaxCategory>(folder + QStringLiteral("/taxcategory.png"));
         plainScreen<TForm_ControlBusiness>(folder + QStringLiteral("/business.png"));
