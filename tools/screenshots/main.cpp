@@ -118,7 +118,7 @@ template <typename Screen> void recordScreen(const QString &file, const QString 
     Screen screen;
     screen.show();
     TDataSet &records = screen.MainDataSet();
-    records.Locate(keyColumn, 7);
+    records.Locate(keyColumn, 3);
     QApplication::setActiveWindow(&screen);
     screen.ListGrid()->RefreshTitles();
     save(screen, file);
