@@ -268,9 +268,10 @@ void TForm_Customer::FormActivate()
     CommonCustomerSenderNavigatorButtonSet();
 }
 
-QString TForm_Customer::SortTraceLine(const QString &, int sortOrder) const
+void TForm_Customer::TraceTitleClick(const QString &, int sortOrder) const
 {
-    return QStringLiteral("Sort = ") + QString::number(sortOrder);
+    if (sortOrder >= 0)
+        AddLine(QStringLiteral("Sort = ") + QString::number(sortOrder));
 }
 
 void TForm_Customer::resizeEvent(QResizeEvent *event)

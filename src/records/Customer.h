@@ -76,7 +76,7 @@ private:
     QLabel *addLabel(const QString &text, QWidget *buddy);
     void openDataSets();
     void FormActivate() override;
-    QString SortTraceLine(const QString &fieldName, int sortOrder) const override;
+    void TraceTitleClick(const QString &fieldName, int sortOrder) const override;
     void FormResize();
     void placeCustomerGrid();
     void openChildScreen(const ScreenFactory &factory, const QString &traceFile);

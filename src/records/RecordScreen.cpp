@@ -122,18 +122,20 @@ bool TRecordScreen::Browsing() const
     return m_records.State() == dsBrowse;
 }
 
-QString TRecordScreen::SortTraceLine(const QString &fieldName, int) const
+void TRecordScreen::TraceTitleClick(const QString &fieldName, int) const
 {
-    return QStringLiteral("Clicked field = ") + fieldName;
+    AddLine(QStringLiteral("Clicked field = ") + fieldName);
 }
 
 void TRecordScreen::TitleButtonClick(const QString &fieldName)
 {
     const TraceScope trace(TraceName(m_list.grid->objectName() + QStringLiteral("TitleButtonClick")));
-    const int sortOrder = int(m_listDescription.sortColumns.indexOf(fieldName.toUpper()));
-    if (sortOrder < 0 || sortOrder == m_sortOrder || !Browsing())
+    int sortOrder = int(m_listDescription.sortColumns.indexOf(fieldName.toUpper()));
+    if (sortOrder == m_sortOrder || !Browsing())
+        sortOrder = -1;
+    TraceTitleClick(fieldName, sortOrder);
+    if (sortOrder < 0)
         return;
-    AddLine(SortTraceLine(fieldName, sortOrder));
     TUserFieldTable &userFields = UserFieldTable(m_listDescription.userFields);
     userFields.SetEnabled(false);
     try {

@@ -74,8 +74,8 @@ protected:
     // reported and the records still open to read, their user fields off.
     void OpenRecordDataSets(TSqlDataSet &definitions, const QString &definitionSql, TSqlDataSet &values,
         const QString &valueSql, TTextTableDataSet &textTable);
-    // The trace line of a title click that sorts.
-    virtual QString SortTraceLine(const QString &fieldName, int sortOrder) const;
+    // Traces a title click; sortOrder is the order it sorts into, -1 when it sorts nothing.
+    virtual void TraceTitleClick(const QString &fieldName, int sortOrder) const;
     bool Browsing() const;
 
     QList<DBEdit *> NameEdits;

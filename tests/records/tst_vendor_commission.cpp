@@ -283,10 +283,13 @@ void TestVendorCommission::sortByNumberAndBackKeepsTheSelection()
     QCOMPARE(current(k, QStringLiteral("KEY")), QStringLiteral("3"));
     QVERIFY(m_fixture->traceLines().join(u'\n').contains(QStringLiteral("Clicked field = ") + key));
 
-    // Clicking the sort column again does nothing.
+    // Clicking the sort column again is traced and sorts nothing.
     m_fixture->clearTrace();
     screen->TitleButtonClick(key);
-    QVERIFY(!m_fixture->traceLines().join(u'\n').contains(QStringLiteral("Sort")));
+    QCOMPARE(screen->SortOrder(), 1);
+    const QString trace = m_fixture->traceLines().join(u'\n');
+    QVERIFY(trace.contains(QStringLiteral("Clicked field = ") + key));
+    QVERIFY2(!trace.contains(QStringLiteral("Sort")), qPrintable(trace));
 
     screen->TitleButtonClick(name);
     QCOMPARE(screen->SortOrder(), 0);
