@@ -10,8 +10,10 @@
 #include "control/ControlUserDefinition.h"
 #include "purchasing/SuppliesAcquire.h"
 #include "purchasing/SuppliesOnHand.h"
+#include "records/Commission.h"
 #include "records/Customer.h"
 #include "records/Project.h"
+#include "records/Vendor.h"
 #include "utility/BackupScreens.h"
 #include "utility/ExportScreen.h"
 
@@ -24,6 +26,8 @@ QHash<QString, ScreenFactory> buildFactories()
 {
     QHash<QString, ScreenFactory> factories;
     factories.insert(QStringLiteral("Customer1"), [](QWidget *parent) { return new TForm_Customer(parent); });
+    factories.insert(QStringLiteral("Vendor1"), [](QWidget *parent) { return new TForm_Vendor(parent); });
+    factories.insert(QStringLiteral("Commission1"), [](QWidget *parent) { return new TForm_Commission(parent); });
     // Plain and template entries open the same screens; the command sets TemplateMode.
     for (const char *prefix : {"Species", "SpeciesTemplate"})
         factories.insert(QString::fromLatin1(prefix) + QLatin1Char('1'),

@@ -324,7 +324,9 @@ QList<TableDef> BuildSchemaTables()
                         Rich("VENDOR_BLOB"),
                     }),
                     {"VENDOR_KEY"});
-    sortByNames(tables.last(), {"VENDOR_NAME_KEY"}, {cols({"VENDOR_NAME_KEY", "VENDOR_KEY"})});
+    // By name and by number, each with its index.
+    sortByNames(tables.last(), {"VENDOR_NAME_KEY"},
+                {cols({"VENDOR_NAME_KEY", "VENDOR_KEY"}), cols({"VENDOR_KEY", "VENDOR_NAME_KEY"})});
 
     tables << table("VENDOR_USER",
                     {Int("VENDOR_KEY"), Text("VENDOR_USER_ID_KEY", 20), Text("VENDOR_USER_VALUE_KEY", 30)},
@@ -346,7 +348,8 @@ QList<TableDef> BuildSchemaTables()
                         Rich("COMMISSION_BLOB"),
                     },
                     {"COMMISSION_KEY"});
-    sortByNames(tables.last(), {"COMMISSION_NAME_KEY"}, {cols({"COMMISSION_NAME_KEY", "COMMISSION_KEY"})});
+    sortByNames(tables.last(), {"COMMISSION_NAME_KEY"},
+                {cols({"COMMISSION_NAME_KEY", "COMMISSION_KEY"}), cols({"COMMISSION_KEY", "COMMISSION_NAME_KEY"})});
 
     tables << table("COMMISSION_USER",
                     {Int("COMMISSION_KEY"), Text("COMMISSION_USER_ID_KEY", 20),

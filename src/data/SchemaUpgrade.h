@@ -6,7 +6,8 @@
 // The layout version of a database, kept in SYS_USE as the row "SCHEMA VERSION <n>" beside
 // the "CONVERTED" marker. A database without it predates the numbering (version 0).
 // Version 2: sort keys beside the name columns, list orders by them.
-inline constexpr int CurrentSchemaVersion = 2;
+// Version 3: vendor and agent lists by number have an index each.
+inline constexpr int CurrentSchemaVersion = 3;
 QString SchemaVersionKey(int version);
 // The version a database declares; 0 when none (or no SYS_USE table). Throws EDatabaseError.
 int DatabaseSchemaVersion(QSqlDatabase db);

@@ -15,7 +15,6 @@
 #include "records/CustomerBalance.h"
 #include "records/CustomerRules.h"
 #include "screens/HandleExcepts.h"
-#include "screens/SortMark.h"
 #include "trace/DebugBox.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
@@ -26,7 +25,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -64,17 +62,19 @@ const QString UserValueSql
     = QStringLiteral("SELECT CUSTOMER_KEY, CUSTOMER_USER_ID_KEY, CUSTOMER_USER_VALUE_KEY FROM CUSTOMER_USER "
                      "WHERE CUSTOMER_KEY = :CUSTOMER_KEY ORDER BY CUSTOMER_USER_ID_KEY");
 
-const QStringList SortColumns = {QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("CUSTOMER_FIRST_NAME_KEY"),
-    QStringLiteral("CUSTOMER_KEY")};
 // The name orders are the table's list orders (by the names' sort keys, so the list
 // selects the keys too: a row far down is then found by position).
-const QStringList OrderClauses = {
-    ListOrderBy(QStringLiteral("CUSTOMER"), 0),
-    ListOrderBy(QStringLiteral("CUSTOMER"), 1),
-    QStringLiteral("ORDER BY CUSTOMER_KEY"),
-};
-
-// Title image 0 marks the sort column while browsing, image 1 while editing.
+const TRecordListDescription &CustomerList()
+{
+    static const TRecordListDescription d {.select = CustomerSelect,
+        .sortColumns = {QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("CUSTOMER_FIRST_NAME_KEY"),
+            QStringLiteral("CUSTOMER_KEY")},
+        .orderClauses = {ListOrderBy(QStringLiteral("CUSTOMER"), 0), ListOrderBy(QStringLiteral("CUSTOMER"), 1),
+            QStringLiteral("ORDER BY CUSTOMER_KEY")},
+        .sort = [](TSqlDataSet &query, const QString &sql) { return DataModule_PLD->wwQueryCustomerSort(query, sql); },
+        .userFields = TUserFieldKind::Customer};
+    return d;
+}
 
 const TScreenDescription &CustomerScreen()
 {
@@ -95,11 +95,12 @@ const QString TForm_Customer::DependentRecordsText
 
 QString TForm_Customer::SortedSql(int sortOrder)
 {
-    return CustomerSelect + OrderClauses.value(sortOrder, OrderClauses.first());
+    const QStringList &orders = CustomerList().orderClauses;
+    return CustomerList().select + orders.value(sortOrder, orders.first());
 }
 
 TForm_Customer::TForm_Customer(QWidget *parent)
-    : TScreenDialog(CustomerScreen(), *DataModule_PLD->wwQuery_CUSTOMER, parent),
+    : TRecordScreen(CustomerScreen(), CustomerList(), *DataModule_PLD->wwQuery_CUSTOMER, parent),
       m_pointer(Form_Customer, this),
       m_customer(*DataModule_PLD->wwQuery_CUSTOMER)
 {
@@ -148,6 +149,7 @@ void TForm_Customer::buildNameEdits()
     LastName->setObjectName(QStringLiteral("LastName"));
     FirstName = addEdit(QStringLiteral("CUSTOMER_FIRST_NAME_KEY"), QStringLiteral("First name"), m_upper);
     FirstName->setObjectName(QStringLiteral("FirstName"));
+    NameEdits = {LastName, FirstName};
     LastName->setGeometry(Margin, EditTop, 180, 24);
     FirstName->setGeometry(Margin + 188, EditTop, LeftWidth - 188, 24);
     addLabel(QStringLiteral("&Last Name"), LastName)->move(Margin, EditTop - 16);
@@ -193,22 +195,17 @@ void TForm_Customer::buildAddressPages()
 
 void TForm_Customer::buildUserFieldGrid()
 {
-    wwDBGrid_ASCII_CUSTOMER_USER = new TDataGrid(m_upper);
-    wwDBGrid_ASCII_CUSTOMER_USER->setObjectName(QStringLiteral("wwDBGrid_ASCII_CUSTOMER_USER"));
-    wwDBGrid_ASCII_CUSTOMER_USER->SetDataSource(DataModule_PLD->wwDataSource_ASCII_CUSTOMER_USER);
-    wwDBGrid_ASCII_CUSTOMER_USER->SetFixedCols(1);
-    m_userFieldsLabel = addLabel(QStringLiteral("Customer User Fields"), wwDBGrid_ASCII_CUSTOMER_USER);
-
-    wwDBRichEdit1 = new DBRichEdit(DataModule_PLD->wwDataSource_CUSTOMER, QStringLiteral("CUSTOMER_BLOB"), m_upper);
-    wwDBRichEdit1->setObjectName(QStringLiteral("wwDBRichEdit1"));
-    wwDBRichEdit1->SetEditorCaption(QStringLiteral("Edit Customer Note Text"));
-    wwDBRichEdit1->SetPrintJobName(QStringLiteral("PLD Customer Notes"));
-    m_notesLabel = addLabel(QStringLiteral("Customer Notes"), wwDBRichEdit1);
+    m_userFieldsLabel = BuildUserFieldGrid(m_upper, DataModule_PLD->wwDataSource_ASCII_CUSTOMER_USER,
+        "wwDBGrid_ASCII_CUSTOMER_USER", QStringLiteral("Customer User Fields"));
+    wwDBGrid_ASCII_CUSTOMER_USER = UserFieldGrid();
+    m_notesLabel = BuildNotesEditor(
+        m_upper, DataModule_PLD->wwDataSource_CUSTOMER, QStringLiteral("CUSTOMER_BLOB"), QStringLiteral("Customer"));
+    wwDBRichEdit1 = m_notes;
 }
 
 void TForm_Customer::buildCustomerGrid()
 {
-    m_list = AddSearchGrid(m_upper, DataModule_PLD->wwDataSource_CUSTOMER, "wwDBGrid_CUSTOMER",
+    BuildSearchGrid(m_upper, DataModule_PLD->wwDataSource_CUSTOMER, "wwDBGrid_CUSTOMER",
         {{"wwIncrementalSearch_LastName", QStringLiteral("CUSTOMER_LAST_NAME_KEY"), QStringLiteral("Last name lookup")},
             {"wwIncrementalSearch_FirstName", QStringLiteral("CUSTOMER_FIRST_NAME_KEY"),
                 QStringLiteral("First name lookup")},
@@ -217,20 +214,6 @@ void TForm_Customer::buildCustomerGrid()
     wwIncrementalSearch_LastName = m_list.boxes.at(0);
     wwIncrementalSearch_FirstName = m_list.boxes.at(1);
     wwIncrementalSearch_Number = m_list.boxes.at(2);
-    for (IncrementalSearchBox *box : m_list.boxes)
-        connect(box, &IncrementalSearchBox::afterSearch, this, &TForm_Customer::wwIncrementalSearch_AfterSearch);
-
-    wwDBGrid_CUSTOMER->SetReadOnly(true);
-    wwDBGrid_CUSTOMER->setSelectionBehavior(QAbstractItemView::SelectRows);
-    wwDBGrid_CUSTOMER->SetTitleButtons(true);
-    wwDBGrid_CUSTOMER->SetDisableWhileEditing(true);
-    wwDBGrid_CUSTOMER->SetTitleImages({SortMark(Qt::black), SortMark(QColor(128, 128, 128))});
-    wwDBGrid_CUSTOMER->SetOnCalcTitleImage(
-        [this](const TField &field) { return wwDBGrid_CUSTOMERCalcTitleImage(field); });
-    wwDBGrid_CUSTOMER->SetOnCalcTitleAttributes([this](const TField &field, TTitleAttributes &attributes) {
-        wwDBGrid_CUSTOMERCalcTitleAttributes(field, attributes);
-    });
-    connect(wwDBGrid_CUSTOMER, &TDataGrid::TitleButtonClick, this, &TForm_Customer::wwDBGrid_CUSTOMERTitleButtonClick);
     connect(wwDBGrid_CUSTOMER, &QAbstractItemView::doubleClicked, this, &TForm_Customer::LaunchSelectedProject);
 }
 
@@ -271,36 +254,10 @@ void TForm_Customer::buildBottomPanel(QBoxLayout *page)
 
 void TForm_Customer::openDataSets()
 {
-    TUserFieldTable &userFields = CustomerUserTable();
-    userFields.SetEnabled(false);
-    WhenDestroyed([] {
-        if (DataModule_PLD)
-            DataModule_PLD->wwTable_ASCII_CUSTOMER_USER->Close();
-        CustomerUserTable().SetEnabled(false);
-    });
-    // A data folder that cannot be written (read-only, full) is reported and the
-    // customers still open to read; their user fields then stay off, and a post of a
-    // change is refused by the write-back rather than run from a table never made.
-    bool userFieldsUsable = true;
-    try {
-        userFields.GenerateTextScheme();
-    } catch (const std::exception &error) {
-        HandleExcepts(error);
-        userFieldsUsable = false;
-    }
-    OpenQuery(*DataModule_PLD->wwQuery_CUSTOMER, SortedSql(0));
-    OpenQuery(*DataModule_PLD->wwQuery_CONTROL_USER_CUSTOMER, DefinitionSql);
-    OpenQuery(*DataModule_PLD->wwQuery_CUSTOMER_USER, UserValueSql);
+    OpenRecordDataSets(*DataModule_PLD->wwQuery_CONTROL_USER_CUSTOMER, DefinitionSql,
+        *DataModule_PLD->wwQuery_CUSTOMER_USER, UserValueSql, *DataModule_PLD->wwTable_ASCII_CUSTOMER_USER);
     FormResize();
-    if (userFieldsUsable) {
-        userFields.SetEnabled(true);
-        try {
-            userFields.GenerateTextData();
-        } catch (const std::exception &error) {
-            HandleExcepts(error);
-        }
-    }
-    EvaluatewwDBGrid_ASCII_CUSTOMER_USER();
+    EvaluateUserFieldGrid();
 }
 
 void TForm_Customer::FormActivate()
@@ -308,6 +265,12 @@ void TForm_Customer::FormActivate()
     FormResize();
     LastName->setFocus();
     CommonCustomerSenderNavigatorButtonSet();
+}
+
+void TForm_Customer::TraceTitleClick(const QString &, int sortOrder) const
+{
+    if (sortOrder >= 0)
+        AddLine(QStringLiteral("Sort = ") + QString::number(sortOrder));
 }
 
 void TForm_Customer::resizeEvent(QResizeEvent *event)
@@ -337,82 +300,6 @@ void TForm_Customer::placeCustomerGrid()
         AlterGridWidth(wwDBGrid_CUSTOMER, false, 0);
     wwDBGrid_CUSTOMER->move(m_upper->width() - Margin - wwDBGrid_CUSTOMER->width(), EditTop);
     m_list.PlaceBoxes(SearchGap, 2);
-}
-
-// ---- the list ----------------------------------------------------------------------------
-
-bool TForm_Customer::browsing() const
-{
-    return m_customer.State() == dsBrowse;
-}
-
-void TForm_Customer::wwDBGrid_CUSTOMERTitleButtonClick(const QString &fieldName)
-{
-    PLD_TRACE("TForm_Customer.wwDBGrid_CUSTOMERTitleButtonClick");
-    const int sortOrder = int(SortColumns.indexOf(fieldName.toUpper()));
-    if (sortOrder < 0 || sortOrder == m_sortOrder || !browsing())
-        return;
-    AddLine(QStringLiteral("Sort = ") + QString::number(sortOrder));
-    TUserFieldTable &userFields = CustomerUserTable();
-    userFields.SetEnabled(false);
-    try {
-        DataModule_PLD->wwQueryCustomerSort(*DataModule_PLD->wwQuery_CUSTOMER, SortedSql(sortOrder));
-        m_sortOrder = sortOrder;
-    } catch (const std::exception &error) {
-        userFields.SetEnabled(true);
-        HandleExcepts(error);
-        return;
-    }
-    userFields.SetEnabled(true);
-    // The list may have come back on another customer when the current one was gone.
-    userFields.GenerateTextData();
-    wwDBGrid_CUSTOMER->RefreshTitles();
-}
-
-// Only the active screen marks its sort column (not while a child screen is on top).
-int TForm_Customer::wwDBGrid_CUSTOMERCalcTitleImage(const TField &field) const
-{
-    if (!isActiveWindow() || SortColumns.indexOf(field.FieldName().toUpper()) != m_sortOrder)
-        return -1;
-    return browsing() ? 0 : 1;
-}
-
-void TForm_Customer::wwDBGrid_CUSTOMERCalcTitleAttributes(const TField &, TTitleAttributes &attributes) const
-{
-    attributes.FontColor = browsing() ? QColor(Qt::black) : QColor(Qt::white);
-}
-
-void TForm_Customer::wwIncrementalSearch_AfterSearch(IncrementalSearchBox *box)
-{
-    ClearOtherIncrementalSearches(this, box);
-    EvaluatewwDBGrid_ASCII_CUSTOMER_USER();
-}
-
-void TForm_Customer::ClearSearches()
-{
-    m_list.ClearBoxes();
-}
-
-void TForm_Customer::EvaluatewwDBGrid_ASCII_CUSTOMER_USER()
-{
-    wwDBGrid_ASCII_CUSTOMER_USER->viewport()->update();
-}
-
-void TForm_Customer::ShowMode(bool browse)
-{
-    wwDBGrid_CUSTOMER->setEnabled(browse);
-    m_list.ShowBoxes(browse);
-    wwDBGrid_CUSTOMER->RefreshTitles();
-}
-
-void TForm_Customer::FocusLastName()
-{
-    LastName->setFocus();
-}
-
-void TForm_Customer::FocusFirstName()
-{
-    FirstName->setFocus();
 }
 
 // ---- buttons -----------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "screens/ScreenDialog.h"
-#include "screens/SearchGrid.h"
+#include "records/RecordScreen.h"
 
 #include <functional>
 
@@ -17,13 +16,11 @@ class QPushButton;
 class QTabWidget;
 class TDataGrid;
 class TDataSet;
-class TField;
 class TqivStatus;
-struct TTitleAttributes;
 
 // "Customer Information": finds, edits and adds customers; the way to their projects
 // and payments.
-class TForm_Customer : public TScreenDialog
+class TForm_Customer : public TRecordScreen
 {
     Q_OBJECT
 public:
@@ -38,21 +35,12 @@ public:
     static inline ScreenFactory ProjectScreen;
     static inline ScreenFactory PaymentScreen;
 
-    int SortOrder() const { return m_sortOrder; }
+    // The list's statement in a sort order: 0 last name, 1 first name, 2 number.
     static QString SortedSql(int sortOrder);
 
     void LaunchSelectedProject();
     void BitBtn_PaymentClick();
-    void wwDBGrid_CUSTOMERTitleButtonClick(const QString &fieldName);
-    void wwIncrementalSearch_AfterSearch(IncrementalSearchBox *box);
-    // Empties the three type-ahead boxes.
-    void ClearSearches();
-    // Shows the current customer's user fields again.
-    void EvaluatewwDBGrid_ASCII_CUSTOMER_USER();
-    // Grid enabled and search boxes shown only in browse mode.
-    void ShowMode(bool browsing);
-    void FocusLastName();
-    void FocusFirstName();
+    void wwDBGrid_CUSTOMERTitleButtonClick(const QString &fieldName) { TitleButtonClick(fieldName); }
 
     DBEdit *LastName = nullptr;
     DBEdit *FirstName = nullptr;
@@ -88,19 +76,15 @@ private:
     QLabel *addLabel(const QString &text, QWidget *buddy);
     void openDataSets();
     void FormActivate() override;
+    void TraceTitleClick(const QString &fieldName, int sortOrder) const override;
     void FormResize();
     void placeCustomerGrid();
-    int wwDBGrid_CUSTOMERCalcTitleImage(const TField &field) const;
-    void wwDBGrid_CUSTOMERCalcTitleAttributes(const TField &field, TTitleAttributes &attributes) const;
-    bool browsing() const;
     void openChildScreen(const ScreenFactory &factory, const QString &traceFile);
 
     TDataSet &m_customer;
-    TSearchGrid m_list;
     QWidget *m_upper = nullptr;
     QLabel *m_userFieldsLabel = nullptr;
     QLabel *m_notesLabel = nullptr;
-    int m_sortOrder = 0;
 };
 
 inline TForm_Customer *Form_Customer = nullptr;

@@ -7,12 +7,10 @@
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 
-namespace {
-
-const QString GeneralDependentRecordsText
-    = QStringLiteral("Cannot alter because other records are dependent on the original key value");
-
-} // namespace
+QString GeneralDependentRecordsText()
+{
+    return QStringLiteral("Cannot alter because other records are dependent on the original key value");
+}
 
 QString HandleExceptsText(
     const std::exception &e, bool traceShown, const QString &traceName, const QString &dependentRecordsText)
@@ -28,7 +26,7 @@ QString HandleExceptsText(
     case EDatabaseError::UniqueViolation:
         return prefix + QStringLiteral("Duplicate key value");
     case EDatabaseError::ReferenceViolation:
-        return prefix + (dependentRecordsText.isEmpty() ? GeneralDependentRecordsText : dependentRecordsText);
+        return prefix + (dependentRecordsText.isEmpty() ? GeneralDependentRecordsText() : dependentRecordsText);
     default:
         return traceName + QLatin1Char('\n') + message + QLatin1Char(' ') + QString::number(dbError->nativeCode());
     }

@@ -3,6 +3,9 @@
 #include <QString>
 #include <exception>
 
+// The general line for a delete the database refuses because other rows depend on the row.
+QString GeneralDependentRecordsText();
+
 // The text of the one error box an unhandled exception produces. traceName is the
 // operation on top of the trace stack; dependentRecordsText is the open screen's line for
 // a refused delete (empty: the general one).

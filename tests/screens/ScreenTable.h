@@ -10,8 +10,10 @@
 #include "control/ControlUserDefinition.h"
 #include "purchasing/SuppliesAcquire.h"
 #include "purchasing/SuppliesOnHand.h"
+#include "records/Commission.h"
 #include "records/Customer.h"
 #include "records/Project.h"
+#include "records/Vendor.h"
 #include "utility/ApplicationNotes.h"
 
 #include <QString>
@@ -72,6 +74,11 @@ inline const QList<ScreenEntry> &Screens()
             {QStringLiteral("CUSTOMER"), QStringLiteral("CONTROL_USER_CUSTOMER"), QStringLiteral("CUSTOMER_USER")}),
         Entry("project", "TForm_Project", Form_Project,
             {QStringLiteral("PROJECT"), QStringLiteral("CONTROL_USER_PROJECT"), QStringLiteral("PROJECT_USER")}),
+        Entry("vendor", "TForm_Vendor", Form_Vendor,
+            {QStringLiteral("VENDOR"), QStringLiteral("CONTROL_USER_VENDOR"), QStringLiteral("VENDOR_USER")}),
+        Entry("commission", "TForm_Commission", Form_Commission,
+            {QStringLiteral("COMMISSION"), QStringLiteral("CONTROL_USER_COMMISSION"),
+                QStringLiteral("COMMISSION_USER")}),
         Entry("note pad", "TForm_ApplicationNotes", Form_ApplicationNotes, {QStringLiteral("APPLICATION_NOTES")}),
     };
     return screens;

@@ -2,10 +2,10 @@
 //
 //   pelidor-screenshots <folder>
 //
-// writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png, notepad.png, species-template.png, measure.png, export.png, project-measure.png,
-// project-lineitem.png, graphic.png, project.png, project-migratory.png, supplies-on-hand.png and
-// supplies-acquire.png into the folder. Run it offscreen or under xvfb-run.
+// writes customer.png, customer-secondary.png, vendor.png, commission.png, userfields.png,
+// taxcategory.png, business.png, notepad.png, species-template.png, measure.png, export.png,
+// project-measure.png, project-lineitem.png, graphic.png, project.png, project-migratory.png,
+// supplies-on-hand.png and supplies-acquire.png into the folder. Run it offscreen or under xvfb-run.
 #include "ProjectListsShot.h"
 #include "generator/Generator.h"
 
@@ -24,8 +24,10 @@
 #include "platform/DataGrid.h"
 #include "purchasing/SuppliesAcquire.h"
 #include "purchasing/SuppliesOnHand.h"
+#include "records/Commission.h"
 #include "records/Customer.h"
 #include "records/Project.h"
+#include "records/Vendor.h"
 #include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
@@ -115,6 +117,18 @@ void customerScreen(const QString &folder)
     save(screen, folder + QStringLiteral("/customer.png"));
     screen.AddressPageControl->setCurrentIndex(1);
     save(screen, folder + QStringLiteral("/customer-secondary.png"));
+}
+
+// The vendor and agent lists sorted by name, a record some way down selected.
+template <typename Screen> void recordScreen(const QString &file, const QString &keyColumn)
+{
+    Screen screen;
+    screen.show();
+    TDataSet &records = screen.MainDataSet();
+    records.Locate(keyColumn, 3);
+    QApplication::setActiveWindow(&screen);
+    screen.ListGrid()->RefreshTitles();
+    save(screen, file);
 }
 
 // A new species being entered from a starter template.
@@ -252,6 +266,8 @@ int main(int argc, char *argv[])
         ApplyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         Shop shop;
         customerScreen(folder);
+        recordScreen<TForm_Vendor>(folder + QStringLiteral("/vendor.png"), QStringLiteral("VENDOR_KEY"));
+        recordScreen<TForm_Commission>(folder + QStringLiteral("/commission.png"), QStringLiteral("COMMISSION_KEY"));
         plainScreen<TForm_ControlUserCustomer>(folder + QStringLiteral("/userfields.png"));
         plainScreen<TForm_ControlTaxCategory>(folder + QStringLiteral("/taxcategory.png"));
         plainScreen<TForm_ControlBusiness>(folder + QStringLiteral("/business.png"));
