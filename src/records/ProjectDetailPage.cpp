@@ -1,12 +1,15 @@
 #include "records/ProjectDetailPage.h"
 
+#include "records/ProjectPaymentPage.h"
+
 TProjectDetailPage *CreateProjectDetailPage(TProjectPage page, QWidget *parent)
 {
     switch (page) {
+    case TProjectPage::Payment:
+        return new TProjectPaymentPage(parent);
     case TProjectPage::Material:
     case TProjectPage::Measure:
     case TProjectPage::LineItem:
-    case TProjectPage::Payment:
     case TProjectPage::Retained:
     case TProjectPage::Commission:
     case TProjectPage::Main:
