@@ -103,7 +103,7 @@ void TForm_CustomerPayment::buildGrid(QBoxLayout *page)
     wwDBGrid_CustomerPayment->SetShowFooter(true);
     wwDBGrid_CustomerPayment->SetFooterColor(Qt::red);
     wwDBGrid_CustomerPayment->setMinimumHeight(220);
-    page->addWidget(wwDBGrid_CustomerPayment, 1);
+    page->addWidget(wwDBGrid_CustomerPayment, 1, Qt::AlignHCenter);
     connect(wwDBGrid_CustomerPayment, &TDataGrid::FieldChanged, this,
         &TForm_CustomerPayment::wwDBGrid_CustomerPaymentFieldChanged);
 }
@@ -188,6 +188,7 @@ void TForm_CustomerPayment::FormActivate()
     AlterGridFocus(wwDBGrid_CustomerPayment, 0);
     wwDBGrid_CustomerPaymentUpdateFooter();
     SetAmountText(0);
+    wwDBComboBox_Method->setCurrentIndex(-1);
     wwDBEdit_Description->setText(QStringLiteral("Customer Payment"));
     wwDBDateTimePicker_Payment->SetDateTime(QDateTime::currentDateTime());
     PrintBtn->setEnabled(false);

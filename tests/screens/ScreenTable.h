@@ -9,6 +9,7 @@
 #include "control/ControlTaxCategory.h"
 #include "control/ControlUserDefinition.h"
 #include "records/Customer.h"
+#include "records/CustomerPayment.h"
 #include "utility/ApplicationNotes.h"
 
 #include <QString>
@@ -26,12 +27,23 @@ struct ScreenEntry
     std::function<TScreenDialog *()> open;
     std::function<const void *()> globalPointer;
     QStringList tables; // each one read while the screen opens
+    // A screen whose OK does more than post and close says so on the button; empty: the
+    // common "&OK", "Accept information and close screen".
+    QString okCaption {};
+    QString okHint {};
 };
 
 template <class Screen> ScreenEntry Entry(const char *row, const char *className, Screen *&global, QStringList tables)
 {
     return {row, QString::fromLatin1(className), [] { return new Screen; }, [&global] { return global; },
         std::move(tables)};
+}
+
+inline ScreenEntry WithOk(ScreenEntry entry, const QString &caption, const QString &hint)
+{
+    entry.okCaption = caption;
+    entry.okHint = hint;
+    return entry;
 }
 
 inline const QList<ScreenEntry> &Screens()
@@ -62,6 +74,9 @@ inline const QList<ScreenEntry> &Screens()
         // The customer screen opens three queries: the first and the last may fail.
         Entry("customer", "TForm_Customer", Form_Customer,
             {QStringLiteral("CUSTOMER"), QStringLiteral("CONTROL_USER_CUSTOMER"), QStringLiteral("CUSTOMER_USER")}),
+        WithOk(Entry("customer payment", "TForm_CustomerPayment", Form_CustomerPayment,
+                   {QStringLiteral("PROJECT"), QStringLiteral("PROJECT_PAYMENT")}),
+            QStringLiteral("&Ok"), QStringLiteral("Accept payment information")),
         Entry("note pad", "TForm_ApplicationNotes", Form_ApplicationNotes, {QStringLiteral("APPLICATION_NOTES")}),
     };
     return screens;

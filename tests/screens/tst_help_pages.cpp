@@ -34,9 +34,9 @@ private slots:
                 if (!pages.contains(match.captured(1)))
                     pages << match.captured(1);
         }
-        for (const char *screen : {"customer.html", "userfields.html", "taxcategory.html", "business.html",
-                 "species.html", "pose.html", "action.html", "material.html", "measure.html", "templates.html",
-                 "export.html"})
+        for (const char *screen : {"customer.html", "customerpayment.html", "userfields.html", "taxcategory.html",
+                 "business.html", "species.html", "pose.html", "action.html", "material.html", "measure.html",
+                 "templates.html", "export.html"})
             QVERIFY2(pages.contains(QString::fromLatin1(screen)), screen);
     }
 };

@@ -3,7 +3,7 @@
 //   pelidor-screenshots <folder>
 //
 // writes customer.png, customer-secondary.png, userfields.png, taxcategory.png,
-// business.png, notepad.png, species-template.png, measure.png and export.png into the folder. Run it offscreen or under xvfb-run.
+// business.png, notepad.png, species-template.png, measure.png, export.png and customerpayment.png into the folder. Run it offscreen or under xvfb-run.
 #include "generator/Generator.h"
 
 #include "control/ControlBusiness.h"
@@ -19,6 +19,7 @@
 #include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "records/Customer.h"
+#include "records/CustomerPayment.h"
 #include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
@@ -29,6 +30,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -161,6 +163,22 @@ void exportScreen(const QString &file)
     save(screen, file);
 }
 
+// A customer with four projects, every outstanding amount applied.
+void customerPaymentScreen(const QString &file)
+{
+    TForm_Customer customer;
+    customer.show();
+    const QVariant key = firstValue(QStringLiteral(
+        "SELECT CUSTOMER_KEY FROM PROJECT GROUP BY CUSTOMER_KEY HAVING COUNT(*) = 4 "
+        "ORDER BY SUM(CASE WHEN PROJECT_BALANCE_OUTSTANDING > 0 THEN 1 ELSE 0 END) DESC, CUSTOMER_KEY"));
+    DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"), key);
+    TForm_CustomerPayment screen(&customer);
+    screen.show();
+    settle(200);
+    screen.Button_ApplyAll->click();
+    save(screen, file);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -183,6 +201,7 @@ int main(int argc, char *argv[])
         speciesFromTemplate(folder);
         measureScreen(folder);
         exportScreen(folder + QStringLiteral("/export.png"));
+        customerPaymentScreen(folder + QStringLiteral("/customerpayment.png"));
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
