@@ -52,7 +52,6 @@ TDataSource *TProjectPaymentPage::PageDataSource() const
 
 void TProjectPaymentPage::EnteringTabSheet()
 {
-    PLD_TRACE("TForm_Project.EnteringTabSheet --- Payment");
     wwDBGrid_Payment->SetDataSource(DataModule_PLD->wwDataSource_PROJECT_PAYMENT);
     wwDBGrid_Payment->SetColumnPicture(QStringLiteral("PROJECT_PAYMENT_AMOUNT"), PictureMask7x2);
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT_PAYMENT, PaymentSql);

@@ -14,6 +14,7 @@
 #include "reports/ReportCodes.h"
 #include "screens/LocaleValues.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -99,6 +100,7 @@ private slots:
     void refusedRowKeepsTheEnteredAmounts();
     void typedApplyAmountAndMarksAreCounted();
     void amountIsShownWithTwoDecimals();
+    void commaLocaleShowsCommasAndWritesPoints();
     void paymentButtonHandsTheBalanceBack();
 
 private:
@@ -341,6 +343,35 @@ void TestCustomerPaymentScreen::amountIsShownWithTwoDecimals()
     QCOMPARE(screen->wwDBEdit_Amt->text(), QStringLiteral("12.50"));
     screen->wwDBEdit_Amt->setText(QStringLiteral("1.2.3"));
     QVERIFY_THROWS_EXCEPTION(std::exception, screen->wwDBEdit_AmtExit());
+}
+
+void TestCustomerPaymentScreen::commaLocaleShowsCommasAndWritesPoints()
+{
+    ApplyLocale(QLocale(QStringLiteral("de_DE")));
+    seedProject(1, 100.05);
+    seedProject(2, 20.00);
+    auto screen = openPayment();
+    QCOMPARE(screen->wwDBEdit_Amt->text(), QStringLiteral("0,00"));
+    QTest::mouseClick(screen->Button_50All, Qt::LeftButton);
+    QCOMPARE(screen->wwDBGrid_CustomerPayment->FooterText(QStringLiteral("ProjectApplyAmt")), QStringLiteral("60,02"));
+    QCOMPARE(
+        screen->wwDBGrid_CustomerPayment->FooterText(QStringLiteral("ProjectOutstanding")), QStringLiteral("120,05"));
+    TDataSet &table = *DataModule_PLD->wwTable_ASCII_CUSTOMER_PAYMENT;
+    table.First();
+    QCOMPARE(table.FieldByName(QStringLiteral("ProjectApplyAmt")).DisplayText(), QStringLiteral("50,02"));
+    // The file keeps points, so what is read back is what was shown.
+    QFile file(ProgramDataPath + QStringLiteral("CUSTPAYTABLE.TXT"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readLine(), QByteArray("1       100.05    100.05    50.02     1\r\n"));
+    file.close();
+
+    typeAmount(*screen, QStringLiteral("60,02"));
+    QCOMPARE(screen->wwDBEdit_Amt->text(), QStringLiteral("60,02"));
+    m_dialogs->planAnswer(DialogService::Answer::Yes);
+    QTest::mouseClick(screen->Buttons.BitBtn_Ok, Qt::LeftButton);
+    QVERIFY2(m_dialogs->texts() == QStringList {AboutToPostMessage}, qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(qRound64(projectColumn(1, QStringLiteral("PROJECT_BALANCE_OUTSTANDING")) * 100), 5003);
+    QCOMPARE(qRound64(projectColumn(2, QStringLiteral("PROJECT_BALANCE_PAY")) * 100), 1000);
 }
 
 void TestCustomerPaymentScreen::paymentButtonHandsTheBalanceBack()
