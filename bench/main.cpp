@@ -2,7 +2,8 @@
 // 300,000 projects (SQLite), the customer export against sqlite3 -csv, backup and restore against tar, and the report
 // engine's. Prints one "name: value" line per figure.
 //
-//   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--projects-only] [--postgres]
+//   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--payments-only]
+//                 [--projects-only] [--postgres]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
@@ -15,6 +16,7 @@
 #include "CustomerScreenFigures.h"
 #include "ExportFigure.h"
 #include "InvoiceLineFigure.h"
+#include "PaymentApplyFigure.h"
 #include "ProjectScreenFigures.h"
 #include "ReportFigure.h"
 #include "TemplateCopyFigure.h"
@@ -149,10 +151,21 @@ int main(int argc, char **argv)
     const QCommandLineOption postgresOption(
         QStringLiteral("postgres"), QStringLiteral("Measure on the PostgreSQL server of the tests' variables."));
     parser.addOption(postgresOption);
+    const QCommandLineOption paymentsOnly(
+        QStringLiteral("payments-only"), QStringLiteral("Measure the payment spread alone."));
+    parser.addOption(paymentsOnly);
     parser.process(app);
-    const bool postgres = parser.isSet(postgresOption);
-
     const bool onlyProjects = parser.isSet(projectsOnly);
+    try {
+        if (!onlyProjects)
+            print("payment_apply_ratio", PaymentApplyRatio);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "pelidor-bench: %s\n", qPrintable(exceptionMessage(e)));
+        return 1;
+    }
+    if (parser.isSet(paymentsOnly))
+        return 0;
+    const bool postgres = parser.isSet(postgresOption);
     try {
         if (!onlyProjects)
             print("template_copy_ratio", TemplateCopyRatio);

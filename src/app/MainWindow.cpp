@@ -8,6 +8,7 @@
 #include "data/Connection.h"
 #include "platform/OutlookBar.h"
 #include "platform/WindowPositionKeeper.h"
+#include "records/CustomerPayment.h"
 #include "screens/HelpWindow.h"
 #include "screens/ScreenPopup.h"
 #include "trace/DebugModule.h"
@@ -144,6 +145,7 @@ TPLDMainForm::TPLDMainForm(QWidget *parent) : QMainWindow(parent)
     initResources();
     InstallScreenTools();
     InstallChildScreens();
+    InstallCustomerPaymentScreen();
     PLDMainForm = this;
     setObjectName(QStringLiteral("PLDMainForm"));
     resize(600, 480);

@@ -12,6 +12,7 @@
 #include "purchasing/SuppliesOnHand.h"
 #include "records/Commission.h"
 #include "records/Customer.h"
+#include "records/CustomerPayment.h"
 #include "records/Project.h"
 #include "records/Vendor.h"
 #include "utility/ApplicationNotes.h"
@@ -31,12 +32,23 @@ struct ScreenEntry
     std::function<TScreenDialog *()> open;
     std::function<const void *()> globalPointer;
     QStringList tables; // each one read while the screen opens
+    // A screen whose OK does more than post and close says so on the button; empty: the
+    // common "&OK", "Accept information and close screen".
+    QString okCaption {};
+    QString okHint {};
 };
 
 template <class Screen> ScreenEntry Entry(const char *row, const char *className, Screen *&global, QStringList tables)
 {
     return {row, QString::fromLatin1(className), [] { return new Screen; }, [&global] { return global; },
         std::move(tables)};
+}
+
+inline ScreenEntry WithOk(ScreenEntry entry, const QString &caption, const QString &hint)
+{
+    entry.okCaption = caption;
+    entry.okHint = hint;
+    return entry;
 }
 
 inline const QList<ScreenEntry> &Screens()
@@ -79,6 +91,9 @@ inline const QList<ScreenEntry> &Screens()
         Entry("commission", "TForm_Commission", Form_Commission,
             {QStringLiteral("COMMISSION"), QStringLiteral("CONTROL_USER_COMMISSION"),
                 QStringLiteral("COMMISSION_USER")}),
+        WithOk(Entry("customer payment", "TForm_CustomerPayment", Form_CustomerPayment,
+                   {QStringLiteral("PROJECT"), QStringLiteral("PROJECT_PAYMENT")}),
+            QStringLiteral("&Ok"), QStringLiteral("Accept payment information")),
         Entry("note pad", "TForm_ApplicationNotes", Form_ApplicationNotes, {QStringLiteral("APPLICATION_NOTES")}),
     };
     return screens;

@@ -34,10 +34,10 @@ private slots:
                 if (!pages.contains(match.captured(1)))
                     pages << match.captured(1);
         }
-        for (const char *screen : {"customer.html", "project.html", "project-details.html", "userfields.html",
-                 "taxcategory.html", "business.html", "species.html", "pose.html", "action.html", "material.html",
-                 "measure.html", "templates.html", "export.html", "graphic.html", "text.html", "suppliesonhand.html",
-                 "suppliesacquire.html"})
+        for (const char *screen : {"customer.html", "customerpayment.html", "project.html", "project-details.html",
+                 "userfields.html", "taxcategory.html", "business.html", "species.html", "pose.html", "action.html",
+                 "material.html", "measure.html", "templates.html", "export.html", "graphic.html", "text.html",
+                 "suppliesonhand.html", "suppliesacquire.html"})
             QVERIFY2(pages.contains(QString::fromLatin1(screen)), screen);
     }
 };

@@ -111,8 +111,10 @@ private Q_SLOTS:
     {
         std::unique_ptr<TScreenDialog> screen(entry().open());
         const TScreenButtons &buttons = screen->Buttons;
-        QCOMPARE(buttons.BitBtn_Ok->text(), QStringLiteral("&OK"));
-        QCOMPARE(buttons.BitBtn_Ok->toolTip(), QStringLiteral("Accept information and close screen"));
+        const bool ownOk = !entry().okCaption.isEmpty();
+        QCOMPARE(buttons.BitBtn_Ok->text(), ownOk ? entry().okCaption : QStringLiteral("&OK"));
+        QCOMPARE(buttons.BitBtn_Ok->toolTip(),
+            ownOk ? entry().okHint : QStringLiteral("Accept information and close screen"));
         QCOMPARE(buttons.CloseBtn->text(), QStringLiteral("Close"));
         QCOMPARE(buttons.CloseBtn->toolTip(), QStringLiteral("Close this screen"));
         QCOMPARE(buttons.HelpBtn->toolTip(), QStringLiteral("Help for this screen"));

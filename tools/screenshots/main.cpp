@@ -5,7 +5,8 @@
 // writes customer.png, customer-secondary.png, vendor.png, commission.png, userfields.png,
 // taxcategory.png, business.png, notepad.png, species-template.png, measure.png, export.png,
 // project-measure.png, project-lineitem.png, graphic.png, project.png, project-migratory.png,
-// supplies-on-hand.png and supplies-acquire.png into the folder. Run it offscreen or under xvfb-run.
+// supplies-on-hand.png, supplies-acquire.png and customerpayment.png into the folder. Run it offscreen
+// or under xvfb-run.
 #include "ProjectListsShot.h"
 #include "generator/Generator.h"
 
@@ -26,6 +27,7 @@
 #include "purchasing/SuppliesOnHand.h"
 #include "records/Commission.h"
 #include "records/Customer.h"
+#include "records/CustomerPayment.h"
 #include "records/Project.h"
 #include "records/Vendor.h"
 #include "screens/LocaleValues.h"
@@ -39,6 +41,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -249,7 +252,21 @@ void acquireScreen(const QString &folder)
     QApplication::setActiveWindow(&screen);
     screen.SelectPage(TForm_SuppliesAcquire::DetailPage);
     save(screen, folder + QStringLiteral("/supplies-acquire.png"));
-}
+    // A customer with four projects, every outstanding amount applied.
+    void customerPaymentScreen(const QString &file)
+    {
+        TForm_Customer customer;
+        customer.show();
+        const QVariant key = firstValue(QStringLiteral(
+            "SELECT CUSTOMER_KEY FROM PROJECT GROUP BY CUSTOMER_KEY HAVING COUNT(*) = 4 "
+            "ORDER BY SUM(CASE WHEN PROJECT_BALANCE_OUTSTANDING > 0 THEN 1 ELSE 0 END) DESC, CUSTOMER_KEY"));
+        DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"), key);
+        TForm_CustomerPayment screen(&customer);
+        screen.show();
+        settle(200);
+        screen.Button_ApplyAll->click();
+        save(screen, file);
+    }
 
 } // namespace
 
@@ -280,6 +297,7 @@ int main(int argc, char *argv[])
         projectScreens(folder);
         plainScreen<TForm_SuppliesOnHand>(folder + QStringLiteral("/supplies-on-hand.png"));
         acquireScreen(folder);
+        customerPaymentScreen(folder + QStringLiteral("/customerpayment.png"));
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
