@@ -1,6 +1,6 @@
 // pelidor-bench: the data module's and the Customer screen's figures on a generated shop of 100,000 customers and
-// 300,000 projects (SQLite), the customer export against sqlite3 -csv, backup and restore against tar, and the report engine's. Prints one "name: value" line per
-// figure.
+// 300,000 projects (SQLite), the customer export against sqlite3 -csv, backup and restore against tar, and the report
+// engine's. Prints one "name: value" line per figure.
 //
 //   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--postgres]
 //
@@ -9,7 +9,7 @@
 // --postgres lays the generated shop out on a PostgreSQL server given as the tests are
 // given one (PELIDOR_TEST_PG_HOST, _PORT, _USER, _PASSWORD), in a database of its own that
 // is dropped afterwards, and measures the data module's and the customer screen's figures
-// there (backup and restore are measured on SQLite only).
+// there (the export, backup and restore are measured on SQLite only).
 #include "BackupFigures.h"
 #include "BenchFigures.h"
 #include "CustomerScreenFigures.h"
@@ -164,9 +164,10 @@ int main(int argc, char **argv)
             openShop(home, parser.value(customersOption).toInt());
         {
             TDataModule_PLD module;
-            double openMs = 0;
-            print("customer_open_first_page_ratio", [&] { return CustomerOpenFirstPageRatio(&openMs); });
+            double openMs = 0, bareMs = 0;
+            print("customer_open_first_page_ratio", [&] { return CustomerOpenFirstPageRatio(&openMs, &bareMs); });
             print("customer_open_first_page_ms", [&] { return openMs; });
+            print("customer_bare_first_page_ms", [&] { return bareMs; });
             double refindRow = 0;
             print("customer_post_refind_ms", [&] { return CustomerPostRefindMs(&refindRow); });
             print("customer_post_refind_median_row", [&] { return refindRow; });
@@ -174,9 +175,12 @@ int main(int argc, char **argv)
             print("autoincrement_per_s", AutoIncrementPerSecond);
             print("customer_screen_open_ms", CustomerScreenOpenMs);
             print("customer_typeahead_ms", CustomerTypeaheadMs);
-            double exportSeconds = 0;
-            print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
-            print("export_customers_s", [&] { return exportSeconds; });
+            // The export is measured against sqlite3 reading the database file.
+            if (!postgres) {
+                double exportSeconds = 0;
+                print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
+                print("export_customers_s", [&] { return exportSeconds; });
+            }
         }
         CloseDatabase();
         if (postgres) {
