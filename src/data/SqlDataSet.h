@@ -19,13 +19,14 @@
 //
 // Rows are read forward only, in chunks, through a read connection of their own (see
 // ReadConnections.h), so a large result costs little until it is scrolled through and
-// never stands in the way of writes. On PostgreSQL an ordered text (below) is read in
-// windows instead, each a statement of its own with LIMIT and OFFSET read to its end: the
-// server plans the whole of a bare statement, sorting every row before sending the first,
-// and a statement left half read would cost its connection (SqlDataSetPositions.cpp). A text ending in ORDER BY plain
-// columns of its own select list can also be read by position (SqlDataSetPositions.cpp): Locate asks the database where
-// its row lies and reads the rows around it; with an index on the order (the schema's list orders) that costs a few
-// milliseconds however far down it is.
+// never stands in the way of writes. On PostgreSQL a text of one table ordered by plain
+// columns and its identity is read in windows instead, each a statement of its own with
+// LIMIT read to its end: the server plans a bare statement for all its rows, sorting
+// them before sending the first, and one left half read costs its connection
+// (SqlDataSetPositions.cpp). A text ending in ORDER BY plain columns of its own select
+// list can also be read by position (SqlDataSetPositions.cpp): Locate asks the database
+// where its row lies and reads the rows around it; with an index on the order (the
+// schema's list orders) that costs a few milliseconds however far down it is.
 //
 // A dataset opened with RequestLive set writes to its TableName (taken from the first
 // FROM of its SQL when not set) through INSERT, UPDATE and DELETE statements. Only the

@@ -3,7 +3,7 @@
 // top. Positions hold while the rows do not move in the database; screens read their
 // lists again after every post and delete.
 //
-// On PostgreSQL an ordered list is read in windows from its open on (LIMIT, OFFSET).
+// On PostgreSQL a list of one table in a total order is read in windows from its open on.
 // Sent bare, its statement is planned for every row: the server sorts the whole table
 // (or reads it all by index) before the first row arrives, ~200 ms for 20,000 customers,
 // and the driver then streams the rest whether wanted or not. A window lets it plan for
