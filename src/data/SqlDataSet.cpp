@@ -263,7 +263,16 @@ void TSqlDataSet::CloseCursor()
 
 void TSqlDataSet::releaseCursor()
 {
-    m_windowed = false;
+    if (std::exchange(m_windowed, false) && !m_reader.isNull()) {
+        m_window.clear();
+        bool ended = false;
+        {
+            QSqlQuery end(m_reader.database());
+            ended = end.exec(QStringLiteral("COMMIT"));
+        }
+        m_reader.Release(ended);
+        return;
+    }
     m_window.clear();
     if (m_query) {
         m_query->finish();

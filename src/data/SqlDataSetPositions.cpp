@@ -11,6 +11,7 @@
 // its read connection free for the next; a half-read stream would have to be closed.
 #include "data/SqlDataSet.h"
 
+#include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
 #include "data/Schema.h"
@@ -111,10 +112,16 @@ bool TSqlDataSet::readsInWindows(QSqlDatabase db) const
 
 std::vector<TDataSet::TFieldDef> TSqlDataSet::openWindows()
 {
-    QSqlRecord record;
-    const std::vector<Values> rows = readRows(m_sql + QStringLiteral(" LIMIT %1").arg(FirstWindow), {}, -1, &record);
-    m_window.assign(rows.begin(), rows.end());
+    // The windows read one snapshot, as one statement would: the rows the list has are
+    // the rows it goes on from, whatever is written meanwhile. Ending the transaction at
+    // close keeps the connection for the next list.
+    m_reader = TReadConnection::Acquire(database());
     m_windowed = true;
+    ExecSql(m_reader.database(), QStringLiteral("START TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    QSqlRecord record;
+    const std::vector<Values> rows
+        = readRows(m_sql + QStringLiteral(" LIMIT %1").arg(FirstWindow), {}, -1, &record, true);
+    m_window.assign(rows.begin(), rows.end());
     m_windowPosition = int(rows.size());
     m_windowSize = int(rows.size()) < FirstWindow ? 0 : 2 * FirstWindow;
     return fieldDefs(record);
@@ -293,9 +300,10 @@ std::vector<TDataSet::Values> TSqlDataSet::readRows(
     // Inside a transaction that has written, only the connection itself sees its rows.
     const QSqlDatabase main = database();
     TReadConnection reader;
-    if (committed || !MustReadThroughConnection(main))
+    const bool ownSnapshot = committed && m_windowed && !m_reader.isNull();
+    if (!ownSnapshot && (committed || !MustReadThroughConnection(main)))
         reader = TReadConnection::Acquire(main);
-    QSqlDatabase db = reader.isNull() ? main : reader.database();
+    QSqlDatabase db = ownSnapshot ? m_reader.database() : reader.isNull() ? main : reader.database();
     std::vector<Values> rows;
     {
         const TSqlWithParameters parsed = ParseSqlParameters(sql);
