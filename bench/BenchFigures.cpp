@@ -88,7 +88,7 @@ double Median(QList<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-double CustomerOpenFirstPageRatio(double *moduleMs)
+double CustomerOpenFirstPageRatio(double *moduleMs, double *bareMs)
 {
     CurrentScreenCode = 2000;
     const QString sql = customersByName();
@@ -101,6 +101,7 @@ double CustomerOpenFirstPageRatio(double *moduleMs)
         bare << bareFirstPageMs(sql);
     }
     *moduleMs = Median(module);
+    *bareMs = Median(bare);
     return Median(module) / Median(bare);
 }
 

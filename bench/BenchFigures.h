@@ -6,9 +6,9 @@
 // The data module's figures on a generated shop; each returns its value.
 
 // Opening the customer list through wwQueryOpen and reading its first page, divided by a
-// bare forward-only query doing the same (medians of several runs); *moduleMs receives
-// the module's own median time.
-double CustomerOpenFirstPageRatio(double *moduleMs);
+// bare forward-only query doing the same (medians of several runs); *moduleMs and *bareMs
+// receive the two median times.
+double CustomerOpenFirstPageRatio(double *moduleMs, double *bareMs);
 // Editing one customer, posting and returning to it (CommonCursorPlacement); median ms
 // over customers picked at random; *medianRow receives the median position of those
 // customers in the list (the row is found by position, not by reading those before it).

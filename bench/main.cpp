@@ -10,7 +10,7 @@
 // --postgres lays the generated shop out on a PostgreSQL server given as the tests are
 // given one (PELIDOR_TEST_PG_HOST, _PORT, _USER, _PASSWORD), in a database of its own that
 // is dropped afterwards, and measures the data module's and the customer screen's figures
-// there (backup and restore are measured on SQLite only).
+// there (the export, backup and restore are measured on SQLite only).
 #include "BackupFigures.h"
 #include "BenchFigures.h"
 #include "CustomerScreenFigures.h"
@@ -197,9 +197,10 @@ int main(int argc, char **argv)
                 ProjectScreenFigures();
                 return 0;
             }
-            double openMs = 0;
-            print("customer_open_first_page_ratio", [&] { return CustomerOpenFirstPageRatio(&openMs); });
+            double openMs = 0, bareMs = 0;
+            print("customer_open_first_page_ratio", [&] { return CustomerOpenFirstPageRatio(&openMs, &bareMs); });
             print("customer_open_first_page_ms", [&] { return openMs; });
+            print("customer_bare_first_page_ms", [&] { return bareMs; });
             double refindRow = 0;
             print("customer_post_refind_ms", [&] { return CustomerPostRefindMs(&refindRow); });
             print("customer_post_refind_median_row", [&] { return refindRow; });
@@ -208,9 +209,12 @@ int main(int argc, char **argv)
             print("customer_screen_open_ms", CustomerScreenOpenMs);
             print("customer_typeahead_ms", CustomerTypeaheadMs);
             print("invoice_line_post_ratio", InvoiceLinePostRatio);
-            double exportSeconds = 0;
-            print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
-            print("export_customers_s", [&] { return exportSeconds; });
+            // The export is measured against sqlite3 reading the database file.
+            if (!postgres) {
+                double exportSeconds = 0;
+                print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
+                print("export_customers_s", [&] { return exportSeconds; });
+            }
             // Last: they give one customer 40 projects.
             ProjectScreenFigures();
         }

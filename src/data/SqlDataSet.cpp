@@ -178,10 +178,15 @@ std::vector<TDataSet::TFieldDef> TSqlDataSet::OpenCursor()
         Fail(QStringLiteral("The database is not connected."));
     m_atEnd = false;
     m_readThroughMain = MustReadThroughConnection(main);
+    if (!m_readThroughMain && readsInWindows(main)) {
+        std::vector<TFieldDef> defs = openWindows();
+        prepareWriting(defs);
+        return defs;
+    }
     if (!m_readThroughMain)
         m_reader = TReadConnection::Acquire(main);
     execQuery(m_readThroughMain ? main : m_reader.database());
-    std::vector<TFieldDef> defs = fieldDefs();
+    std::vector<TFieldDef> defs = fieldDefs(m_query->record());
     prepareWriting(defs);
     return defs;
 }
@@ -217,9 +222,8 @@ QVariant TSqlDataSet::boundParamValue(const QString &name) const
     return QVariant();
 }
 
-std::vector<TDataSet::TFieldDef> TSqlDataSet::fieldDefs() const
+std::vector<TDataSet::TFieldDef> TSqlDataSet::fieldDefs(const QSqlRecord &record) const
 {
-    const QSqlRecord record = m_query->record();
     const QString table = TableName();
     std::vector<TFieldDef> defs;
     for (int i = 0; i < record.count(); ++i) {
@@ -239,6 +243,8 @@ std::vector<TDataSet::TFieldDef> TSqlDataSet::fieldDefs() const
 
 bool TSqlDataSet::FetchRow(Values &values)
 {
+    if (m_windowed)
+        return fetchWindowRow(values);
     if (!m_query->next()) {
         if (m_query->lastError().isValid())
             throw EDatabaseError::fromSqlError(m_query->lastError(), database().driverName(), Name());
@@ -257,6 +263,17 @@ void TSqlDataSet::CloseCursor()
 
 void TSqlDataSet::releaseCursor()
 {
+    if (std::exchange(m_windowed, false) && !m_reader.isNull()) {
+        m_window.clear();
+        bool ended = false;
+        {
+            QSqlQuery end(m_reader.database());
+            ended = end.exec(QStringLiteral("COMMIT"));
+        }
+        m_reader.Release(ended);
+        return;
+    }
+    m_window.clear();
     if (m_query) {
         m_query->finish();
         m_query.reset();

@@ -6,9 +6,12 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
+#include <optional>
 
 // A dataset over an SQL text with :NAME parameters, always bound, never pasted in.
 // Parameters not given a value take the value of the master source's field of the same
@@ -16,10 +19,14 @@
 //
 // Rows are read forward only, in chunks, through a read connection of their own (see
 // ReadConnections.h), so a large result costs little until it is scrolled through and
-// never stands in the way of writes. A text ending in ORDER BY plain columns of its own
-// select list can also be read by position (SqlDataSetPositions.cpp): Locate asks the
-// database where its row lies and reads the rows around it; with an index on the order
-// (the schema's list orders) that costs a few milliseconds however far down it is.
+// never stands in the way of writes. On PostgreSQL a text of one table ordered by plain
+// columns and its identity is read in windows instead, each a statement of its own with
+// LIMIT read to its end: the server plans a bare statement for all its rows, sorting
+// them before sending the first, and one left half read costs its connection
+// (SqlDataSetPositions.cpp). A text ending in ORDER BY plain columns of its own select
+// list can also be read by position (SqlDataSetPositions.cpp): Locate asks the database
+// where its row lies and reads the rows around it; with an index on the order (the
+// schema's list orders) that costs a few milliseconds however far down it is.
 //
 // A dataset opened with RequestLive set writes to its TableName (taken from the first
 // FROM of its SQL when not set) through INSERT, UPDATE and DELETE statements. Only the
@@ -79,19 +86,31 @@ private:
         QString order;
         bool valid() const { return !orderColumns.isEmpty(); }
     };
+    // The text's own order, whether or not its columns are selected; orderedSql() only
+    // when they are, as comparisons by position need.
+    TOrderedSql orderedText() const;
     TOrderedSql orderedSql() const;
+    bool readsInWindows(QSqlDatabase db) const;
+    std::vector<TFieldDef> openWindows();
+    bool fetchWindowRow(Values &values);
+    // committed: through a read connection even inside a transaction that has written, as
+    // a window continuing the list's read must (it must not see rows the list never had).
+    std::vector<Values> readRowsAt(int position, int count, bool committed = false) const;
+    std::optional<std::vector<Values>> readRowsFromBoundary(int position, int count, bool committed) const;
     QString seekCondition(
         const TField &field, const QVariant &value, TLocateOptions options, int index, QVariantMap &bindings) const;
     bool isSortKey(const TField &field) const;
     QString sortKeyPrefixCondition(const TField &field, const QString &prefix, int index, QVariantMap &bindings) const;
     // Runs a statement of this dataset's parameters (and extra ones) on a read connection;
-    // the rows' first columns values each.
-    std::vector<Values> readRows(const QString &sql, const QVariantMap &extra, int columns) const;
+    // the rows' first columns values each (every column when columns < 0, the result's
+    // columns then described in *record).
+    std::vector<Values> readRows(const QString &sql, const QVariantMap &extra, int columns,
+        QSqlRecord *record = nullptr, bool committed = false) const;
 
     QSqlDatabase database() const;
     QVariant boundParamValue(const QString &name) const;
     void execQuery(QSqlDatabase db);
-    std::vector<TFieldDef> fieldDefs() const;
+    std::vector<TFieldDef> fieldDefs(const QSqlRecord &record) const;
     void prepareWriting(const std::vector<TFieldDef> &defs);
     void releaseCursor();
 
@@ -113,6 +132,13 @@ private:
     bool m_atEnd = false;
     QSet<QString> m_tableColumns;
     QStringList m_keyColumns;
+    // Reading in windows: the rows read and not yet handed out, the place of the next
+    // window and its size (each twice the last, so a list read to its end skips each row
+    // about once); no next window once one came back short.
+    bool m_windowed = false;
+    std::deque<Values> m_window;
+    int m_windowPosition = 0;
+    int m_windowSize = 0;
     TReadConnection m_reader; // declared before the query: outlives it
     std::unique_ptr<QSqlQuery> m_query;
 };

@@ -2,8 +2,16 @@
 // database, and rows are read around it, so that a long list need not be read from the
 // top. Positions hold while the rows do not move in the database; screens read their
 // lists again after every post and delete.
+//
+// On PostgreSQL a list of one table in a total order is read in windows from its open on.
+// Sent bare, its statement is planned for every row: the server sorts the whole table
+// (or reads it all by index) before the first row arrives, ~200 ms for 20,000 customers,
+// and the driver then streams the rest whether wanted or not. A window lets it plan for
+// the rows asked (the list order's index, a few ms), and a window read to its end leaves
+// its read connection free for the next; a half-read stream would have to be closed.
 #include "data/SqlDataSet.h"
 
+#include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
 #include "data/Schema.h"
@@ -24,9 +32,29 @@ bool IsAscii(const QString &text)
 
 const QString SeekAlias = QStringLiteral("PLD_POSITIONED");
 
+// The first window: the first page and the chunk Locate reads before asking for a place.
+constexpr int FirstWindow = 100;
+// From this far down, rows are read from the key of the row at the place (found in the
+// order's index) rather than past every row before it, which OFFSET reads whole.
+constexpr int FarDown = 1000;
+
+// Binds the values of an order tuple as :PLD_T0..; false when one is NULL (it compares
+// as nothing).
+bool BindTuple(const std::vector<QVariant> &tuple, QStringList &places, QVariantMap &bindings)
+{
+    for (size_t i = 0; i < tuple.size(); ++i) {
+        if (tuple[i].isNull())
+            return false;
+        const QString name = QStringLiteral("PLD_T%1").arg(i);
+        places << QLatin1Char(':') + name;
+        bindings.insert(name, tuple[i]);
+    }
+    return true;
+}
+
 } // namespace
 
-TSqlDataSet::TOrderedSql TSqlDataSet::orderedSql() const
+TSqlDataSet::TOrderedSql TSqlDataSet::orderedText() const
 {
     static const QRegularExpression orderBy(
         QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
@@ -44,17 +72,76 @@ TSqlDataSet::TOrderedSql TSqlDataSet::orderedSql() const
     if (!plainOrder.match(order).hasMatch())
         return result;
     QStringList columns;
-    for (const QString &item : order.split(QLatin1Char(','))) {
-        const QString column = item.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
-        // The outer statement sees only the columns the text selects.
-        if (!FindField(column) || FindField(column)->Calculated())
-            return result;
-        columns << column;
-    }
+    for (const QString &item : order.split(QLatin1Char(',')))
+        columns << item.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
     result.core = m_sql.left(at);
     result.order = QStringLiteral(" ORDER BY ") + columns.join(QStringLiteral(", "));
     result.orderColumns = columns;
     return result;
+}
+
+TSqlDataSet::TOrderedSql TSqlDataSet::orderedSql() const
+{
+    const TOrderedSql ordered = orderedText();
+    // The outer statement sees only the columns the text selects.
+    for (const QString &column : ordered.orderColumns) {
+        if (!FindField(column) || FindField(column)->Calculated())
+            return {};
+    }
+    return ordered;
+}
+
+// Windows read one after another meet end to end only when the order is total: rows
+// that tie may come in another order in each statement. It is when the text reads one
+// table and orders by its identity too (the schema's list orders do).
+bool TSqlDataSet::readsInWindows(QSqlDatabase db) const
+{
+    static const QRegularExpression oneTable(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(\\bWHERE\\b.*)?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (DialectOf(db) != Dialect::PostgreSQL)
+        return false;
+    const TOrderedSql ordered = orderedText();
+    const QRegularExpressionMatch from = oneTable.match(ordered.core);
+    if (!ordered.valid() || !from.hasMatch() || from.captured(1).toUpper() != TableName())
+        return false;
+    const QStringList identity = IdentityColumns(TableName());
+    return !identity.isEmpty() && std::all_of(identity.cbegin(), identity.cend(), [&](const QString &column) {
+        return ordered.orderColumns.contains(column.toUpper());
+    });
+}
+
+std::vector<TDataSet::TFieldDef> TSqlDataSet::openWindows()
+{
+    // The windows read one snapshot, as one statement would: the rows the list has are
+    // the rows it goes on from, whatever is written meanwhile. Ending the transaction at
+    // close keeps the connection for the next list.
+    m_reader = TReadConnection::Acquire(database());
+    m_windowed = true;
+    ExecSql(m_reader.database(), QStringLiteral("START TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+    QSqlRecord record;
+    const std::vector<Values> rows
+        = readRows(m_sql + QStringLiteral(" LIMIT %1").arg(FirstWindow), {}, -1, &record, true);
+    m_window.assign(rows.begin(), rows.end());
+    m_windowPosition = int(rows.size());
+    m_windowSize = int(rows.size()) < FirstWindow ? 0 : 2 * FirstWindow;
+    return fieldDefs(record);
+}
+
+bool TSqlDataSet::fetchWindowRow(Values &values)
+{
+    if (m_window.empty() && m_windowSize > 0) {
+        const std::vector<Values> rows = readRowsAt(m_windowPosition, m_windowSize, true);
+        m_window.assign(rows.begin(), rows.end());
+        m_windowPosition += int(rows.size());
+        m_windowSize = int(rows.size()) < m_windowSize ? 0 : 2 * m_windowSize;
+    }
+    if (m_window.empty()) {
+        m_atEnd = true;
+        return false;
+    }
+    values = std::move(m_window.front());
+    m_window.pop_front();
+    return true;
 }
 
 // The condition a row must meet to match one locate value, as KeyMatcher compares it;
@@ -138,12 +225,8 @@ int TSqlDataSet::SeekPosition(const QList<TField *> &fields, const QVariantList 
         // so the count can only fall short, never overshoot.
         QStringList places;
         QVariantMap tuple;
-        for (int i = 0; i < ordered.orderColumns.size(); ++i) {
-            if (first.front()[size_t(i)].isNull())
-                return -2;
-            places << QStringLiteral(":PLD_T%1").arg(i);
-            tuple.insert(QStringLiteral("PLD_T%1").arg(i), first.front()[size_t(i)]);
-        }
+        if (!BindTuple(first.front(), places, tuple))
+            return -2;
         const std::vector<Values> count = readRows(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" WHERE (")
                 + columns + QStringLiteral(") < (") + places.join(QStringLiteral(", ")) + QStringLiteral(")"),
             tuple, 1);
@@ -159,18 +242,68 @@ bool TSqlDataSet::FetchRowsAt(int position, int count, std::vector<Values> &rows
 {
     if (!orderedSql().valid() || count <= 0)
         return false;
-    rows = readRows(m_sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(position), {}, DataFieldCount());
+    rows = readRowsAt(position, count);
     return true;
 }
 
-std::vector<TDataSet::Values> TSqlDataSet::readRows(const QString &sql, const QVariantMap &extra, int columns) const
+std::vector<TDataSet::Values> TSqlDataSet::readRowsAt(int position, int count, bool committed) const
+{
+    if (position >= FarDown && DialectOf(database()) == Dialect::PostgreSQL) {
+        if (std::optional<std::vector<Values>> rows = readRowsFromBoundary(position, count, committed))
+            return *rows;
+    }
+    return readRows(m_sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(position), {}, DataFieldCount(),
+        nullptr, committed);
+}
+
+// The row at the place gives the boundary tuple, read from the order's index alone; rows
+// before it are those sorting lower plus the ties at its start, which the read skips.
+// Only for orders of the table's identity and sort keys, which the database keeps from
+// being NULL: a row holding a NULL compares as nothing and would be missed.
+std::optional<std::vector<TDataSet::Values>> TSqlDataSet::readRowsFromBoundary(
+    int position, int count, bool committed) const
+{
+    const TOrderedSql ordered = orderedSql();
+    const TableDef *table = FindTable(TableName());
+    if (!ordered.valid() || !table)
+        return std::nullopt;
+    for (const QString &column : ordered.orderColumns) {
+        if (!table->isIdentityColumn(column) && !table->isSortKey(column))
+            return std::nullopt;
+    }
+    const QString from = QStringLiteral(" FROM (") + ordered.core + QStringLiteral(") ") + SeekAlias;
+    const QString columns = ordered.orderColumns.join(QStringLiteral(", "));
+    const std::vector<Values> boundary = readRows(
+        QStringLiteral("SELECT ") + columns + from + ordered.order + QStringLiteral(" LIMIT 1 OFFSET %1").arg(position),
+        {}, int(ordered.orderColumns.size()), nullptr, committed);
+    if (boundary.empty())
+        return std::vector<Values>();
+    QStringList places;
+    QVariantMap tuple;
+    if (!BindTuple(boundary.front(), places, tuple))
+        return std::nullopt;
+    const QString tupleText = QStringLiteral("(") + places.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const std::vector<Values> before = readRows(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" WHERE (")
+            + columns + QStringLiteral(") < ") + tupleText,
+        tuple, 1, nullptr, committed);
+    const qlonglong ties = position - (before.empty() ? 0 : before.front().front().toLongLong());
+    if (before.empty() || ties < 0)
+        return std::nullopt;
+    return readRows(QStringLiteral("SELECT *") + from + QStringLiteral(" WHERE (") + columns + QStringLiteral(") >= ")
+            + tupleText + ordered.order + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(ties),
+        tuple, DataFieldCount(), nullptr, committed);
+}
+
+std::vector<TDataSet::Values> TSqlDataSet::readRows(
+    const QString &sql, const QVariantMap &extra, int columns, QSqlRecord *record, bool committed) const
 {
     // Inside a transaction that has written, only the connection itself sees its rows.
     const QSqlDatabase main = database();
     TReadConnection reader;
-    if (!MustReadThroughConnection(main))
+    const bool ownSnapshot = committed && m_windowed && !m_reader.isNull();
+    if (!ownSnapshot && (committed || !MustReadThroughConnection(main)))
         reader = TReadConnection::Acquire(main);
-    QSqlDatabase db = reader.isNull() ? main : reader.database();
+    QSqlDatabase db = ownSnapshot ? m_reader.database() : reader.isNull() ? main : reader.database();
     std::vector<Values> rows;
     {
         const TSqlWithParameters parsed = ParseSqlParameters(sql);
@@ -182,6 +315,10 @@ std::vector<TDataSet::Values> TSqlDataSet::readRows(const QString &sql, const QV
             query.bindValue(i, ToDatabase(extra.contains(name) ? extra.value(name) : boundParamValue(name)));
         }
         ok = ok && query.exec();
+        if (ok && columns < 0) {
+            *record = query.record();
+            columns = int(record->count());
+        }
         while (ok && query.next()) {
             Values values(static_cast<size_t>(columns));
             for (int i = 0; i < columns; ++i)

@@ -122,6 +122,10 @@ private slots:
     void unreadRowsAreNeitherEditedNorDeleted();
     void aReadErrorWhileScrollingIsReportedOnce();
     void aDeleteShowsEvenWhenTheNextReadFails();
+    void aListReadToItsEndHasEveryRowOnce_data();
+    void aListReadToItsEndHasEveryRowOnce();
+    void farDownAmongTiesTheRowsAreInPlace();
+    void aListLeftHalfReadKeepsItsReadConnection();
 
 private:
     std::unique_ptr<TSqlDataSet> positionedFarDown(int target);
@@ -388,6 +392,74 @@ void TestDataSetPositions::aDeleteShowsEvenWhenTheNextReadFails()
     QCOMPARE(afterDelete, 0);
     QVERIFY(giveTableBack());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = ?"), {deleted}), 0);
+}
+
+// Read from the top to the end, one row after another: on PostgreSQL in windows, the later
+// ones from the key at their start. A total order gives the rows as one statement does;
+// an order with ties at least gives every row once.
+void TestDataSetPositions::aListReadToItsEndHasEveryRowOnce_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<bool>("total");
+    QTest::newRow("by name, then number") << ByName << true;
+    QTest::newRow("by number") << QStringLiteral("CUSTOMER_KEY") << true;
+    QTest::newRow("by a nullable column, then number") << QStringLiteral("CUSTOMER_P_CITY, CUSTOMER_KEY") << true;
+    QTest::newRow("by first name: ties") << QStringLiteral("CUSTOMER_FIRST_NAME_KEY") << false;
+}
+
+void TestDataSetPositions::aListReadToItsEndHasEveryRowOnce()
+{
+    QFETCH(QString, order);
+    QFETCH(bool, total);
+    // Two rows in three have a city: the rest sort after them, holding a NULL.
+    QVERIFY(run(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_P_CITY = 'City' || (CUSTOMER_KEY % 7) "
+                               "WHERE CUSTOMER_KEY % 3 <> 0")));
+    QList<qlonglong> expected = keysInOrder(order);
+    auto ds = customers(false, order);
+    ds->Open();
+    QList<qlonglong> read;
+    for (; !ds->Eof(); ds->Next())
+        read << ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger();
+    QCOMPARE(read.size(), Customers);
+    if (!total) {
+        std::sort(read.begin(), read.end());
+        std::sort(expected.begin(), expected.end());
+    }
+    QCOMPARE(read, expected);
+}
+
+// Rows read far down by position in an order with long runs of equal values (300 of each
+// first name): the run the window starts in is counted, not skipped or read twice.
+void TestDataSetPositions::farDownAmongTiesTheRowsAreInPlace()
+{
+    const QString order = QStringLiteral("CUSTOMER_FIRST_NAME_KEY");
+    QStringList expected;
+    for (const QVariantList &row :
+        test_sql::Rows(QStringLiteral("SELECT CUSTOMER_FIRST_NAME_KEY FROM CUSTOMER ORDER BY ") + order))
+        expected << row.first().toString();
+    auto ds = customers(false, order);
+    ds->Open();
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_FIRST_NAME_KEY"), QStringLiteral("First7")));
+    QCOMPARE(ds->RecNo() - 1, int(expected.indexOf(QStringLiteral("First7"))));
+    const TField &firstName = ds->FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY"));
+    for (int row = ds->RecNo() - 1 - 20; row < ds->RecNo() - 1 + 20; ++row)
+        QCOMPARE(ds->valueAt(row, firstName).toString(), expected.at(row));
+}
+
+// Closing a long list after its first page must not cost the connection it was read
+// through: the next open reads through the same one.
+void TestDataSetPositions::aListLeftHalfReadKeepsItsReadConnection()
+{
+    auto ds = customers(false, ByName);
+    ds->Open();
+    ds->Close();
+    const QStringList connections = QSqlDatabase::connectionNames();
+    for (int open = 0; open < 3; ++open) {
+        ds->Open();
+        QVERIFY(ds->canFetchMore());
+        ds->Close();
+    }
+    QCOMPARE(QSqlDatabase::connectionNames(), connections);
 }
 
 QTEST_MAIN(TestDataSetPositions)
