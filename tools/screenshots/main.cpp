@@ -252,21 +252,23 @@ void acquireScreen(const QString &folder)
     QApplication::setActiveWindow(&screen);
     screen.SelectPage(TForm_SuppliesAcquire::DetailPage);
     save(screen, folder + QStringLiteral("/supplies-acquire.png"));
-    // A customer with four projects, every outstanding amount applied.
-    void customerPaymentScreen(const QString &file)
-    {
-        TForm_Customer customer;
-        customer.show();
-        const QVariant key = firstValue(QStringLiteral(
-            "SELECT CUSTOMER_KEY FROM PROJECT GROUP BY CUSTOMER_KEY HAVING COUNT(*) = 4 "
-            "ORDER BY SUM(CASE WHEN PROJECT_BALANCE_OUTSTANDING > 0 THEN 1 ELSE 0 END) DESC, CUSTOMER_KEY"));
-        DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"), key);
-        TForm_CustomerPayment screen(&customer);
-        screen.show();
-        settle(200);
-        screen.Button_ApplyAll->click();
-        save(screen, file);
-    }
+}
+
+// A customer with four projects, every outstanding amount applied.
+void customerPaymentScreen(const QString &file)
+{
+    TForm_Customer customer;
+    customer.show();
+    const QVariant key = firstValue(
+        QStringLiteral("SELECT CUSTOMER_KEY FROM PROJECT GROUP BY CUSTOMER_KEY HAVING COUNT(*) = 4 "
+                       "ORDER BY SUM(CASE WHEN PROJECT_BALANCE_OUTSTANDING > 0 THEN 1 ELSE 0 END) DESC, CUSTOMER_KEY"));
+    DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"), key);
+    TForm_CustomerPayment screen(&customer);
+    screen.show();
+    settle(200);
+    screen.Button_ApplyAll->click();
+    save(screen, file);
+}
 
 } // namespace
 
