@@ -177,6 +177,7 @@ std::vector<TDataSet::TFieldDef> TSqlDataSet::OpenCursor()
     if (!main.isOpen())
         Fail(QStringLiteral("The database is not connected."));
     m_atEnd = false;
+    m_anchor = {};
     m_readThroughMain = MustReadThroughConnection(main);
     if (!m_readThroughMain && readsInWindows(main)) {
         std::vector<TFieldDef> defs = openWindows();
@@ -308,6 +309,7 @@ void TSqlDataSet::prepareWriting(const std::vector<TFieldDef> &defs)
 
 void TSqlDataSet::WriteInsert(const Values &values)
 {
+    m_anchor = {};
     QStringList columns;
     QVariantList bindings;
     for (int i = 0; i < DataFieldCount(); ++i) {
@@ -333,6 +335,7 @@ void TSqlDataSet::WriteInsert(const Values &values)
 // to the same column refuses the write.
 void TSqlDataSet::WriteUpdate(const Values &original, const Values &values)
 {
+    m_anchor = {};
     const QSqlDatabase db = database();
     QStringList assignments;
     QVariantList bindings;
@@ -369,6 +372,7 @@ void TSqlDataSet::WriteUnit(const std::function<void()> &write)
 // changed since is not deleted unseen.
 void TSqlDataSet::WriteDelete(const Values &original)
 {
+    m_anchor = {};
     QVariantList bindings;
     QStringList conditions {keyCondition(original, bindings)};
     for (int i = 0; i < DataFieldCount(); ++i) {

@@ -97,6 +97,8 @@ private:
     // a window continuing the list's read must (it must not see rows the list never had).
     std::vector<Values> readRowsAt(int position, int count, bool committed = false) const;
     std::optional<std::vector<Values>> readRowsFromBoundary(int position, int count, bool committed) const;
+    bool ordersByKey() const;
+    std::optional<std::vector<Values>> readRowsNearAnchor(int position, int count) const;
     QString seekCondition(
         const TField &field, const QVariant &value, TLocateOptions options, int index, QVariantMap &bindings) const;
     bool isSortKey(const TField &field) const;
@@ -139,6 +141,15 @@ private:
     std::deque<Values> m_window;
     int m_windowPosition = 0;
     int m_windowSize = 0;
+    // The row the last seek found, by its order tuple and its place: the rows around it
+    // are read from that key instead of looking the place up again. Dropped at every open
+    // and write, which may move rows.
+    struct TAnchor
+    {
+        std::vector<QVariant> tuple;
+        int position = -1;
+    };
+    TAnchor m_anchor;
     TReadConnection m_reader; // declared before the query: outlives it
     std::unique_ptr<QSqlQuery> m_query;
 };

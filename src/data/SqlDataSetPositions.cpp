@@ -67,13 +67,15 @@ TSqlDataSet::TOrderedSql TSqlDataSet::orderedText() const
         at = it.next().capturedStart();
     if (at < 0)
         return result;
-    const QString order = m_sql.mid(at).section(
-        QRegularExpression(QStringLiteral("\\bBY\\b"), QRegularExpression::CaseInsensitiveOption), 1);
+    // Static: asked on every seek and read by position, and compiling them costs more.
+    static const QRegularExpression by(QStringLiteral("\\bBY\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QString order = m_sql.mid(at).section(by, 1);
     if (!plainOrder.match(order).hasMatch())
         return result;
     QStringList columns;
     for (const QString &item : order.split(QLatin1Char(',')))
-        columns << item.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).toUpper();
+        columns << item.trimmed().section(spaces, 0, 0).toUpper();
     result.core = m_sql.left(at);
     result.order = QStringLiteral(" ORDER BY ") + columns.join(QStringLiteral(", "));
     result.orderColumns = columns;
@@ -221,6 +223,9 @@ int TSqlDataSet::SeekPosition(const QList<TField *> &fields, const QVariantList 
                 bindings, int(ordered.orderColumns.size()));
         if (first.empty())
             return -1;
+        // Typing on in a box mostly finds the same row again: its place is known.
+        if (m_anchor.position >= 0 && m_anchor.tuple == first.front())
+            return m_anchor.position;
         // Rows sorting before the first match come before it; a NULL compares as nothing,
         // so the count can only fall short, never overshoot.
         QStringList places;
@@ -230,7 +235,11 @@ int TSqlDataSet::SeekPosition(const QList<TField *> &fields, const QVariantList 
         const std::vector<Values> count = readRows(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" WHERE (")
                 + columns + QStringLiteral(") < (") + places.join(QStringLiteral(", ")) + QStringLiteral(")"),
             tuple, 1);
-        return count.empty() ? -2 : count.front().front().toInt();
+        if (count.empty())
+            return -2;
+        const int position = count.front().front().toInt();
+        m_anchor = ordersByKey() ? TAnchor {first.front(), position} : TAnchor {};
+        return position;
     } catch (const EDatabaseError &e) {
         // The rows are read from the top instead, which is slow on a long list: say why.
         AddLine(QStringLiteral("*** ERROR *** ") + exceptionMessage(e));
@@ -248,6 +257,11 @@ bool TSqlDataSet::FetchRowsAt(int position, int count, std::vector<Values> &rows
 
 std::vector<TDataSet::Values> TSqlDataSet::readRowsAt(int position, int count, bool committed) const
 {
+    // A window goes on in the list's own snapshot; the anchor was placed in the latest.
+    if (!committed && DialectOf(database()) == Dialect::PostgreSQL) {
+        if (std::optional<std::vector<Values>> rows = readRowsNearAnchor(position, count))
+            return *rows;
+    }
     if (position >= FarDown && DialectOf(database()) == Dialect::PostgreSQL) {
         if (std::optional<std::vector<Values>> rows = readRowsFromBoundary(position, count, committed))
             return *rows;
@@ -294,6 +308,52 @@ std::optional<std::vector<TDataSet::Values>> TSqlDataSet::readRowsFromBoundary(
         tuple, DataFieldCount(), nullptr, committed);
 }
 
+// A total order of the table's own columns that are never NULL: every row has its own
+// tuple, and each compares with every other, so rows can be counted from any of them.
+bool TSqlDataSet::ordersByKey() const
+{
+    const TableDef *table = FindTable(TableName());
+    const TOrderedSql ordered = orderedSql();
+    if (!table || !ordered.valid() || !readsInWindows(database()))
+        return false;
+    return std::all_of(ordered.orderColumns.cbegin(), ordered.orderColumns.cend(),
+        [&](const QString &column) { return table->isIdentityColumn(column) || table->isSortKey(column); });
+}
+
+// The rows at the places asked, read from the anchor's key in one statement: those before
+// it backwards down the order's index, those from it forwards, so no index entries are
+// skipped beyond the distance between the place asked and the anchor.
+std::optional<std::vector<TDataSet::Values>> TSqlDataSet::readRowsNearAnchor(int position, int count) const
+{
+    const int anchor = m_anchor.position;
+    const int end = position + count;
+    if (anchor < 0 || position > anchor + FarDown || end < anchor - FarDown || !ordersByKey())
+        return std::nullopt;
+    QStringList places;
+    QVariantMap tuple;
+    if (!BindTuple(m_anchor.tuple, places, tuple))
+        return std::nullopt;
+    const TOrderedSql ordered = orderedSql();
+    const QString from = QStringLiteral(" FROM (") + ordered.core + QStringLiteral(") ") + SeekAlias;
+    const QString where = QStringLiteral(" WHERE (") + ordered.orderColumns.join(QStringLiteral(", "))
+        + QStringLiteral(") %1 (") + places.join(QStringLiteral(", ")) + QStringLiteral(")");
+    QStringList parts;
+    if (position < anchor) {
+        const int last = std::min(end, anchor);
+        parts << QStringLiteral("(SELECT *") + from + where.arg(QLatin1Char('<')) + QStringLiteral(" ORDER BY ")
+                + ordered.orderColumns.join(QStringLiteral(" DESC, ")) + QStringLiteral(" DESC")
+                + QStringLiteral(" LIMIT %1 OFFSET %2)").arg(last - position).arg(anchor - last);
+    }
+    if (end > anchor) {
+        const int first = std::max(position, anchor);
+        parts << QStringLiteral("(SELECT *") + from + where.arg(QStringLiteral(">=")) + ordered.order
+                + QStringLiteral(" LIMIT %1 OFFSET %2)").arg(end - first).arg(first - anchor);
+    }
+    return readRows(QStringLiteral("SELECT * FROM (") + parts.join(QStringLiteral(" UNION ALL "))
+            + QStringLiteral(") PLD_NEAR") + ordered.order,
+        tuple, DataFieldCount());
+}
+
 std::vector<TDataSet::Values> TSqlDataSet::readRows(
     const QString &sql, const QVariantMap &extra, int columns, QSqlRecord *record, bool committed) const
 {
@@ -309,12 +369,18 @@ std::vector<TDataSet::Values> TSqlDataSet::readRows(
         const TSqlWithParameters parsed = ParseSqlParameters(sql);
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        bool ok = query.prepare(parsed.sql);
-        for (int i = 0; ok && i < parsed.names.size(); ++i) {
-            const QString &name = parsed.names.at(i);
-            query.bindValue(i, ToDatabase(extra.contains(name) ? extra.value(name) : boundParamValue(name)));
+        bool ok = true;
+        if (parsed.names.isEmpty()) {
+            // Nothing to bind: sent at once, without the driver's prepare and release trips.
+            ok = query.exec(parsed.sql);
+        } else {
+            ok = query.prepare(parsed.sql);
+            for (int i = 0; ok && i < parsed.names.size(); ++i) {
+                const QString &name = parsed.names.at(i);
+                query.bindValue(i, ToDatabase(extra.contains(name) ? extra.value(name) : boundParamValue(name)));
+            }
+            ok = ok && query.exec();
         }
-        ok = ok && query.exec();
         if (ok && columns < 0) {
             *record = query.record();
             columns = int(record->count());

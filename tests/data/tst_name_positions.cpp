@@ -92,6 +92,7 @@ private slots:
     void aRowFarDownByPositionIsTheOneReadFromTheTop_data();
     void aRowFarDownByPositionIsTheOneReadFromTheTop();
     void aNumberFarDownIsFoundInTheNameOrder();
+    void everyRowAroundAFoundRowIsTheListsOwn();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -176,6 +177,28 @@ void TestNamePositions::aNumberFarDownIsFoundInTheNameOrder()
     QVERIFY2(list->fetchedRowCount() < Customers, "read to the end instead of by position");
     QCOMPARE(keyAt(*list, target - 300), m_keys.at(target - 300));
     QCOMPARE(keyAt(*list, target + 1), m_keys.at(target + 1));
+}
+
+// The rows on both sides of a row found far down, read from its key, near it and as far
+// as a scroll reaches, each in its place; a row beyond them from the top again.
+void TestNamePositions::everyRowAroundAFoundRowIsTheListsOwn()
+{
+    auto list = makeQuery(QStringLiteral("wwQuery_CUSTOMER"), ListSql, false);
+    list->Open();
+    const int target = Customers / 2 + 17;
+    QVERIFY(list->Locate(QStringLiteral("CUSTOMER_KEY"), m_keys.at(target)));
+    QCOMPARE(list->RecNo() - 1, target);
+    while (list->fetchedRowCount() <= target + 1200 && list->canFetchMore())
+        list->fetchMore();
+    for (int row = target + 1200; row >= target - 1200; --row)
+        QCOMPARE(keyAt(*list, row), m_keys.at(row));
+    QCOMPARE(keyAt(*list, 3), m_keys.at(3));
+    while (list->canFetchMore())
+        list->fetchMore();
+    QCOMPARE(list->fetchedRowCount(), Customers);
+    QCOMPARE(keyAt(*list, Customers - 1), m_keys.at(Customers - 1));
+    QVERIFY(list->Locate(QStringLiteral("CUSTOMER_KEY"), m_keys.at(target - 40)));
+    QCOMPARE(list->RecNo() - 1, target - 40);
 }
 
 QTEST_MAIN(TestNamePositions)
