@@ -537,6 +537,8 @@ void TestProject::measurePageInTheScreenPricesTheProject()
 {
     SeedCustomer(4, QStringLiteral("Moose"));
     SeedProject(4, 1, Deer, QStringLiteral("Life Size"), QStringLiteral("Alert"));
+    // Priced per inch when its pose was chosen.
+    Run(QStringLiteral("UPDATE PROJECT SET PROJECT_CALCULATION_RATE = 12.5 WHERE PROJECT_KEY = 1"));
     QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_MEASURE"),
         {Deer, QStringLiteral("Life Size"), QStringLiteral("Girth"), 1, QStringLiteral("inch")}));
     auto screen = openScreen(4);

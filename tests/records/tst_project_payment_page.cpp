@@ -8,11 +8,13 @@
 #include "records/ProjectPaymentPage.h"
 #include "reports/ReportCodes.h"
 #include "screens/LocaleValues.h"
+#include "trace/ProgramValues.h"
 #include "trace/ScreenCodes.h"
 
 #include <QDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+
 #include <QtTest>
 
 using namespace test_sql;
@@ -114,6 +116,10 @@ void TestProjectPaymentPage::init()
                                 "0, 315)"),
         {Customer, Project}));
     CurrentScreenCode = ScreenCode_Project;
+    // The customer screen stays open under the project screen: the receipt's address is its customer's.
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CUSTOMER,
+        QStringLiteral("SELECT * FROM CUSTOMER WHERE CUSTOMER_KEY = :CUSTOMER_KEY"),
+        {{QStringLiteral("CUSTOMER_KEY"), Customer}});
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT,
         QStringLiteral("SELECT * FROM PROJECT WHERE CUSTOMER_KEY = :CUSTOMER_KEY ORDER BY CUSTOMER_KEY, PROJECT_KEY"),
         {{QStringLiteral("CUSTOMER_KEY"), Customer}});
@@ -232,6 +238,7 @@ void TestProjectPaymentPage::printPostsAndPrintsTheProjectReceipt()
     QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM PROJECT_PAYMENT")), 1);
     QCOMPARE(CurrentReportCode, int(ReportCode_ProjectReceipt));
     QCOMPARE(m_receipts, 1);
+    QCOMPARE(CustomerAddressLines.value(0), QStringLiteral("Ann Olson"));
 }
 
 QTEST_MAIN(TestProjectPaymentPage)

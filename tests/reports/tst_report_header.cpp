@@ -200,6 +200,8 @@ void TestReportHeader::documentsWithoutBusinessHeaderPrintNoBlock()
 {
     InsertBusiness(BusinessRow());
     for (int code : {8106, 8107, 8120, 8200}) {
+        // The header is the common routines' part; the tag's own body needs a project.
+        m_fixture->reportModule->RegisterReport(code, {});
         const ReportDocument document = m_fixture->Preview(code);
         QCOMPARE(document.pageCount(), 1);
         QVERIFY2(document.PageTexts(1).isEmpty(), qPrintable(document.PageTexts(1).join(u'|')));
