@@ -1,5 +1,6 @@
 #include "data/CustomerPayment.h"
 
+#include "data/BoundQuery.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
@@ -25,19 +26,6 @@ const QString ApplyFlagField = QStringLiteral("ProjectApplyFlag");
 // The apply column starts written this way, as the shop's files always had it.
 const QString NoApplyAmount = QStringLiteral("00000.00");
 
-QSqlQuery Run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
-    return query;
-}
-
 TTextTableDataSet &TextTable()
 {
     return *DataModule_PLD->wwTable_ASCII_CUSTOMER_PAYMENT;
@@ -62,7 +50,7 @@ QDateTime FreePaymentTime(QSqlDatabase &db, int customerKey, int projectKey, QDa
                                        "PROJECT_KEY = ? AND ")
         + HoldsValueCondition(db, QStringLiteral("DATETIME_KEY"), TFieldKind::DateTime, QStringLiteral("?"));
     for (;;) {
-        QSqlQuery taken = Run(db, sql, {customerKey, projectKey, ToDatabase(when)});
+        QSqlQuery taken = RunBound(db, sql, {customerKey, projectKey, ToDatabase(when)});
         if (!taken.next() || taken.value(0).toInt() == 0)
             return when;
         when = when.addSecs(1);
@@ -72,14 +60,14 @@ QDateTime FreePaymentTime(QSqlDatabase &db, int customerKey, int projectKey, QDa
 void ApplyToProject(QSqlDatabase &db, int customerKey, const TPaymentEntry &entry, const TCustomerPaymentLine &line)
 {
     const QDateTime when = FreePaymentTime(db, customerKey, line.projectKey, entry.dateTime);
-    Run(db,
+    RunBound(db,
         QStringLiteral("INSERT INTO PROJECT_PAYMENT (CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, "
                        "EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT) VALUES (?, ?, ?, ?, ?, ?)"),
         {customerKey, line.projectKey, ToDatabase(when), TrimToWidth(entry.description, 40),
             TrimToWidth(entry.method, 10), line.applyAmount});
     // The balance comes down by the amount itself: not worked out again, the deposit
     // request and the change date stay as they are.
-    QSqlQuery update = Run(db,
+    QSqlQuery update = RunBound(db,
         QStringLiteral("UPDATE PROJECT SET PROJECT_BALANCE_PAY = COALESCE(PROJECT_BALANCE_PAY, 0) + ?, "
                        "PROJECT_BALANCE_OUTSTANDING = COALESCE(PROJECT_BALANCE_OUTSTANDING, 0) - ? "
                        "WHERE CUSTOMER_KEY = ? AND PROJECT_KEY = ?"),
