@@ -3,25 +3,16 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
+#include "data/SqliteHandle.h"
 #include "trace/Exceptions.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
 
 namespace {
-
-// The SQLite handle under a QSQLITE connection.
-sqlite3 *sqliteHandle(QSqlDatabase db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
 
 EDatabaseError snapshotFailure(const QString &text)
 {
@@ -32,7 +23,7 @@ EDatabaseError snapshotFailure(const QString &text)
 
 void SnapshotSqliteDatabase(QSqlDatabase db, const QString &file)
 {
-    sqlite3 *source = sqliteHandle(db);
+    sqlite3 *source = SqliteHandle(db);
     if (!source)
         throw snapshotFailure(QStringLiteral("no SQLite connection"));
     sqlite3 *target = nullptr;

@@ -2,10 +2,13 @@
 
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
+#include "data/SqliteHandle.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -123,15 +126,19 @@ void CloseReadConnections(const QString &mainConnectionName)
 
 bool MustReadThroughConnection(QSqlDatabase db)
 {
-    QSqlQuery probe(db);
     if (DialectOf(db) == Dialect::PostgreSQL) {
+        QSqlQuery probe(db);
         return probe.exec(QStringLiteral("SELECT txid_current_if_assigned() IS NOT NULL")) && probe.next()
             && probe.value(0).toBool();
     }
     const QString file = db.databaseName();
     if (file.isEmpty() || file == QLatin1String(":memory:") || file.contains(QLatin1String("mode=memory")))
         return true;
+    // Asked on every list opened: the handle answers without a statement.
+    if (sqlite3 *handle = SqliteHandle(db))
+        return sqlite3_get_autocommit(handle) == 0;
     // SQLite refuses BEGIN inside a transaction; outside one the probe costs two no-ops.
+    QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("BEGIN")))
         return true;
     probe.exec(QStringLiteral("COMMIT"));

@@ -88,6 +88,12 @@ TextTableField ParseField(const QString &line, int number, int offset, const QSt
     return field;
 }
 
+bool FileHolds(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
 } // namespace
 
 TextTableSchema &TextTableSchema::add(const QString &fieldName, TextTableField::Type type,
@@ -159,12 +165,16 @@ void TextTableSchema::save(const QString &schPath) const
     WriteTextTableFile(schPath, schText());
 }
 
+// The user-field tables are written again on every scroll, mostly with what they hold:
+// a file that already holds the text is left alone (a safe write costs a sync).
 void WriteTextTableFile(const QString &path, const QString &text)
 {
+    const QByteArray bytes = text.toUtf8();
+    if (FileHolds(path, bytes))
+        return;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw EPelidor(CannotWriteFileMessage(QStringLiteral("create"), path, file.errorString()));
-    const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size() || !file.commit())
         throw EPelidor(CannotWriteFileMessage(QStringLiteral("write"), path, file.errorString()));
 }

@@ -177,7 +177,7 @@ void TForm_Project::buildPages(QBoxLayout *area)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->addTab(buildMainPage(), PageCaptions.at(0));
     for (size_t i = 0; i < ListPages.size(); ++i) {
-        m_detailPages.at(i) = CreateProjectDetailPage(ListPages.at(i), PageControl1);
+        m_detailPages.at(i) = CreateDeferredProjectDetailPage(ListPages.at(i), PageControl1);
         PageControl1->addTab(m_detailPages.at(i), PageCaptions.at(int(ListPages.at(i))));
     }
     MigratoryPage = new TMigratoryPage(PageControl1);

@@ -33,3 +33,7 @@ public:
 // The page for one list kind (not Main or Migratory, which the screen builds itself); a
 // bare page for a list that is not built yet.
 TProjectDetailPage *CreateProjectDetailPage(TProjectPage page, QWidget *parent);
+
+// The same page, built the first time it is entered: the screen opens without building
+// lists nobody may look at. Until then it has nothing pending and nothing to print.
+TProjectDetailPage *CreateDeferredProjectDetailPage(TProjectPage page, QWidget *parent);
