@@ -2,6 +2,7 @@
 
 #include "data/DataSource.h"
 #include "platform/DBDatePickerPopup.h"
+#include "platform/DrawnIcons.h"
 #include "trace/Exceptions.h"
 
 #include <QAction>
@@ -14,7 +15,7 @@
 
 namespace {
 
-QIcon dropDownIcon(const QWidget *widget)
+QIcon drawDropDownIcon(const QWidget *widget)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -26,6 +27,19 @@ QIcon dropDownIcon(const QWidget *widget)
     return QIcon(pixmap);
 }
 
+QIcon dropDownIcon(const QWidget *widget)
+{
+    return DrawnIcon(QStringLiteral("picker ") + widget->style()->name() + QLatin1Char(' ')
+            + QString::number(widget->palette().color(QPalette::ButtonText).rgba()),
+        [widget] { return drawDropDownIcon(widget); });
+}
+
+const QRegularExpression &DateCharacters()
+{
+    static const QRegularExpression characters(QStringLiteral("[0-9/.\\- :AaPpMm]*"));
+    return characters;
+}
+
 } // namespace
 
 DBDateTimePicker::DBDateTimePicker(QWidget *parent)
@@ -33,7 +47,7 @@ DBDateTimePicker::DBDateTimePicker(QWidget *parent)
 {
     m_link = new BoundFieldLink(
         this, {[this] { showValue(); }, [this] { writeValue(); }, [this](bool readOnly) { setReadOnly(readOnly); }});
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9/.\\- :AaPpMm]*")), this));
+    setValidator(new QRegularExpressionValidator(DateCharacters(), this));
     QAction *drop = addAction(dropDownIcon(this), QLineEdit::TrailingPosition);
     drop->setToolTip(tr("Calendar"));
     connect(drop, &QAction::triggered, this, &DBDateTimePicker::ShowPopup);
@@ -94,7 +108,8 @@ void DBDateTimePicker::showValue()
     const TField *field = m_link->Field();
     const QDateTime value = field ? field->AsDateTime() : QDateTime();
     m_shownText = value.isValid() ? textOf(value) : QString();
-    setText(m_shownText);
+    if (text() != m_shownText)
+        setText(m_shownText);
 }
 
 void DBDateTimePicker::writeValue()

@@ -2,6 +2,7 @@
 
 #include "data/DataSource.h"
 #include "data/Dialogs.h"
+#include "platform/DrawnIcons.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -100,10 +101,13 @@ QIcon glyphIcon(TNavigateBtn button, const QColor &ink)
 
 QIcon buttonIcon(TNavigateBtn button, const QPalette &palette)
 {
-    QIcon icon = glyphIcon(button, palette.color(QPalette::Active, QPalette::ButtonText));
-    const QIcon greyed = glyphIcon(button, palette.color(QPalette::Disabled, QPalette::ButtonText));
-    icon.addPixmap(greyed.pixmap(GlyphSize, GlyphSize), QIcon::Disabled);
-    return icon;
+    const QColor ink = palette.color(QPalette::Active, QPalette::ButtonText);
+    const QColor grey = palette.color(QPalette::Disabled, QPalette::ButtonText);
+    return DrawnIcon(QStringLiteral("navigator %1 %2 %3").arg(int(button)).arg(ink.rgba()).arg(grey.rgba()), [&] {
+        QIcon icon = glyphIcon(button, ink);
+        icon.addPixmap(glyphIcon(button, grey).pixmap(GlyphSize, GlyphSize), QIcon::Disabled);
+        return icon;
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/DataGridHeaders.h"
 
 #include "platform/DataGridModel.h"
+#include "platform/DrawnIcons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -108,5 +109,6 @@ void TGridIndicatorHeader::paintSection(QPainter *painter, const QRect &rect, in
 
 QList<QIcon> DefaultTitleImages()
 {
-    return {arrowIcon(QColor(40, 40, 40)), arrowIcon(Qt::white)};
+    return {DrawnIcon(QStringLiteral("title arrow dark"), [] { return arrowIcon(QColor(40, 40, 40)); }),
+        DrawnIcon(QStringLiteral("title arrow light"), [] { return arrowIcon(Qt::white); })};
 }
