@@ -95,7 +95,7 @@ void OpenCustomer(int customer)
     DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"), customer);
 }
 
-double ScreenOpenMs()
+double ScreenOpenMs(QSize *shownSize)
 {
     QElapsedTimer timer;
     timer.start();
@@ -104,7 +104,9 @@ double ScreenOpenMs()
     QApplication::processEvents();
     screen->wwDBGrid_Project->repaint();
     screen->wwDBGrid_ASCII_PROJECT_USER->repaint();
-    return ElapsedMs(timer);
+    const double ms = ElapsedMs(timer);
+    *shownSize = screen->size();
+    return ms;
 }
 
 QTableView *ModelView(QWidget *parent, const QString &sql, const QVariantList &values)
@@ -118,8 +120,9 @@ QTableView *ModelView(QWidget *parent, const QString &sql, const QVariantList &v
     return view;
 }
 
-// The same rows read bare and shown in plain widgets.
-double PlainOpenMs(int customer)
+// The same rows read bare and shown in plain widgets, in a window of the screen's size
+// (painting is paid by the pixel).
+double PlainOpenMs(int customer, QSize size)
 {
     QElapsedTimer timer;
     timer.start();
@@ -151,6 +154,7 @@ double PlainOpenMs(int customer)
         {customer, projectKey});
     layout->addWidget(list);
     layout->addWidget(userFields);
+    window.resize(size);
     window.show();
     QApplication::processEvents();
     list->repaint();
@@ -166,8 +170,9 @@ double ProjectScreenOpenRatio(double *screenMs)
     OpenCustomer(customer);
     QList<double> program, floor;
     for (int run = 0; run < Runs; ++run) {
-        program << ScreenOpenMs();
-        floor << PlainOpenMs(customer);
+        QSize shown;
+        program << ScreenOpenMs(&shown);
+        floor << PlainOpenMs(customer, shown);
     }
     DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CUSTOMER);
     *screenMs = Median(program);
