@@ -90,9 +90,17 @@ void TDataSet::Open()
         m_events.BeforeOpen(*this);
     openCursorAndFields();
     setState(dsBrowse);
+    // The after-open handlers dress the fields: the controls are shown the rows once, dressed.
+    DisableControls();
     DataEvent(TDataEvent::DataSetChange);
-    if (m_events.AfterOpen)
-        m_events.AfterOpen(*this);
+    try {
+        if (m_events.AfterOpen)
+            m_events.AfterOpen(*this);
+    } catch (...) {
+        EnableControls();
+        throw;
+    }
+    EnableControls();
     if (Active() && !IsEmpty() && m_events.AfterScroll)
         m_events.AfterScroll(*this);
 }
@@ -1077,7 +1085,7 @@ void TDataSet::EnableControls()
 {
     if (m_disableCount == 0 || --m_disableCount > 0 || !m_missedEvents)
         return;
-    const bool stateChanged = m_missedStateChange;
+    const bool stateChanged = m_missedStateChange && m_state != m_disableState;
     m_missedEvents = m_missedStateChange = false;
     if (stateChanged)
         DataEvent(TDataEvent::UpdateState);

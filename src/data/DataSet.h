@@ -166,8 +166,13 @@ public:
     void SetMasterSource(TDataSource *source);
 
     // Nesting; while disabled the data sources hear nothing and details do not follow.
-    // The last EnableControls tells them once that everything may have changed.
-    void DisableControls() { ++m_disableCount; }
+    // The last EnableControls tells them once that everything may have changed, and of a
+    // state change only when the state is not the one it was when they were disabled.
+    void DisableControls()
+    {
+        if (m_disableCount++ == 0)
+            m_disableState = m_state;
+    }
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
 
@@ -316,6 +321,7 @@ private:
     int m_disableCount = 0;
     bool m_missedEvents = false;
     bool m_missedStateChange = false;
+    TDataSetState m_disableState = dsInactive;
     QList<QPointer<TDataSource>> m_sources;
     QPointer<TDataSource> m_masterSource;
 };

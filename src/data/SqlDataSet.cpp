@@ -133,8 +133,9 @@ void TSqlDataSet::SetSQL(const QString &sql)
 {
     Close();
     m_sql = sql;
+    m_parsedSql = ParseSqlParameters(sql);
     m_paramOrder.clear();
-    for (const QString &name : ParseSqlParameters(sql).names) {
+    for (const QString &name : std::as_const(m_parsedSql.names)) {
         if (!m_paramOrder.contains(name))
             m_paramOrder << name;
     }
@@ -194,7 +195,7 @@ std::vector<TDataSet::TFieldDef> TSqlDataSet::OpenCursor()
 
 void TSqlDataSet::execQuery(QSqlDatabase db)
 {
-    const TSqlWithParameters parsed = ParseSqlParameters(m_sql);
+    const TSqlWithParameters &parsed = m_parsedSql;
     m_query = std::make_unique<QSqlQuery>(db);
     m_query->setForwardOnly(true);
     bool ok = m_query->prepare(parsed.sql);

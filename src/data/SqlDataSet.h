@@ -2,6 +2,7 @@
 
 #include "data/DataSet.h"
 #include "data/ReadConnections.h"
+#include "data/SqlParameters.h"
 
 #include <QHash>
 #include <QSet>
@@ -121,6 +122,7 @@ private:
     void execWrite(const QString &sql, const QVariantList &bindings, bool oneRow) const;
 
     QString m_sql;
+    TSqlWithParameters m_parsedSql; // parsed once per statement, not per open
     QStringList m_paramOrder;
     QHash<QString, QVariant> m_paramValues;
     QString m_connectionName;

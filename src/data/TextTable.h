@@ -55,6 +55,8 @@ struct TextTableSchema
     QString formatLine(const QVariantList &row) const;
     QVariantList parseLine(const QString &line, const QString &fileName, int lineNumber) const;
     QList<QVariantList> readRows(const QString &txtPath) const;
+    // The file's text for the rows, each line ending in CRLF.
+    QString rowsText(const QList<QVariantList> &rows) const;
     // Replaces the file only once every line is written, so a failure keeps the old one.
     void writeRows(const QString &txtPath, const QList<QVariantList> &rows) const;
 
@@ -63,6 +65,9 @@ struct TextTableSchema
 };
 
 // Writes the text through a temporary file renamed over the target; raises EPelidor.
+// A file already holding the text is left alone.
 void WriteTextTableFile(const QString &path, const QString &text);
+// Whether the file holds exactly the text.
+bool TextTableFileHolds(const QString &path, const QString &text);
 // The whole file as text; raises EPelidor when it cannot be read.
 QString ReadTextTableFile(const QString &path);

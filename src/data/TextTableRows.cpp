@@ -180,10 +180,15 @@ QList<QVariantList> TextTableSchema::readRows(const QString &txtPath) const
     return rows;
 }
 
-void TextTableSchema::writeRows(const QString &txtPath, const QList<QVariantList> &rows) const
+QString TextTableSchema::rowsText(const QList<QVariantList> &rows) const
 {
     QString text;
     for (const QVariantList &row : rows)
         text += formatLine(row) + LineEnd;
-    WriteTextTableFile(txtPath, text);
+    return text;
+}
+
+void TextTableSchema::writeRows(const QString &txtPath, const QList<QVariantList> &rows) const
+{
+    WriteTextTableFile(txtPath, rowsText(rows));
 }

@@ -88,12 +88,6 @@ TextTableField ParseField(const QString &line, int number, int offset, const QSt
     return field;
 }
 
-bool FileHolds(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
-}
-
 } // namespace
 
 TextTableSchema &TextTableSchema::add(const QString &fieldName, TextTableField::Type type,
@@ -165,13 +159,20 @@ void TextTableSchema::save(const QString &schPath) const
     WriteTextTableFile(schPath, schText());
 }
 
+bool TextTableFileHolds(const QString &path, const QString &text)
+{
+    const QByteArray bytes = text.toUtf8();
+    QFile file(path);
+    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
 // The user-field tables are written again on every scroll, mostly with what they hold:
 // a file that already holds the text is left alone (a safe write costs a sync).
 void WriteTextTableFile(const QString &path, const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    if (FileHolds(path, bytes))
+    if (TextTableFileHolds(path, text))
         return;
+    const QByteArray bytes = text.toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw EPelidor(CannotWriteFileMessage(QStringLiteral("create"), path, file.errorString()));

@@ -209,23 +209,43 @@ QList<TUserFieldTable::Line> TUserFieldTable::definitionLines(const QList<Line> 
 
 void TUserFieldTable::writeDataFile(const QList<Line> &lines)
 {
-    textTable().Close();
     QList<QVariantList> rows;
     for (const Line &line : lines)
         rows.append({line.name, line.value});
+    const QString text = textSchema(Layout()).rowsText(rows);
+    if (tableShows(text, lines)) {
+        textTable().First();
+        return;
+    }
+    textTable().Close();
     const QString dataFile = ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable);
-    textSchema(Layout()).writeRows(dataFile, rows);
+    WriteTextTableFile(dataFile, text);
     WriteTextTableFile(ProgramDataPath + Layout().rollBackFile, ReadTextTableFile(dataFile));
     reopenTextTable();
-    const QList<Line> readBack = textLines();
-    bool same = readBack.size() == lines.size();
-    for (qsizetype i = 0; same && i < lines.size(); ++i)
-        same = readBack.at(i).name == AsInFile(lines.at(i).name, UserFieldNameWidth)
-            && readBack.at(i).value == AsInFile(lines.at(i).value, Layout().valueWidth);
-    if (!same)
+    if (!holdsLines(lines))
         throw EPelidor(QStringLiteral("The file \"%1\" does not hold the %2 user fields written to it.")
                            .arg(dataFile)
                            .arg(lines.size()));
+}
+
+// Scrolling back and forth reads the same values again: a table that is open on files
+// holding them already shows them, and is left open.
+bool TUserFieldTable::tableShows(const QString &text, const QList<Line> &lines) const
+{
+    const TTextTableDataSet &table = textTable();
+    return table.Active() && table.State() == dsBrowse && table.Folder() == ProgramDataPath
+        && TextTableFileHolds(ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable), text)
+        && TextTableFileHolds(ProgramDataPath + Layout().rollBackFile, text) && holdsLines(lines);
+}
+
+bool TUserFieldTable::holdsLines(const QList<Line> &lines) const
+{
+    const QList<Line> shown = textLines();
+    bool same = shown.size() == lines.size();
+    for (qsizetype i = 0; same && i < lines.size(); ++i)
+        same = shown.at(i).name == AsInFile(lines.at(i).name, UserFieldNameWidth)
+            && shown.at(i).value == AsInFile(lines.at(i).value, Layout().valueWidth);
+    return same;
 }
 
 void TUserFieldTable::reopenTextTable()

@@ -103,6 +103,8 @@ private:
     QVariantList ownerKeys() const;
     void regenerate(const QList<Line> &stored, const QList<Line> &lines);
     void writeDataFile(const QList<Line> &lines);
+    bool tableShows(const QString &text, const QList<Line> &lines) const;
+    bool holdsLines(const QList<Line> &lines) const;
     void reopenTextTable();
     const ReadState &checkedReadState() const;
     void writeChangedLines(const ReadState &read, const QList<Line> &lines);

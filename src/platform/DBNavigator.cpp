@@ -191,9 +191,17 @@ void DBNavigator::SetDataSource(TDataSource *source)
 void DBNavigator::SetVisibleButtons(TButtonSet buttons)
 {
     m_visible = buttons;
-    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it)
-        it.value()->setVisible(buttons.testFlag(it.key()));
-    adjustSize();
+    // Called after every post: the navigator is laid out again only when a button comes or goes.
+    bool changed = false;
+    for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
+        const bool shown = buttons.testFlag(it.key());
+        if (it.value()->isHidden() != shown)
+            continue;
+        it.value()->setVisible(shown);
+        changed = true;
+    }
+    if (changed)
+        adjustSize();
 }
 
 TDataSet *DBNavigator::dataSet() const

@@ -154,15 +154,28 @@ void TestDataSetMaster::disabledControlsHoldBackNotificationsAndDetails()
     QCOMPARE(detailOpens, 1);
     QCOMPARE(projectKeys(*m_detail), Keys({30}));
 
-    // State changes while disabled are told once afterwards.
+    // A re-read while disabled ends in the state it started in: the rows are told, the
+    // state is not.
     m_master->DisableControls();
     m_master->Close();
     m_master->Open();
     QCOMPARE(states.count(), 0);
     QCOMPARE(projectKeys(*m_detail), Keys({30}));
     m_master->EnableControls();
-    QCOMPARE(states.count(), 1);
+    QCOMPARE(states.count(), 0);
+    QCOMPARE(resets.count(), 2);
     QCOMPARE(projectKeys(*m_detail), Keys({10, 11}));
+
+    // A state that differs from the one at disabling is told once afterwards.
+    m_master->DisableControls();
+    m_master->Close();
+    m_master->Open();
+    m_master->Close();
+    QCOMPARE(states.count(), 0);
+    m_master->EnableControls();
+    QCOMPARE(states.count(), 1);
+    m_master->Open();
+    QCOMPARE(states.count(), 2);
 
     // Nothing happened, nothing is told.
     const int before = resets.count();

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString crlfLines(const QStringList &lines)
@@ -92,6 +94,7 @@ private Q_SLOTS:
     void missingFilesAndFoldersRaise();
     void lineEndsAndEmptyFiles();
     void fieldsAreFoundByNameInAnyCase();
+    void sameTextLeavesTheFileAlone();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -412,6 +415,28 @@ void TestTextTables::fieldsAreFoundByNameInAnyCase()
     QCOMPARE(schema.indexOf("projectapplyamt"), 3);
     QCOMPARE(schema.indexOf("ProjectKey"), 0);
     QCOMPARE(schema.indexOf("Missing"), -1);
+}
+
+// The same text is not written again (the file keeps its inode); other text replaces it.
+void TestTextTables::sameTextLeavesTheFileAlone()
+{
+    const QString file = path("T.TXT");
+    const auto inode = [&] {
+        struct stat info {};
+        return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? qint64(info.st_ino) : qint64(-1);
+    };
+    WriteTextTableFile(file, QStringLiteral("one\r\n"));
+    const qint64 first = inode();
+    QVERIFY(first >= 0);
+    QVERIFY(TextTableFileHolds(file, QStringLiteral("one\r\n")));
+    WriteTextTableFile(file, QStringLiteral("one\r\n"));
+    QCOMPARE(inode(), first);
+
+    WriteTextTableFile(file, QStringLiteral("two\r\n"));
+    QVERIFY(inode() != first);
+    QCOMPARE(readFile(file), QByteArray("two\r\n"));
+    QVERIFY(!TextTableFileHolds(file, QStringLiteral("one\r\n")));
+    QVERIFY(!TextTableFileHolds(path("MISSING.TXT"), QString()));
 }
 
 QTEST_GUILESS_MAIN(TestTextTables)

@@ -63,6 +63,7 @@ private slots:
     void switchOffOrOwnerEditingWritesNothing();
     void definitionsMustBeOpen();
     void rollBackReturnsToTheLastRegeneration();
+    void sameValuesKeepTheTableOpenNewValuesAreShown();
     void newProjectShowsEveryDefinitionBlank();
 
 private:
@@ -181,6 +182,46 @@ void TestUserFieldTable::rollBackReturnsToTheLastRegeneration()
     QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), regenerated);
     QVERIFY(text.Active());
     QCOMPARE(text.Fields(1)->AsString(), QStringLiteral("Dana"));
+}
+
+// A scroll back to the same record regenerates the same lines: the open table stays as
+// it is. A value changed in the database, or typed into the table, is never kept by that.
+void TestUserFieldTable::sameValuesKeepTheTableOpenNewValuesAreShown()
+{
+    QVERIFY(OpenVendor());
+    TUserFieldTable &table = VendorUserTable();
+    table.GenerateTextScheme();
+    table.SetEnabled(true);
+    table.GenerateTextData();
+    TDataSet &text = *DataModule_PLD->wwTable_ASCII_VENDOR_USER;
+    int opens = 0;
+    DataModule_PLD->Rules(text).AfterOpen = [&](TDataSet &) { ++opens; };
+    text.Next();
+
+    table.GenerateTextData();
+    QCOMPARE(opens, 0);
+    QVERIFY(text.Active());
+    QCOMPARE(text.RecNo(), 1);
+
+    QVERIFY(run(QStringLiteral("UPDATE VENDOR_USER SET VENDOR_USER_VALUE_KEY = 'Lee' WHERE VENDOR_KEY = 5")));
+    TDataSet &values = *DataModule_PLD->wwQuery_VENDOR_USER;
+    values.Close();
+    values.Open();
+    table.GenerateTextData();
+    QCOMPARE(opens, 1);
+    QCOMPARE(text.Fields(1)->AsString(), QStringLiteral("Lee"));
+    const QByteArray expected = Line(QStringLiteral("Sales Rep"), QStringLiteral("Lee"), 30)
+        + Line(QStringLiteral("Account Number"), QString(), 30);
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), expected);
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERROLLBACKTABLE.TXT")), expected);
+
+    text.Edit();
+    text.Fields(1)->SetAsString(QStringLiteral("Robin"));
+    text.Post();
+    table.GenerateTextData();
+    QCOMPARE(opens, 2);
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), expected);
+    QCOMPARE(text.Fields(1)->AsString(), QStringLiteral("Lee"));
 }
 
 void TestUserFieldTable::newProjectShowsEveryDefinitionBlank()
