@@ -1,5 +1,7 @@
 #include "data/DataSource.h"
 
+#include <utility>
+
 TDataSource::TDataSource(QObject *parent) : QObject(parent) {}
 
 TDataSource::TDataSource(TDataSet *dataSet, QObject *parent) : QObject(parent)
@@ -55,11 +57,21 @@ void TDataSource::dataEvent(TDataEvent event, TField *field, int first, int last
     case TDataEvent::RecordChange:
         notifyDataChange(nullptr);
         break;
-    case TDataEvent::DataSetChange:
+    case TDataEvent::DataSetChange: {
         refreshDetails();
         emit dataSetChanged();
-        notifyDataChange(nullptr);
+        const bool nested = std::exchange(m_repeatingDataSetChange, true);
+        try {
+            emit dataChanged(nullptr);
+        } catch (...) {
+            m_repeatingDataSetChange = nested;
+            throw;
+        }
+        m_repeatingDataSetChange = nested;
+        if (OnDataChange)
+            OnDataChange(*this, nullptr);
         break;
+    }
     case TDataEvent::DataSetScroll:
         refreshDetails();
         notifyDataChange(nullptr);

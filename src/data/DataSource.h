@@ -34,6 +34,10 @@ public:
     // Before a post: write what the user typed into the fields.
     std::function<void(TDataSource &)> OnUpdateData;
 
+    // True while dataChanged(nullptr) follows dataSetChanged for the same change: a
+    // control that showed the row on the one need not show it again on the other.
+    bool RepeatingDataSetChange() const { return m_repeatingDataSetChange; }
+
 signals:
     void stateChanged();
     void dataChanged(TField *field);
@@ -53,4 +57,5 @@ private:
 
     QPointer<TDataSet> m_dataSet;
     QList<QPointer<TDataSet>> m_details;
+    bool m_repeatingDataSetChange = false;
 };

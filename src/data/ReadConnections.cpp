@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int MaxIdleConnections = 3;
+constexpr int MaxKeptStatements = 32;
 
 struct Pool
 {
@@ -27,8 +28,24 @@ QHash<QString, Pool> &pools()
     return all;
 }
 
+// The statements prepared on each read connection, by text; the oldest goes first.
+struct KeptStatements
+{
+    QHash<QString, std::shared_ptr<QSqlQuery>> bySql;
+    QStringList order;
+};
+
+// Never destroyed: a statement must not outlive its driver, and at exit the drivers go
+// first (closing a connection finalizes its statements).
+QHash<QString, KeptStatements> &keptStatements()
+{
+    static auto *all = new QHash<QString, KeptStatements>;
+    return *all;
+}
+
 void closeConnection(const QString &name)
 {
+    keptStatements().remove(name); // before the connection they were prepared on
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         db.close();
@@ -99,6 +116,32 @@ TReadConnection TReadConnection::Acquire(const QSqlDatabase &main)
 QSqlDatabase TReadConnection::database() const
 {
     return QSqlDatabase::database(m_name, false);
+}
+
+std::shared_ptr<QSqlQuery> TReadConnection::PreparedStatement(const QString &sql, bool *ok) const
+{
+    KeptStatements &kept = keptStatements()[m_name];
+    if (const auto found = kept.bySql.constFind(sql); found != kept.bySql.constEnd()) {
+        *ok = true;
+        return *found;
+    }
+    auto query = std::make_shared<QSqlQuery>(database());
+    query->setForwardOnly(true);
+    *ok = query->prepare(sql);
+    if (!*ok)
+        return query;
+    if (kept.order.size() >= MaxKeptStatements)
+        kept.bySql.remove(kept.order.takeFirst());
+    kept.bySql.insert(sql, query);
+    kept.order << sql;
+    return query;
+}
+
+void TReadConnection::DropStatement(const QString &sql) const
+{
+    KeptStatements &kept = keptStatements()[m_name];
+    kept.bySql.remove(sql);
+    kept.order.removeAll(sql);
 }
 
 void TReadConnection::Release(bool reusable)

@@ -3,6 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+
+class QSqlQuery;
+
 // A connection of its own that a dataset reads through while it fetches rows on demand.
 // On SQLite an unfinished read on the program's connection pins that connection to the
 // snapshot the read began with: it no longer sees what other connections write, and its
@@ -24,6 +28,14 @@ public:
     static TReadConnection Acquire(const QSqlDatabase &main);
     bool isNull() const { return m_name.isEmpty(); }
     QSqlDatabase database() const;
+    // A forward-only statement of this text prepared on this connection. A statement
+    // prepared by an earlier read stays with the connection while it is pooled, so a list
+    // read again is not parsed again; it goes when the connection closes. *ok is false
+    // when the text cannot be prepared (the query then holds the error). The caller
+    // finishes the statement and lets it go before releasing the connection.
+    std::shared_ptr<QSqlQuery> PreparedStatement(const QString &sql, bool *ok) const;
+    // A kept statement that failed is prepared afresh next time.
+    void DropStatement(const QString &sql) const;
     // Hands the connection back: kept for another read when reusable (no statement is
     // left running on it), closed otherwise. Every query on it must be gone by now.
     void Release(bool reusable);

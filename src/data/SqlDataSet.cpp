@@ -196,9 +196,15 @@ std::vector<TDataSet::TFieldDef> TSqlDataSet::OpenCursor()
 void TSqlDataSet::execQuery(QSqlDatabase db)
 {
     const TSqlWithParameters &parsed = m_parsedSql;
-    m_query = std::make_unique<QSqlQuery>(db);
-    m_query->setForwardOnly(true);
-    bool ok = m_query->prepare(parsed.sql);
+    bool ok = false;
+    const bool kept = !m_reader.isNull() && m_reader.database().connectionName() == db.connectionName();
+    if (kept) {
+        m_query = m_reader.PreparedStatement(parsed.sql, &ok);
+    } else {
+        m_query = std::make_shared<QSqlQuery>(db);
+        m_query->setForwardOnly(true);
+        ok = m_query->prepare(parsed.sql);
+    }
     if (ok) {
         for (int i = 0; i < parsed.names.size(); ++i)
             m_query->bindValue(i, ToDatabase(boundParamValue(parsed.names.at(i))));
@@ -206,6 +212,8 @@ void TSqlDataSet::execQuery(QSqlDatabase db)
     }
     if (!ok) {
         const QSqlError error = m_query->lastError();
+        if (kept)
+            m_reader.DropStatement(parsed.sql);
         releaseCursor();
         throw EDatabaseError::fromSqlError(error, db.driverName(), Name());
     }

@@ -153,7 +153,7 @@ private:
     };
     TAnchor m_anchor;
     TReadConnection m_reader; // declared before the query: outlives it
-    std::unique_ptr<QSqlQuery> m_query;
+    std::shared_ptr<QSqlQuery> m_query; // may be kept by the read connection
 };
 
 // The connection is about to close: closes its open SQL datasets (with their events)

@@ -367,14 +367,22 @@ std::vector<TDataSet::Values> TSqlDataSet::readRows(
     std::vector<Values> rows;
     {
         const TSqlWithParameters parsed = ParseSqlParameters(sql);
-        QSqlQuery query(db);
-        query.setForwardOnly(true);
+        // A row read again after every post: its statement is kept with the read connection.
+        const bool kept = !parsed.names.isEmpty() && !reader.isNull();
         bool ok = true;
+        std::shared_ptr<QSqlQuery> statement;
+        if (kept) {
+            statement = reader.PreparedStatement(parsed.sql, &ok);
+        } else {
+            statement = std::make_shared<QSqlQuery>(db);
+            statement->setForwardOnly(true);
+        }
+        QSqlQuery &query = *statement;
         if (parsed.names.isEmpty()) {
             // Nothing to bind: sent at once, without the driver's prepare and release trips.
             ok = query.exec(parsed.sql);
         } else {
-            ok = query.prepare(parsed.sql);
+            ok = ok && (kept || query.prepare(parsed.sql));
             for (int i = 0; ok && i < parsed.names.size(); ++i) {
                 const QString &name = parsed.names.at(i);
                 query.bindValue(i, ToDatabase(extra.contains(name) ? extra.value(name) : boundParamValue(name)));
@@ -391,8 +399,13 @@ std::vector<TDataSet::Values> TSqlDataSet::readRows(
                 values[size_t(i)] = query.value(i);
             rows.push_back(std::move(values));
         }
-        if (!ok || query.lastError().isValid())
-            throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), Name());
+        if (!ok || query.lastError().isValid()) {
+            const QSqlError error = query.lastError();
+            if (kept)
+                reader.DropStatement(parsed.sql);
+            throw EDatabaseError::fromSqlError(error, db.driverName(), Name());
+        }
+        query.finish();
     }
     if (!reader.isNull())
         reader.Release(true);

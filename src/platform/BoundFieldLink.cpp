@@ -156,6 +156,8 @@ void BoundFieldLink::onDataChanged(TField *field)
 {
     if (m_startingEdit)
         return;
+    if (!field && m_source && m_source->RepeatingDataSetChange())
+        return; // shown on dataSetChanged a moment ago
     if (field == nullptr || field == Field())
         Reset();
 }

@@ -46,6 +46,7 @@ private slots:
     void readsInsideATransactionSeeItsRows();
     void readsFollowAReopenedDatabase();
     void unfinishedReadsDoNotPileUpConnections();
+    void statementsReadAgainGiveTheirCurrentRows();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -240,6 +241,47 @@ void TestDataSetFetch::readsFollowAReopenedDatabase()
     QVERIFY(ds->IsEmpty());
     unfinished->Open();
     QVERIFY(unfinished->IsEmpty());
+}
+
+// A list read again runs the statement its read connection kept from the last read: with
+// other values, beside another list of the same text, after writes, and after a failure.
+void TestDataSetFetch::statementsReadAgainGiveTheirCurrentRows()
+{
+    QVERIFY(seedCustomers(6));
+    const QString sql = QStringLiteral("SELECT * FROM CUSTOMER WHERE CUSTOMER_KEY >= :FROM_KEY ORDER BY CUSTOMER_KEY");
+    auto first = makeQuery(QStringLiteral("wwQuery_CUSTOMER"), sql, false);
+    auto second = makeQuery(QStringLiteral("wwQuery_CUSTOMER"), sql, false);
+    const auto keys = [](TDataSet &dataSet) {
+        QList<qlonglong> found;
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+            found << key(dataSet);
+        return found;
+    };
+    for (int round = 0; round < 3; ++round) {
+        first->SetParamValue(QStringLiteral("FROM_KEY"), 5);
+        second->SetParamValue(QStringLiteral("FROM_KEY"), 2);
+        first->Open();
+        second->Open();
+        QCOMPARE(keys(*first), (QList<qlonglong> {5, 6}));
+        QCOMPARE(keys(*second), (QList<qlonglong> {2, 3, 4, 5, 6}));
+        first->Close();
+        second->Close();
+    }
+    QVERIFY(addCustomer(7, QStringLiteral("Seventh")));
+    QVERIFY(run(QStringLiteral("DELETE FROM CUSTOMER WHERE CUSTOMER_KEY = 6")));
+    first->Open();
+    QCOMPARE(keys(*first), (QList<qlonglong> {5, 7}));
+    first->Close();
+
+    // PostgreSQL refuses text for a number and fails the open (SQLite compares it); either
+    // way the next open is read as usual.
+    first->SetParamValue(QStringLiteral("FROM_KEY"), QStringLiteral("not a number"));
+    const QString refused = thrownMessage([&] { first->Open(); });
+    QCOMPARE(refused.isEmpty(), DialectOf(PldDatabase()) == Dialect::SQLite);
+    first->Close();
+    first->SetParamValue(QStringLiteral("FROM_KEY"), 7);
+    first->Open();
+    QCOMPARE(keys(*first), (QList<qlonglong> {7}));
 }
 
 void TestDataSetFetch::unfinishedReadsDoNotPileUpConnections()
