@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int Runs = 9;
+constexpr int Runs = 25;
 constexpr int Projects = 40;
 constexpr int MainPageEdits = 15;
 
