@@ -7,6 +7,7 @@
 #include "platform/BackupArchive.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 #include "utility/ShopBackup.h"
 
@@ -56,8 +57,8 @@ QString findConversionProgram()
 // An upgrade must never lose data: the shop is backed up and the backup read back first.
 void backUpBeforeConversion()
 {
-    const QString folder = ProgramDataPath + QStringLiteral("backups/")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString folder
+        = ProgramDataPath + QStringLiteral("backups/") + ProgramNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     TUBackPro archive;
     archive.Comment = BackupComment() + QStringLiteral(" before conversion");
     TShopBackup backup(archive);
@@ -185,6 +186,8 @@ void UpgradeConvertedLayout()
     QSqlDatabase db = PldDatabase();
     const int version = DatabaseSchemaVersion(db);
     // Version 0 is left to the conversion program, which backs the shop up first.
-    if (version >= 1 && version < CurrentSchemaVersion)
-        UpgradeSchema(db);
+    if (version >= 1 && version < CurrentSchemaVersion) {
+        const int settled = UpgradeSchema(db);
+        AddLine(QStringLiteral("Amounts settled to cents in %1 rows").arg(settled));
+    }
 }

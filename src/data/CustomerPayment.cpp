@@ -1,10 +1,12 @@
 #include "data/CustomerPayment.h"
+#include "data/Money.h"
 
 #include "data/BoundQuery.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
 #include "data/FieldValue.h"
+#include "data/Money.h"
 #include "data/ProjectPricing.h"
 #include "data/Schema.h"
 #include "data/UnitOfWork.h"
@@ -14,6 +16,8 @@
 #include "trace/ProgramValues.h"
 
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,24 +61,54 @@ QDateTime FreePaymentTime(QSqlDatabase &db, int customerKey, int projectKey, QDa
     }
 }
 
+struct StoredBalance
+{
+    double paid = 0;
+    double outstanding = 0;
+};
+
+// The project's payment total and balance as stored now, under the row's lock.
+StoredBalance LockedBalance(QSqlDatabase &db, int customerKey, int projectKey)
+{
+    LockProjectRow(db, projectKey);
+    QSqlQuery row = RunBound(db,
+        QStringLiteral("SELECT PROJECT_BALANCE_PAY, PROJECT_BALANCE_OUTSTANDING FROM PROJECT "
+                       "WHERE CUSTOMER_KEY = ? AND PROJECT_KEY = ?"),
+        {customerKey, projectKey});
+    if (!row.next())
+        throw EPelidor(QStringLiteral("Project %1 of customer %2 does not exist.").arg(projectKey).arg(customerKey));
+    return {row.value(0).toDouble(), row.value(1).toDouble()};
+}
+
 void ApplyToProject(QSqlDatabase &db, int customerKey, const TPaymentEntry &entry, const TCustomerPaymentLine &line)
 {
+    const StoredBalance stored = LockedBalance(db, customerKey, line.projectKey);
+    // Another workstation moved this balance since the screen read it: the spread was
+    // made against a figure that no longer holds.
+    if (!SameAmount(stored.outstanding, line.outstanding))
+        throw EWriteConflict();
     const QDateTime when = FreePaymentTime(db, customerKey, line.projectKey, entry.dateTime);
+    const double amount = TruncateToCents(line.applyAmount);
     RunBound(db,
         QStringLiteral("INSERT INTO PROJECT_PAYMENT (CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, "
                        "EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT) VALUES (?, ?, ?, ?, ?, ?)"),
         {customerKey, line.projectKey, ToDatabase(when), TrimToWidth(entry.description, 40),
-            TrimToWidth(entry.method, 10), line.applyAmount});
+            TrimToWidth(entry.method, 10), amount});
     // The balance comes down by the amount itself: not worked out again, the deposit
     // request and the change date stay as they are.
-    QSqlQuery update = RunBound(db,
-        QStringLiteral("UPDATE PROJECT SET PROJECT_BALANCE_PAY = COALESCE(PROJECT_BALANCE_PAY, 0) + ?, "
-                       "PROJECT_BALANCE_OUTSTANDING = COALESCE(PROJECT_BALANCE_OUTSTANDING, 0) - ? "
+    RunBound(db,
+        QStringLiteral("UPDATE PROJECT SET PROJECT_BALANCE_PAY = ?, PROJECT_BALANCE_OUTSTANDING = ? "
                        "WHERE CUSTOMER_KEY = ? AND PROJECT_KEY = ?"),
-        {line.applyAmount, line.applyAmount, customerKey, line.projectKey});
-    if (update.numRowsAffected() != 1)
-        throw EPelidor(
-            QStringLiteral("Project %1 of customer %2 does not exist.").arg(line.projectKey).arg(customerKey));
+        {TMoneySum {stored.paid, amount}.value(), TMoneySum {stored.outstanding}.subtract(amount).value(), customerKey,
+            line.projectKey});
+}
+
+// Projects in key order: two spreads over the same projects lock them in the same order.
+QList<TCustomerPaymentLine> InKeyOrder(QList<TCustomerPaymentLine> lines)
+{
+    std::sort(lines.begin(), lines.end(),
+        [](const TCustomerPaymentLine &a, const TCustomerPaymentLine &b) { return a.projectKey < b.projectKey; });
+    return lines;
 }
 
 } // namespace
@@ -82,7 +116,7 @@ void ApplyToProject(QSqlDatabase &db, int customerKey, const TPaymentEntry &entr
 double CustomerPaymentProjectTotal(double baseRate, double taxableItems, double otherItems, double salesTax)
 {
     const double tax = salesTax > 0 ? TruncateToCents((taxableItems + baseRate) * (salesTax / 100)) : 0;
-    return taxableItems + baseRate + tax + otherItems;
+    return TMoneySum {taxableItems, baseRate, tax, otherItems}.value();
 }
 
 TextTableSchema CustomerPaymentSchema()
@@ -107,17 +141,17 @@ void QuickSetLine(TQuickSetMode mode, TCustomerPaymentLine &line, TQuickSetTally
     switch (mode) {
     case TQuickSetMode::ApplyAll:
     case TQuickSetMode::HalfAll:
-        line.applyAmount = mode == TQuickSetMode::ApplyAll ? line.outstanding : TruncateToCents(line.outstanding / 2);
+        line.applyAmount = TruncateToCents(mode == TQuickSetMode::ApplyAll ? line.outstanding : line.outstanding / 2);
         line.applyFlag = 1;
         ++tally.receiptCount;
-        tally.applyTotal += line.applyAmount;
+        tally.applyTotal = TMoneySum {tally.applyTotal, line.applyAmount}.value();
         break;
     case TQuickSetMode::ClearAll:
         line.applyAmount = 0;
         line.applyFlag = 0;
         break;
     case TQuickSetMode::Refresh:
-        tally.applyTotal += line.applyAmount;
+        tally.applyTotal = TMoneySum {tally.applyTotal, line.applyAmount}.value();
         break;
     }
 }
@@ -158,8 +192,8 @@ void TCustomerPaymentTable::GenerateTextData()
             const double outstanding = amount(row, "PROJECT_BALANCE_OUTSTANDING");
             rows.append({projects.valueAt(row, projects.FieldByName(QStringLiteral("PROJECT_KEY"))).toInt(), total,
                 outstanding, NoApplyAmount, QStringLiteral("0")});
-            m_projectTotalSum += total;
-            m_outstandingSum += outstanding;
+            m_projectTotalSum = TMoneySum {m_projectTotalSum, total}.value();
+            m_outstandingSum = TMoneySum {m_outstandingSum, outstanding}.value();
         }
     }
     CustomerPaymentSchema().writeRows(ProgramDataPath + TextTableSchema::txtFileName(TableName), rows);
@@ -212,19 +246,44 @@ QList<TCustomerPaymentLine> TCustomerPaymentTable::Lines() const
     return lines;
 }
 
-TAmountCheck ValidateAmount(double amount, double &applyTotal, const std::function<void()> &focusAmount)
+double ApplyTotalOf(const QList<TCustomerPaymentLine> &lines)
+{
+    TMoneySum total;
+    for (const TCustomerPaymentLine &line : lines)
+        total.add(line.applyAmount);
+    return total.value();
+}
+
+QString CreditLeftMessage(const QList<TCustomerPaymentLine> &lines)
+{
+    QStringList credits;
+    for (const TCustomerPaymentLine &line : lines) {
+        const double left = TMoneySum {line.outstanding}.subtract(line.applyAmount).value();
+        if (left < 0)
+            credits << CreditLeftFormat.arg(line.projectKey).arg(FormatMoney(-left));
+    }
+    if (credits.isEmpty())
+        return {};
+    return CreditQuestionFormat.arg(credits.join(QLatin1Char('\n')));
+}
+
+TAmountCheck ValidateAmount(double amount, const QList<TCustomerPaymentLine> &lines, double &applyTotal,
+    const std::function<void()> &focusAmount)
 {
     PLD_TRACE("TForm_CustomerPayment.ValidateAmount");
     amount = RoundByFormat(QStringLiteral("0.00"), amount);
-    applyTotal = RoundByFormat(QStringLiteral("0.00"), applyTotal);
+    applyTotal = ApplyTotalOf(lines);
     if (amount == 0 && applyTotal == 0)
         return TAmountCheck::Accepted;
-    if (amount != applyTotal) {
+    if (!SameAmount(amount, applyTotal)) {
         if (focusAmount)
             focusAmount();
         ShowWarning(ApplyTotalDiffersMessage);
         return TAmountCheck::Differs;
     }
+    const QString credits = CreditLeftMessage(lines);
+    if (!credits.isEmpty() && !ConfirmYesNo(credits))
+        return TAmountCheck::Declined;
     return ConfirmYesNo(AboutToPostMessage) ? TAmountCheck::Accepted : TAmountCheck::Declined;
 }
 
@@ -234,13 +293,13 @@ TPaymentResult ProcessPayment(
     PLD_TRACE("TForm_CustomerPayment.ProcessPayment");
     TPaymentResult result;
     RunUnitOfWork(db, [&] {
-        for (const TCustomerPaymentLine &line : lines) {
-            if (line.applyAmount == 0)
+        for (const TCustomerPaymentLine &line : InKeyOrder(lines)) {
+            if (CentsOf(line.applyAmount) == 0)
                 continue;
             ApplyToProject(db, customerKey, entry, line);
             ++result.paymentRows;
         }
-        StoreCustomerBalance(db, customerKey);
+        TallyProjectBalanceOutstanding(db, customerKey);
     });
     for (const TCustomerPaymentLine &line : lines) {
         if (line.applyFlag != 0)

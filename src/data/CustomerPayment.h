@@ -94,10 +94,21 @@ inline const QString AboutToPostMessage
 
 enum class TAmountCheck { Accepted, Differs, Declined };
 
-// Both rounded to cents (applyTotal is stored back rounded). Equal zeros pass at once;
-// different amounts focus the amount (focusAmount) and warn; equal amounts pass only when
-// the user answers Yes to the confirmation.
-TAmountCheck ValidateAmount(double amount, double &applyTotal, const std::function<void()> &focusAmount);
+// The sum of the apply amounts of the lines, each cut to cents.
+double ApplyTotalOf(const QList<TCustomerPaymentLine> &lines);
+
+// A payment larger than what a project owes leaves it in credit; the shop may take that,
+// but is asked first, naming each project and its credit. Empty when no line does.
+inline const QString CreditLeftFormat = QStringLiteral("Project %1 is left with a credit of %2.");
+inline const QString CreditQuestionFormat = QStringLiteral("The payment is more than owed:\n%1\n\nKeep the credit?");
+QString CreditLeftMessage(const QList<TCustomerPaymentLine> &lines);
+
+// The amount rounded to cents against the sum of exactly the lines that ProcessPayment
+// will write (applyTotal, stored back). Equal zeros pass at once; different amounts focus
+// the amount (focusAmount) and warn; equal amounts that leave a project in credit ask
+// about the credit first, and pass only when the user answers Yes to the confirmation.
+TAmountCheck ValidateAmount(double amount, const QList<TCustomerPaymentLine> &lines, double &applyTotal,
+    const std::function<void()> &focusAmount);
 
 // The payment as the user described it.
 struct TPaymentEntry
@@ -115,10 +126,13 @@ struct TPaymentResult
 
 // Every line with an apply amount becomes a payment row of its project (of this customer)
 // and comes off that project's balance: PROJECT_BALANCE_PAY goes up and
-// PROJECT_BALANCE_OUTSTANDING down by the amount, nothing else of the project changes.
-// The customer's balance becomes the sum of the project balances. All of it commits in one
-// unit of work or none of it does (the failure is raised). A payment row never takes the
-// date and time of a row its project already has: it moves on by a second until free.
+// PROJECT_BALANCE_OUTSTANDING down by the amount, in whole cents, nothing else of the
+// project changes. The customer's balance becomes the sum of the project balances. All of
+// it commits in one unit of work or none of it does (the failure is raised). Each project
+// is locked while it is written; one whose balance is no longer the one the line shows
+// (another workstation paid meanwhile) refuses the whole payment with EWriteConflict. A
+// payment row never takes the date and time of a row its project already has: it moves
+// on by a second until free.
 TPaymentResult ProcessPayment(
     QSqlDatabase db, int customerKey, const TPaymentEntry &entry, const QList<TCustomerPaymentLine> &lines);
 

@@ -1,4 +1,5 @@
 #include "data/DataModuleProject.h"
+#include "data/Money.h"
 
 #include "data/DatabaseError.h"
 #include "data/ValueRoutines.h"

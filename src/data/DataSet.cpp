@@ -162,6 +162,7 @@ void TDataSet::bindFields(const std::vector<TFieldDef> &defs)
         for (const TFieldDef &def : defs) {
             owned.push_back(std::make_unique<TField>(*this, def.name, def.kind, TFieldCategory::Data));
             owned.back()->m_size = def.size;
+            owned.back()->m_money = def.money;
         }
         for (auto &field : m_owned) {
             if (field->Calculated())
@@ -186,7 +187,8 @@ bool TDataSet::sameDataFields(const std::vector<TFieldDef> &defs) const
         return false;
     for (size_t i = 0; i < defs.size(); ++i) {
         const TField &field = *m_owned[i];
-        if (field.FieldName() != defs[i].name || field.Kind() != defs[i].kind || field.Size() != defs[i].size)
+        if (field.FieldName() != defs[i].name || field.Kind() != defs[i].kind || field.Size() != defs[i].size
+            || field.Money() != defs[i].money)
             return false;
     }
     return true;
@@ -405,6 +407,15 @@ QVariant TDataSet::lookupValue(const TField &field, const Values &buffer)
         keys << buffer[size_t(key->m_slot)];
     return other->Lookup(
         field.LookupKeyFields(), keys.size() == 1 ? keys.first() : QVariant(keys), field.LookupResultField());
+}
+
+QVariant TDataSet::OldValue(const TField &field) const
+{
+    if (m_state == dsInsert || field.Calculated())
+        return QVariant();
+    if (m_state == dsEdit && size_t(field.m_slot) < m_original.size())
+        return m_original[size_t(field.m_slot)];
+    return m_current[size_t(field.m_slot)];
 }
 
 QVariant TDataSet::valueAt(int row, const TField &field)

@@ -184,6 +184,8 @@ public:
     // A field's value in any fetched row; the current row shows what is being typed.
     // Calculated fields of other rows are worked out on the spot (OnCalcFields may throw).
     QVariant valueAt(int row, const TField &field);
+    // The data field's value as read, before the pending edit; NULL while inserting.
+    QVariant OldValue(const TField &field) const;
     QString displayTextAt(int row, const TField &field) { return field.DisplayTextOf(valueAt(row, field)); }
 
     // Rows fetched per chunk.
@@ -200,6 +202,7 @@ protected:
         QString name; // upper case
         TFieldKind kind = TFieldKind::Text;
         int size = 0;
+        bool money = false; // an amount: whole cents, more decimals are cut
     };
 
     // Starts reading rows; returns the columns. Throws on failure.

@@ -1,9 +1,7 @@
 #include "data/DisplayFormat.h"
 
+#include "data/Money.h"
 #include "trace/ProgramValues.h"
-
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -40,15 +38,6 @@ NumberPattern readPattern(const QString &format)
     return pattern;
 }
 
-// Half away from zero at the given decimals; the small nudge keeps 2.675 (stored as
-// 2.67499999...) rounding up as the user reads it.
-double roundAway(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = std::fabs(value) * scale * (1.0 + 4 * std::numeric_limits<double>::epsilon());
-    return std::copysign(std::floor(scaled + 0.5) / scale, value);
-}
-
 QString groupThousands(const QString &digits)
 {
     QString grouped;
@@ -65,8 +54,10 @@ QString groupThousands(const QString &digits)
 QString FormatFloat(const QString &format, double value)
 {
     const NumberPattern pattern = readPattern(format);
-    const double rounded = roundAway(value, pattern.maxDecimals);
-    QString text = QString::number(std::fabs(rounded), 'f', pattern.maxDecimals);
+    QString text = DecimalText(value, pattern.maxDecimals);
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        text.remove(0, 1);
     QString integral = text.section(QLatin1Char('.'), 0, 0);
     QString decimals = text.section(QLatin1Char('.'), 1);
     while (decimals.size() > pattern.minDecimals && decimals.endsWith(QLatin1Char('0')))
@@ -74,6 +65,6 @@ QString FormatFloat(const QString &format, double value)
     if (pattern.thousands)
         integral = groupThousands(integral);
     text = decimals.isEmpty() ? integral : integral + DecimalCharacter + decimals;
-    // A value that rounds to zero has lost its sign (copysign gave -0.0).
-    return rounded < 0 ? QLatin1Char('-') + text : text;
+    // A value that rounds to zero has no sign.
+    return negative ? QLatin1Char('-') + text : text;
 }

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/DatabaseError.h"
 #include "data/DisplayFormat.h"
+#include "data/Money.h"
 
 namespace {
 
@@ -50,12 +51,14 @@ QVariant TField::Value() const
 void TField::SetValue(const QVariant &value)
 {
     bool ok = false;
-    const QVariant converted = ToKind(m_kind, value, &ok);
+    QVariant converted = ToKind(m_kind, value, &ok);
     if (!ok)
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid value for field '%2'.")
-                                 .arg(value.toString(), m_displayLabel),
-                             0, false);
+        throw EDatabaseError(
+            QStringLiteral("'%1' is not a valid value for field '%2'.").arg(value.toString(), m_displayLabel), 0,
+            false);
     checkRange(converted);
+    if (m_money && !converted.isNull())
+        converted = TruncateToCents(converted.toDouble());
     m_dataSet.setFieldValue(*this, converted);
 }
 
@@ -65,10 +68,10 @@ void TField::checkRange(const QVariant &value) const
         return;
     const double number = value.toDouble();
     if (number < m_minValue || number > m_maxValue)
-        throw EDatabaseError(QStringLiteral("Value %1 for field '%2' is out of range (%3 to %4).")
-                                 .arg(rangeNumber(number), m_displayLabel, rangeNumber(m_minValue),
-                                      rangeNumber(m_maxValue)),
-                             0, false);
+        throw EDatabaseError(
+            QStringLiteral("Value %1 for field '%2' is out of range (%3 to %4).")
+                .arg(rangeNumber(number), m_displayLabel, rangeNumber(m_minValue), rangeNumber(m_maxValue)),
+            0, false);
 }
 
 QString TField::TextOf(const QVariant &value) const
@@ -106,9 +109,9 @@ qlonglong TField::AsInteger() const
     bool ok = false;
     const QVariant value = ToKind(TFieldKind::Integer, Value(), &ok);
     if (!ok)
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'.")
-                                 .arg(AsString(), m_displayLabel),
-                             0, false);
+        throw EDatabaseError(
+            QStringLiteral("'%1' is not a valid integer value for field '%2'.").arg(AsString(), m_displayLabel), 0,
+            false);
     return value.toLongLong();
 }
 
@@ -117,9 +120,9 @@ double TField::AsFloat() const
     bool ok = false;
     const QVariant value = ToKind(TFieldKind::Number, Value(), &ok);
     if (!ok)
-        throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value for field '%2'.")
-                                 .arg(AsString(), m_displayLabel),
-                             0, false);
+        throw EDatabaseError(
+            QStringLiteral("'%1' is not a valid floating point value for field '%2'.").arg(AsString(), m_displayLabel),
+            0, false);
     return value.toDouble();
 }
 
@@ -174,8 +177,8 @@ TDataSet *TField::LookupDataSet() const
     return m_lookupDataSet;
 }
 
-void TField::SetLookup(const QString &keyFields, TDataSet *lookupDataSet, const QString &lookupKeyFields,
-                       const QString &lookupResultField)
+void TField::SetLookup(
+    const QString &keyFields, TDataSet *lookupDataSet, const QString &lookupKeyFields, const QString &lookupResultField)
 {
     m_keyFields = keyFields;
     m_lookupDataSet = lookupDataSet;

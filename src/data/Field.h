@@ -11,9 +11,9 @@
 class TDataSet;
 
 enum class TFieldCategory {
-    Data,        // a column of the dataset's rows
-    Calculated,  // filled per row by the dataset's OnCalcFields
-    Lookup,      // a value of another dataset, found by key fields
+    Data, // a column of the dataset's rows
+    Calculated, // filled per row by the dataset's OnCalcFields
+    Lookup, // a value of another dataset, found by key fields
 };
 
 // One field of a dataset: typed access to the value of the current row, and how grids
@@ -38,6 +38,9 @@ public:
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     // Text width in characters from the schema; 0 when not a text of fixed width.
     int Size() const { return m_size; }
+    // An amount of money: a value set here is cut to whole cents, so no more decimals
+    // than the program shows ever reach the database.
+    bool Money() const { return m_money; }
 
     // The value in the current row (or, inside OnCalcFields, in the row being
     // calculated). Writing needs the dataset in edit or insert state; a value the kind
@@ -86,7 +89,7 @@ public:
     const QString &LookupKeyFields() const { return m_lookupKeyFields; }
     const QString &LookupResultField() const { return m_lookupResultField; }
     void SetLookup(const QString &keyFields, TDataSet *lookupDataSet, const QString &lookupKeyFields,
-                   const QString &lookupResultField);
+        const QString &lookupResultField);
 
 private:
     friend class TDataSet;
@@ -99,7 +102,8 @@ private:
     TFieldKind m_kind;
     TFieldCategory m_category;
     int m_size = 0;
-    int m_slot = -1;  // position of the value in the dataset's record buffer
+    bool m_money = false;
+    int m_slot = -1; // position of the value in the dataset's record buffer
 
     bool m_readOnly = false;
     bool m_visible = true;

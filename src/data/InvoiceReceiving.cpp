@@ -4,6 +4,7 @@
 #include "data/UnitOfWork.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 
 #include <QDate>
 #include <QList>
@@ -43,7 +44,7 @@ bool MarkReceived(QSqlDatabase &db, int vendorKey, int invoiceKey)
         QStringLiteral("UPDATE INVOICE SET INVOICE_POOL_APPLIED = 1, INVOICE_MODIFY_DATE = ? "
                        "WHERE VENDOR_KEY = ? AND INVOICE_KEY = ? "
                        "AND (INVOICE_POOL_APPLIED IS NULL OR INVOICE_POOL_APPLIED <> 1)"),
-        {QDate::currentDate(), vendorKey, invoiceKey});
+        {ProgramToday(), vendorKey, invoiceKey});
     return update.numRowsAffected() == 1;
 }
 

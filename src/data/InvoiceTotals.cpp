@@ -2,15 +2,14 @@
 
 #include "data/BoundQuery.h"
 #include "data/DataSet.h"
+#include "data/Money.h"
 #include "data/UnitOfWork.h"
-#include "data/ValueRoutines.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 
 #include <QDate>
 #include <QSqlQuery>
-
-#include <cmath>
 
 namespace {
 
@@ -32,15 +31,6 @@ InvoiceAdjustments StoredAdjustments(QSqlDatabase &db, int vendorKey, int invoic
         throw EPelidor(QStringLiteral("Invoice %1 of vendor %2 does not exist.").arg(invoiceKey).arg(vendorKey));
     return {row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(), row.value(3).toDouble(),
         row.value(4).toDouble()};
-}
-
-// Half to even at the given decimals, on the value's decimal digits: the scaled value is
-// written out first so that 1.005 × 100 counts as the 100.5 it stands for.
-double RoundHalfEven(double value, int decimals)
-{
-    const double scale = std::pow(10.0, decimals);
-    const double scaled = QString::number(value * scale, 'f', 6).toDouble();
-    return std::nearbyint(scaled) / scale;
 }
 
 } // namespace
@@ -82,12 +72,12 @@ double StoreInvoiceTotal(QSqlDatabase db, int vendorKey, int invoiceKey)
         RunBound(db,
             QStringLiteral("UPDATE INVOICE SET INVOICE_TOTAL = ?, INVOICE_MODIFY_DATE = ? "
                            "WHERE VENDOR_KEY = ? AND INVOICE_KEY = ?"),
-            {total, QDate::currentDate(), vendorKey, invoiceKey});
+            {total, ProgramToday(), vendorKey, invoiceKey});
     });
     return total;
 }
 
 double InvoiceLineAmount(double quantity, double price)
 {
-    return RoundHalfEven(RoundHalfEven(quantity * price, 4), 2);
+    return RoundHalfToEven(RoundHalfToEven(quantity * price, 4), 2);
 }

@@ -1,4 +1,5 @@
 #include "data/ProjectMoney.h"
+#include "data/Money.h"
 
 #include "data/ValueRoutines.h"
 #include "trace/ProgramValues.h"

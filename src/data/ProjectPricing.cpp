@@ -3,14 +3,16 @@
 #include "data/BoundQuery.h"
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
+#include "data/Money.h"
+#include "data/Schema.h"
 #include "data/UnitOfWork.h"
 #include "data/ValueRoutines.h"
 #include "trace/DebugModule.h"
+#include "trace/ProgramClock.h"
 
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QtMath>
 
 #include <functional>
 
@@ -31,32 +33,38 @@ bool IsOne(const QVariant &flag)
     return flag.toString().trimmed() == QLatin1String("1");
 }
 
-qint64 Cents(double amount)
-{
-    return qRound64(amount * 100.0);
-}
-
-// Line items flagged taxable (1) and all the others, summed apart.
+// Line items flagged taxable (1) and all the others, summed apart in whole cents.
 std::pair<double, double> LineItemSums(QSqlDatabase &db, int projectKey)
 {
-    double taxable = 0, other = 0;
+    TMoneySum taxable, other;
     QSqlQuery items = RunBound(db,
         QStringLiteral("SELECT PROJECT_LINE_ITEM_RATE, PROJECT_LINE_ITEM_OPTION_TAX FROM PROJECT_LINE_ITEM "
                        "WHERE PROJECT_KEY = ?"),
         {projectKey});
     while (items.next())
-        (IsOne(items.value(1)) ? taxable : other) += items.value(0).toDouble();
-    return {taxable, other};
+        (IsOne(items.value(1)) ? taxable : other).add(items.value(0).toDouble());
+    return {taxable.value(), other.value()};
 }
 
 double PaymentSum(QSqlDatabase &db, int projectKey)
 {
-    double total = 0;
+    TMoneySum total;
     QSqlQuery payments = RunBound(
         db, QStringLiteral("SELECT PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT WHERE PROJECT_KEY = ?"), {projectKey});
     while (payments.next())
-        total += payments.value(0).toDouble();
-    return total;
+        total.add(payments.value(0).toDouble());
+    return total.value();
+}
+
+// Takes the row's write lock before its totals are read (PostgreSQL; SQLite's write
+// transaction already lets one writer in at a time), so two workstations writing one
+// project's totals take turns and both count. NO KEY UPDATE, because a detail row
+// written in the same unit holds a key-share lock on its project and customer.
+void LockRow(QSqlDatabase &db, const QString &table, const QString &keyColumn, int key)
+{
+    if (DialectOf(db) != Dialect::PostgreSQL)
+        return;
+    RunBound(db, QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR NO KEY UPDATE").arg(keyColumn, table), {key});
 }
 
 // The last measured value of the rate measure, 0 when it is not measured (or none).
@@ -120,7 +128,7 @@ using TotalsRule = std::function<bool(QSqlDatabase &, int, ProjectRow &)>;
 bool TakeLineItemTotals(QSqlDatabase &db, int projectKey, ProjectRow &row)
 {
     const auto [taxable, other] = LineItemSums(db, projectKey);
-    if (taxable == row.money.taxableItems && other == row.money.otherItems)
+    if (SameAmount(taxable, row.money.taxableItems) && SameAmount(other, row.money.otherItems))
         return false;
     row.money.taxableItems = taxable;
     row.money.otherItems = other;
@@ -130,7 +138,7 @@ bool TakeLineItemTotals(QSqlDatabase &db, int projectKey, ProjectRow &row)
 bool TakePaymentTotal(QSqlDatabase &db, int projectKey, ProjectRow &row)
 {
     const double paid = PaymentSum(db, projectKey);
-    if (paid == row.money.payments)
+    if (SameAmount(paid, row.money.payments))
         return false;
     row.money.payments = paid;
     return true;
@@ -154,17 +162,20 @@ void WriteProject(QSqlDatabase &db, int projectKey, const ProjectRow &row, const
                        "PROJECT_BALANCE_TAX_LINEITEM = ?, PROJECT_BALANCE_LINEITEM = ?, PROJECT_BALANCE_PAY = ?, "
                        "PROJECT_BALANCE_OUTSTANDING = ?, PROJECT_DEPOSIT_REQUEST = ?, PROJECT_MODIFY_DATE = ? "
                        "WHERE PROJECT_KEY = ?"),
-        {row.money.baseRate, row.distance, row.money.taxableItems, row.money.otherItems, row.money.payments,
-            balance.outstanding, row.noDeposit && row.deposit == 0 ? QVariant() : QVariant(row.deposit),
-            QDate::currentDate(), projectKey});
+        {TruncateToCents(row.money.baseRate), row.distance, TruncateToCents(row.money.taxableItems),
+            TruncateToCents(row.money.otherItems), TruncateToCents(row.money.payments),
+            TruncateToCents(balance.outstanding),
+            row.noDeposit && row.deposit == 0 ? QVariant() : QVariant(row.deposit), ProgramToday(), projectKey});
 }
 
 // Reads the project, lets the rule take its total and, when it changed, stores the row
-// with its new balance and deposit and the customer's balance, all in one unit of work.
+// with its new balance and deposit and the customer's balance, all in one unit of work
+// (the caller's, when the detail row is being written in one).
 ProjectTotalsPost PostWhenChanged(QSqlDatabase &db, int projectKey, const TotalsRule &takeTotal)
 {
     ProjectTotalsPost result;
     RunUnitOfWork(db, [&] {
+        LockProjectRow(db, projectKey);
         ProjectRow row = ReadProject(db, projectKey);
         if (!takeTotal(db, projectKey, row))
             return;
@@ -172,12 +183,12 @@ ProjectTotalsPost PostWhenChanged(QSqlDatabase &db, int projectKey, const Totals
         result.deposit = ApplyDepositRules(row.deposit, row.depositIsAmount, result.balance.outstanding, false);
         row.deposit = result.deposit.deposit;
         WriteProject(db, projectKey, row, result.balance);
-        StoreCustomerBalance(db, row.customerKey);
+        TallyProjectBalanceOutstanding(db, row.customerKey);
         result.posted = true;
+        // Told once the work is stored, so no box waits with the unit of work open.
+        if (result.deposit.outcome == DepositDecision::Outcome::ZeroedPaidOff)
+            AfterCommit(db, [] { ShowInformation(PaidOffDepositMessage); });
     });
-    // Told once the work is stored, so no box waits with the unit of work open.
-    if (result.posted && result.deposit.outcome == DepositDecision::Outcome::ZeroedPaidOff)
-        ShowInformation(PaidOffDepositMessage);
     return result;
 }
 
@@ -240,25 +251,37 @@ ProjectTotalsPost UpdateProjectPaymentAccumulationAmounts(QSqlDatabase db, int p
     return PostWhenChanged(db, projectKey, TakePaymentTotal);
 }
 
-bool StoreCustomerBalance(QSqlDatabase db, int customerKey)
+void LockProjectRow(QSqlDatabase db, int projectKey)
 {
-    PLD_TRACE("TDataModule_PLD.StoreCustomerBalance");
-    bool wrote = false;
+    LockRow(db, QStringLiteral("PROJECT"), QStringLiteral("PROJECT_KEY"), projectKey);
+}
+
+TCustomerBalance TallyProjectBalanceOutstanding(QSqlDatabase db, int customerKey)
+{
+    PLD_TRACE("TDataModule_PLD.TallyProjectBalanceOutstanding");
+    TCustomerBalance result;
     RunUnitOfWork(db, [&] {
-        QSqlQuery sum = RunBound(db,
-            QStringLiteral("SELECT (SELECT SUM(PROJECT_BALANCE_OUTSTANDING) FROM PROJECT WHERE CUSTOMER_KEY = ?), "
-                           "CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER WHERE CUSTOMER_KEY = ?"),
-            {customerKey, customerKey});
-        if (!sum.next())
+        LockRow(db, QStringLiteral("CUSTOMER"), QStringLiteral("CUSTOMER_KEY"), customerKey);
+        QSqlQuery stored = RunBound(db,
+            QStringLiteral("SELECT CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER WHERE CUSTOMER_KEY = ?"), {customerKey});
+        if (!stored.next())
             throw EPelidor(QStringLiteral("Customer %1 does not exist.").arg(customerKey));
-        const double total = sum.value(0).toDouble();
-        if (!sum.value(1).isNull() && Cents(sum.value(1).toDouble()) == Cents(total))
+        const QVariant before = stored.value(0);
+        TMoneySum total;
+        QSqlQuery projects = RunBound(db,
+            QStringLiteral("SELECT PROJECT_BALANCE_OUTSTANDING FROM PROJECT WHERE CUSTOMER_KEY = ?"), {customerKey});
+        while (projects.next())
+            total.add(projects.value(0).toDouble());
+        result.balance = total.value();
+        AddLine(QStringLiteral("Tally = ") + FormatMoney(result.balance));
+        // Exactly: a stored residue such as -1e-15 is settled too.
+        if (!before.isNull() && before.toDouble() == result.balance)
             return;
         RunBound(db,
             QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_BALANCE_OUTSTANDING = ?, CUSTOMER_MODIFY_DATE = ? "
                            "WHERE CUSTOMER_KEY = ?"),
-            {total, QDate::currentDate(), customerKey});
-        wrote = true;
+            {result.balance, ProgramToday(), customerKey});
+        result.written = true;
     });
-    return wrote;
+    return result;
 }

@@ -37,13 +37,24 @@ struct ProjectTotalsPost
 // other; measure: the per-unit base rate from the rate measure; payments: the amount
 // paid) and, only when it changed, stores it with the new outstanding balance and deposit
 // request (a fixed deposit above the balance is cut, not refused; a paid-off project's
-// deposit is cleared after telling the user) and the customer's balance, all in one unit
-// of work.
+// deposit is cleared and the user told once it is stored) and the customer's balance, all
+// in one unit of work: the caller's when the detail row is written in one.
 ProjectTotalsPost UpdateProjectLineItemAccumulationAmounts(QSqlDatabase db, int projectKey);
 ProjectTotalsPost UpdateProjectMeasureAccumulationAmounts(QSqlDatabase db, int projectKey);
 ProjectTotalsPost UpdateProjectPaymentAccumulationAmounts(QSqlDatabase db, int projectKey);
 
-// Stores the sum of the customer's project balances as the customer's balance when it
-// differs to the cent (and then the customer's change date becomes today). True when it
-// wrote.
-bool StoreCustomerBalance(QSqlDatabase db, int customerKey);
+// Takes the project row's write lock for the rest of the unit of work (PostgreSQL; on
+// SQLite the write transaction already holds the database). Projects are locked before
+// their customer, in key order when there are several.
+void LockProjectRow(QSqlDatabase db, int projectKey);
+
+// The customer's balance: the sum of its projects' balances, in whole cents, stored under
+// the customer row's lock when it differs from what the row holds (and then the change
+// date becomes today). Every action that moves a project balance runs it in its own unit
+// of work, so the stored balance is always the sum.
+struct TCustomerBalance
+{
+    double balance = 0;
+    bool written = false;
+};
+TCustomerBalance TallyProjectBalanceOutstanding(QSqlDatabase db, int customerKey);

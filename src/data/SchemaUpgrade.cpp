@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/Money.h"
 #include "data/Schema.h"
 #include "data/SchemaOrder.h"
 #include "data/WriteTransaction.h"
@@ -79,7 +80,75 @@ void markConverted(QSqlDatabase db)
     }
 }
 
+QStringList moneyColumns(const TableDef &table)
+{
+    QStringList columns;
+    for (const ColumnDef &column : table.columns) {
+        if (column.kind == ColumnKind::Money)
+            columns << column.name;
+    }
+    return columns;
+}
+
+// Rows of one table whose amounts are not whole cents, settled; returns how many.
+int settleTable(QSqlDatabase db, const TableDef &table)
+{
+    const QStringList amounts = moneyColumns(table);
+    if (amounts.isEmpty() || table.identity.isEmpty())
+        return 0;
+    QStringList keyConditions, assignments;
+    for (const QString &key : table.identity)
+        keyConditions << key + QStringLiteral(" = ?");
+    for (const QString &amount : amounts)
+        assignments << amount + QStringLiteral(" = ?");
+    const QString update
+        = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+              .arg(table.name, assignments.join(QStringLiteral(", ")), keyConditions.join(QStringLiteral(" AND ")));
+    QList<QVariantList> changes;
+    {
+        QSqlQuery rows(db);
+        rows.setForwardOnly(true);
+        if (!rows.exec(
+                QStringLiteral("SELECT %1, %2 FROM %3")
+                    .arg(table.identity.join(QStringLiteral(", ")), amounts.join(QStringLiteral(", ")), table.name)))
+            throw EDatabaseError::fromSqlError(rows.lastError(), db.driverName(), rows.lastQuery());
+        const int keys = int(table.identity.size());
+        while (rows.next()) {
+            QVariantList values;
+            bool changed = false;
+            for (int i = 0; i < amounts.size(); ++i) {
+                const QVariant stored = rows.value(keys + i);
+                const QVariant settled = stored.isNull() ? stored : QVariant(TruncateToCents(stored.toDouble()));
+                changed = changed || (!stored.isNull() && stored.toDouble() != settled.toDouble());
+                values << settled;
+            }
+            if (!changed)
+                continue;
+            for (int i = 0; i < keys; ++i)
+                values << rows.value(i);
+            changes << values;
+        }
+    }
+    for (const QVariantList &values : changes) {
+        QSqlQuery write(db);
+        write.prepare(update);
+        for (const QVariant &value : values)
+            write.addBindValue(value);
+        if (!write.exec())
+            throw EDatabaseError::fromSqlError(write.lastError(), db.driverName(), update);
+    }
+    return int(changes.size());
+}
+
 } // namespace
+
+int SettleStoredAmounts(QSqlDatabase db)
+{
+    int settled = 0;
+    for (const TableDef &table : SchemaTables())
+        settled += settleTable(db, table);
+    return settled;
+}
 
 QString SchemaVersionKey(int version)
 {
@@ -101,13 +170,16 @@ int DatabaseSchemaVersion(QSqlDatabase db)
     return version;
 }
 
-void UpgradeSchema(QSqlDatabase db)
+int UpgradeSchema(QSqlDatabase db)
 {
+    const int before = DatabaseSchemaVersion(db);
     WriteTransaction transaction(db, QStringLiteral("upgrade_schema"));
     layOutTables(db);
     layOutIndexesAndViews(db);
     LayOutSortKeys(db);
     RefreshSortKeys(db);
+    const int settled = before < 4 ? SettleStoredAmounts(db) : 0;
     markConverted(db);
     transaction.commit();
+    return settled;
 }

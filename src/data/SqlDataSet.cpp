@@ -243,6 +243,7 @@ std::vector<TDataSet::TFieldDef> TSqlDataSet::fieldDefs(const QSqlRecord &record
         if (const ColumnDef *column = schemaColumn(field.tableName(), table, def.name)) {
             def.kind = KindOfColumn(column->kind);
             def.size = column->kind == ColumnKind::Text ? column->width : 0;
+            def.money = column->kind == ColumnKind::Money;
         } else {
             def.kind = KindOfMetaType(field.metaType());
         }

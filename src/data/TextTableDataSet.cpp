@@ -83,7 +83,9 @@ std::vector<TDataSet::TFieldDef> TTextTableDataSet::fieldDefs() const
     std::vector<TFieldDef> defs;
     for (const TextTableField &field : m_schema.fields) {
         const TFieldKind kind = KindOfTextField(field.type);
-        defs.push_back({field.name, kind, kind == TFieldKind::Text ? field.width : 0});
+        // A two-decimal number of a working table is an amount (the payment spread's).
+        const bool money = field.type == TextTableField::Float && field.decimals == 2;
+        defs.push_back({field.name, kind, kind == TFieldKind::Text ? field.width : 0, money});
     }
     return defs;
 }

@@ -1,3 +1,4 @@
+#include "data/Money.h"
 #include "data/TextTable.h"
 
 #include "data/ValueRoutines.h"
@@ -45,7 +46,7 @@ bool HoldsText(const QVariant &value)
 class LineWriter
 {
 public:
-    explicit LineWriter(const QString &tableName) : m_tableName(tableName) {}
+    explicit LineWriter(const QString &tableName) : m_tableName(tableName) { }
 
     QString FieldText(const TextTableField &field, const QVariant &value) const
     {
@@ -59,8 +60,12 @@ public:
             text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
             return PadToWidth(text, field.width);
         }
-        case TextTableField::LongInt: text = WholeNumberText(field, value); break;
-        case TextTableField::Float: text = DecimalNumberText(field, value); break;
+        case TextTableField::LongInt:
+            text = WholeNumberText(field, value);
+            break;
+        case TextTableField::Float:
+            text = DecimalNumberText(field, value);
+            break;
         }
         if (text.size() > field.width)
             Refuse(field, QStringLiteral("%1 does not fit in %2 characters").arg(text).arg(field.width));
@@ -104,8 +109,8 @@ private:
         if (general.size() <= field.width)
             return general;
         // Too many digits for the field: its own decimals are all it promises to keep.
-        const QString pattern = field.decimals > 0
-            ? QStringLiteral("0.") + QString(field.decimals, QLatin1Char('0')) : QStringLiteral("0");
+        const QString pattern = field.decimals > 0 ? QStringLiteral("0.") + QString(field.decimals, QLatin1Char('0'))
+                                                   : QStringLiteral("0");
         return QString::number(RoundByFormat(pattern, number), 'f', field.decimals);
     }
 
@@ -118,7 +123,9 @@ QString TextTableSchema::formatLine(const QVariantList &row) const
 {
     if (row.size() != fields.size())
         throw EPelidor(QStringLiteral("Text table \"%1\": a row has %2 values for %3 fields")
-                           .arg(name).arg(row.size()).arg(fields.size()));
+                           .arg(name)
+                           .arg(row.size())
+                           .arg(fields.size()));
     const LineWriter writer(name);
     QString line;
     line.reserve(recordLength());
@@ -130,8 +137,8 @@ QString TextTableSchema::formatLine(const QVariantList &row) const
 QVariantList TextTableSchema::parseLine(const QString &line, const QString &fileName, int lineNumber) const
 {
     if (line.size() != recordLength())
-        RefuseLine(fileName, lineNumber, QStringLiteral("%1 characters where the layout has %2")
-                                             .arg(line.size()).arg(recordLength()));
+        RefuseLine(fileName, lineNumber,
+            QStringLiteral("%1 characters where the layout has %2").arg(line.size()).arg(recordLength()));
     QVariantList row;
     row.reserve(fields.size());
     for (const TextTableField &field : fields) {
@@ -148,14 +155,16 @@ QVariantList TextTableSchema::parseLine(const QString &line, const QString &file
         case TextTableField::LongInt: {
             const std::optional<int> number = ReadWholeNumber(text);
             if (!text.isEmpty() && !number)
-                RefuseLine(fileName, lineNumber, QStringLiteral("field \"%1\": \"%2\" is not a whole number").arg(field.name, text));
+                RefuseLine(fileName, lineNumber,
+                    QStringLiteral("field \"%1\": \"%2\" is not a whole number").arg(field.name, text));
             row.append(number ? QVariant(*number) : QVariant(QMetaType::fromType<int>()));
             break;
         }
         case TextTableField::Float: {
             const std::optional<double> number = ReadDecimalNumber(text);
             if (!text.isEmpty() && !number)
-                RefuseLine(fileName, lineNumber, QStringLiteral("field \"%1\": \"%2\" is not a number").arg(field.name, text));
+                RefuseLine(
+                    fileName, lineNumber, QStringLiteral("field \"%1\": \"%2\" is not a number").arg(field.name, text));
             row.append(number ? QVariant(*number) : QVariant(QMetaType::fromType<double>()));
             break;
         }

@@ -23,3 +23,7 @@ private:
 
 // Runs work in a unit of work on the connection and commits it when the work returns.
 void RunUnitOfWork(QSqlDatabase db, const std::function<void()> &work);
+
+// Runs work once the unit of work open on the connection has committed (at once outside
+// one), never when it is rolled back: messages about a write follow its commit.
+void AfterCommit(QSqlDatabase db, std::function<void()> work);

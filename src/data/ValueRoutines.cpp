@@ -11,65 +11,10 @@
 namespace {
 
 constexpr int TrimLookLimit = 255;
-constexpr int SignificantDigits = 15;
 
 bool IsTrimmedChar(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0);
-}
-
-// The whole number of 10^-decimals units nearest to |value|, halves away from zero, as
-// digits. The value is first read as its 15 significant digits, which is what the number
-// means; its exact binary expansion (2.675 is 2.67499999...) would round the wrong way.
-QString RoundedUnits(double value, int decimals)
-{
-    const QString scientific = QString::number(std::fabs(value), 'e', SignificantDigits - 1);
-    const QString digits = scientific.left(1) + scientific.mid(2, SignificantDigits - 1);
-    const int exponent = scientific.mid(scientific.indexOf(QLatin1Char('e')) + 1).toInt();
-    const int kept = exponent + 1 + decimals;
-    if (kept >= SignificantDigits)
-        return digits + QString(kept - SignificantDigits, QLatin1Char('0'));
-    if (kept < 0)
-        return QStringLiteral("0");
-    const bool roundUp = digits.at(kept) >= QLatin1Char('5');
-    const qint64 units = (kept == 0 ? 0 : digits.left(kept).toLongLong()) + (roundUp ? 1 : 0);
-    return QString::number(units);
-}
-
-// The value rounded to the decimals, written with '.' whatever the locale.
-QString FixedDecimalText(double value, int decimals)
-{
-    QString text = RoundedUnits(value, decimals);
-    const bool zero = text.count(QLatin1Char('0')) == text.size();
-    if (text.size() <= decimals)
-        text.prepend(QString(decimals + 1 - text.size(), QLatin1Char('0')));
-    if (decimals > 0)
-        text.insert(text.size() - decimals, QLatin1Char('.'));
-    if (value < 0 && !zero)
-        text.prepend(QLatin1Char('-'));
-    return text;
-}
-
-// The number of '0' or '#' places right after the first '.' of the pattern's first section.
-int PatternDecimals(const QString &format)
-{
-    const QString section = format.section(QLatin1Char(';'), 0, 0);
-    const int point = section.indexOf(QLatin1Char('.'));
-    if (point < 0)
-        return 0;
-    int decimals = 0;
-    for (int i = point + 1; i < section.size(); ++i) {
-        if (section.at(i) != QLatin1Char('0') && section.at(i) != QLatin1Char('#'))
-            break;
-        ++decimals;
-    }
-    return decimals;
-}
-
-// Minus zero shows as "-0.00"; money never needs it.
-double WithoutNegativeZero(double value)
-{
-    return value == 0.0 ? 0.0 : value;
 }
 
 } // namespace
@@ -145,23 +90,6 @@ QString ReplaceText(const QString &text, const QString &searched, const QString 
     if (searched.isEmpty())
         return text;
     return QString(text).replace(searched, replacement, Qt::CaseSensitive);
-}
-
-double TruncateToCents(double value)
-{
-    if (!std::isfinite(value))
-        return 0.0;
-    const QString fourDecimals = FixedDecimalText(value, 4);
-    bool ok = false;
-    const double cents = fourDecimals.left(fourDecimals.indexOf(QLatin1Char('.')) + 3).toDouble(&ok);
-    return ok ? WithoutNegativeZero(cents) : 0.0;
-}
-
-double RoundByFormat(const QString &format, double value)
-{
-    if (!std::isfinite(value))
-        return value;
-    return WithoutNegativeZero(FixedDecimalText(value, PatternDecimals(format)).toDouble());
 }
 
 bool CopyFileTo(const QString &source, const QString &destination, bool failIfExists)

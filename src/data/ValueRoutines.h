@@ -33,15 +33,6 @@ QString ReplaceChar(const QString &text, QChar from, QChar to);
 // changes nothing.
 QString ReplaceText(const QString &text, const QString &searched, const QString &replacement);
 
-// Money to cents: written with four decimals (rounded half away from zero at the fourth),
-// then everything after the second decimal dropped. 12.349999 -> 12.35, -1.239 -> -1.23.
-// A value that is not a finite number gives 0.
-double TruncateToCents(double value);
-
-// Rounded half away from zero to as many decimals as the pattern has after its '.'
-// ("0.00": two). Works on the value's decimal digits, so 2.675 gives 2.68.
-double RoundByFormat(const QString &format, double value);
-
 // Copies source to destination, replacing it unless failIfExists is set (then an
 // existing destination gives false). The destination is replaced only once complete.
 bool CopyFileTo(const QString &source, const QString &destination, bool failIfExists);

@@ -5,15 +5,20 @@
 #include "data/Schema.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace {
 
 QMutex openLock;
 QHash<QString, int> openByConnection;
+// Work waiting for the outermost commit, per connection; only the window thread writes.
+QHash<QString, QList<std::function<void()>>> pendingByConnection;
 
 void changeOpenCount(const QString &connectionName, int change)
 {
@@ -46,10 +51,24 @@ WriteTransaction::WriteTransaction(QSqlDatabase db, const QString &savepoint)
     }
 }
 
+void WriteTransaction::afterCommit(const QString &connectionName, std::function<void()> work)
+{
+    if (openOn(connectionName) == 0) {
+        work();
+        return;
+    }
+    pendingByConnection[connectionName].append(std::move(work));
+}
+
 void WriteTransaction::commit()
 {
     ExecSql(m_db, m_nested ? QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint : QStringLiteral("COMMIT"));
     markEnded();
+    if (m_nested)
+        return;
+    const QList<std::function<void()>> pending = pendingByConnection.take(m_db.connectionName());
+    for (const auto &work : pending)
+        work();
 }
 
 void WriteTransaction::rollback()
@@ -57,6 +76,12 @@ void WriteTransaction::rollback()
     if (!m_open)
         return;
     markEnded();
+    auto pending = pendingByConnection.find(m_db.connectionName());
+    if (pending != pendingByConnection.end()) {
+        pending->resize(std::min<qsizetype>(pending->size(), m_pendingAtStart));
+        if (pending->isEmpty())
+            pendingByConnection.erase(pending);
+    }
     // A failed step may already have ended the transaction; nothing is left to undo then.
     QSqlQuery query(m_db);
     if (m_nested) {
@@ -94,6 +119,7 @@ void WriteTransaction::beginNested()
 
 void WriteTransaction::markOpen(bool nested)
 {
+    m_pendingAtStart = int(pendingByConnection.value(m_db.connectionName()).size());
     m_open = true;
     m_nested = nested;
     changeOpenCount(m_db.connectionName(), 1);

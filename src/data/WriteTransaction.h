@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // A write transaction on a connection that rolls back unless committed. Outside a
 // transaction it begins its own, on SQLite with BEGIN IMMEDIATE (a plain BEGIN would read
 // first and ask for the write lock only later); inside a caller's transaction it works in
@@ -28,6 +30,11 @@ public:
     // How many of these are open on the connection of that name.
     static int openOn(const QString &connectionName);
 
+    // Runs work once the outermost transaction open on the connection has committed (at
+    // once when none is open); dropped when the part of the work that asked for it is
+    // rolled back. What the user is told about a write is told only once it is stored.
+    static void afterCommit(const QString &connectionName, std::function<void()> work);
+
 private:
     void rollback();
     void beginOutermost();
@@ -39,4 +46,5 @@ private:
     QString m_savepoint;
     bool m_open = false;
     bool m_nested = false;
+    int m_pendingAtStart = 0; // after-commit work asked for before this began
 };

@@ -1,6 +1,7 @@
 #include "platform/BackupWriter.h"
 
 #include "platform/BackupReader.h"
+#include "trace/ProgramClock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -253,8 +254,7 @@ int TBackupWriter::writeListing()
     m_listing.comment = m_owner.Comment;
     const QByteArray text = m_listing.toText();
     EntryGuard header;
-    describeEntry(
-        header.entry, m_owner.ArchiveBaseName + QStringLiteral(".txt"), text.size(), QDateTime::currentDateTime());
+    describeEntry(header.entry, m_owner.ArchiveBaseName + QStringLiteral(".txt"), text.size(), ProgramNow());
     if (archive_write_header(m_archive, header.entry) != ARCHIVE_OK
         || archive_write_data(m_archive, text.constData(), size_t(text.size())) != text.size())
         return archiveFailure();

@@ -1,4 +1,5 @@
 #include "platform/DBDatePickerPopup.h"
+#include "trace/ProgramClock.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -64,7 +65,7 @@ void DBDatePickerPopup::Prepare(const QDate &shown, const QDate &minDate, const 
     m_yearStart = yearStart;
     m_calendar->setDateRange(
         minDate.isValid() ? minDate : QDate(100, 1, 1), maxDate.isValid() ? maxDate : QDate(9999, 12, 31));
-    const QDate page = shown.isValid() ? shown : QDate::currentDate();
+    const QDate page = shown.isValid() ? shown : ProgramToday();
     m_calendar->setSelectedDate(page);
     showPage(page.year(), page.month());
 }

@@ -4,6 +4,7 @@
 #include "platform/DBDatePickerPopup.h"
 #include "platform/DrawnIcons.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -42,8 +43,7 @@ const QRegularExpression &DateCharacters()
 
 } // namespace
 
-DBDateTimePicker::DBDateTimePicker(QWidget *parent)
-    : QLineEdit(parent), m_popupYearStart(QDate::currentDate().year() - 10)
+DBDateTimePicker::DBDateTimePicker(QWidget *parent) : QLineEdit(parent), m_popupYearStart(ProgramToday().year() - 10)
 {
     m_link = new BoundFieldLink(
         this, {[this] { showValue(); }, [this] { writeValue(); }, [this](bool readOnly) { setReadOnly(readOnly); }});

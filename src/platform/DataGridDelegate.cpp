@@ -4,6 +4,7 @@
 #include "data/DataSource.h"
 #include "platform/DataGridModel.h"
 #include "platform/PictureMask.h"
+#include "trace/ProgramClock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -157,7 +158,7 @@ void TDataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
     const QVariant value = index.data(Qt::EditRole);
     if (auto *picker = qobject_cast<QDateTimeEdit *>(editor)) {
         const QDateTime when = value.toDateTime();
-        picker->setDateTime(when.isValid() ? when : QDateTime::currentDateTime());
+        picker->setDateTime(when.isValid() ? when : ProgramNow());
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
         const int found = combo->itemData(0).isValid() ? combo->findData(value) : combo->findText(value.toString());
         if (found >= 0)

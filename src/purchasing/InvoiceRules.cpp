@@ -3,12 +3,14 @@
 #include "data/AutomaticIncrement.h"
 #include "data/DataModule.h"
 #include "data/InvoiceTotals.h"
+#include "data/Money.h"
 #include "data/ValueRoutines.h"
 #include "purchasing/SuppliesAcquire.h"
 #include "purchasing/SuppliesRules.h"
 #include "screens/RequireText.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 #include "trace/ScreenCodes.h"
 
@@ -44,7 +46,7 @@ void RequireDate(TDataSet &invoice)
 
 void SetKeysAndDates(TDataSet &invoice)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = ProgramToday();
     if (invoice.State() == dsInsert) {
         invoice.FieldByName(QStringLiteral("INVOICE_KEY"))
             .SetAsInteger(AutoIncrement(1, DataModule_PLD->ConnectionName(), QStringLiteral("INVOICE")));

@@ -17,6 +17,7 @@
 #include "screens/HandleExcepts.h"
 #include "screens/SortMark.h"
 #include "trace/DebugModule.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 #include "trace/ScreenCodes.h"
 #include "trace/widgets/TqivStatus.h"
@@ -190,7 +191,7 @@ QWidget *TForm_SuppliesAcquire::buildMainPage()
         = new DBDateTimePicker(DataModule_PLD->wwDataSource_INVOICE, QStringLiteral("INVOICE_DATE"), sheet);
     wwDBDateTimePicker_InvoiceDate->setObjectName(QStringLiteral("wwDBDateTimePicker_InvoiceDate"));
     wwDBDateTimePicker_InvoiceDate->SetCenturyStart(1950);
-    wwDBDateTimePicker_InvoiceDate->SetPopupYearStart(QDate::currentDate().year() - 10);
+    wwDBDateTimePicker_InvoiceDate->SetPopupYearStart(ProgramToday().year() - 10);
     wwDBDateTimePicker_InvoiceDate->setMaximumWidth(140);
     head.AddRow(QStringLiteral("Date"), wwDBDateTimePicker_InvoiceDate, nullptr, Qt::AlignLeft);
     layout->addLayout(head.layout());

@@ -3,14 +3,14 @@
 #include <QVariant>
 
 // The customer's outstanding balance as the Project and Customer Payment screens leave
-// it: they set it while closing, and the Customer screen stores it when it changed.
+// it: every change that moved a project balance stored the customer's balance in its own
+// unit of work; closing, they tally it once more and the Customer screen shows it.
 inline double PendingCustomerBalance = 0;
 
-// The plain sum of PROJECT_BALANCE_OUTSTANDING over every project of the current customer
-// (0 when there is none).
+// The current customer's balance, the sum of its project balances in whole cents, stored
+// when it differs (0 when there is no current customer).
 double TallyProjectBalanceOutstanding();
 
-// Stores PendingCustomerBalance in the current customer when it differs from the stored
-// balance (to the cent), posting the row so its modify date becomes today. True when it
-// posted.
+// Shows the current customer's stored balance when the row on screen holds another than
+// PendingCustomerBalance: the row is read again, never posted. True when it was read.
 bool TestProjectBalanceChange();

@@ -3,6 +3,8 @@
 #include "reports/CommonRoutines.h"
 
 #include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/Money.h"
 #include "platform/DBComboBox.h"
 #include "platform/DBDateTimePicker.h"
 #include "platform/DataGrid.h"
@@ -17,6 +19,7 @@
 #include "screens/HandleExcepts.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 #include "trace/ScreenCodes.h"
 
@@ -48,12 +51,6 @@ const TScreenDescription &CustomerPaymentScreen()
         .helpContext = 94,
         .helpPage = QStringLiteral("customerpayment")};
     return d;
-}
-
-// Money as the user reads it: two decimals with the locale's decimal character.
-QString MoneyText(double amount)
-{
-    return QString::number(amount, 'f', 2).replace(QLatin1Char('.'), DecimalCharacter);
 }
 
 QPushButton *AddQuickButton(QHBoxLayout *row, QWidget *screen, const char *name, const QString &caption)
@@ -183,6 +180,8 @@ void TForm_CustomerPayment::openDataSets()
     for (const char *column : {"ProjectKey", "ProjectTotal", "ProjectOutstanding"})
         wwDBGrid_CustomerPayment->SetColumnReadOnly(QString::fromLatin1(column), true);
     wwDBGrid_CustomerPayment->SetCheckBoxColumn(ApplyFlagField, QStringLiteral("1"), QStringLiteral("0"));
+    // An amount takes no more decimals than it shows.
+    wwDBGrid_CustomerPayment->SetColumnPicture(ApplyAmountField, PictureMask7x2);
 }
 
 void TForm_CustomerPayment::FormActivate()
@@ -192,7 +191,7 @@ void TForm_CustomerPayment::FormActivate()
     SetAmountText(0);
     wwDBComboBox_Method->setCurrentIndex(-1);
     wwDBEdit_Description->setText(QStringLiteral("Customer Payment"));
-    wwDBDateTimePicker_Payment->SetDateTime(QDateTime::currentDateTime());
+    wwDBDateTimePicker_Payment->SetDateTime(ProgramNow());
     PrintBtn->setEnabled(false);
 }
 
@@ -243,9 +242,9 @@ void TForm_CustomerPayment::wwDBGrid_CustomerPaymentFieldChanged(TField *field)
 void TForm_CustomerPayment::wwDBGrid_CustomerPaymentUpdateFooter()
 {
     const TCustomerPaymentTable &table = CustomerPaymentTable();
-    wwDBGrid_CustomerPayment->SetFooterText(QStringLiteral("ProjectTotal"), MoneyText(table.ProjectTotalSum()));
-    wwDBGrid_CustomerPayment->SetFooterText(QStringLiteral("ProjectOutstanding"), MoneyText(table.OutstandingSum()));
-    wwDBGrid_CustomerPayment->SetFooterText(ApplyAmountField, MoneyText(m_tally.applyTotal));
+    wwDBGrid_CustomerPayment->SetFooterText(QStringLiteral("ProjectTotal"), FormatMoney(table.ProjectTotalSum()));
+    wwDBGrid_CustomerPayment->SetFooterText(QStringLiteral("ProjectOutstanding"), FormatMoney(table.OutstandingSum()));
+    wwDBGrid_CustomerPayment->SetFooterText(ApplyAmountField, FormatMoney(m_tally.applyTotal));
 }
 
 void TForm_CustomerPayment::showPrintState()
@@ -267,7 +266,7 @@ double TForm_CustomerPayment::AmountValue() const
 
 void TForm_CustomerPayment::SetAmountText(double amount)
 {
-    wwDBEdit_Amt->setText(MoneyText(amount));
+    wwDBEdit_Amt->setText(FormatMoney(amount));
 }
 
 void TForm_CustomerPayment::wwDBEdit_AmtExit()
@@ -276,15 +275,33 @@ void TForm_CustomerPayment::wwDBEdit_AmtExit()
     SetAmountText(AmountValue());
 }
 
+// Checked against the lines as they will be written: a cell still being typed is posted
+// first, and the same lines are applied.
 bool TForm_CustomerPayment::ValidateAmount()
 {
     try {
-        return ::ValidateAmount(AmountValue(), m_tally.applyTotal, [this] { wwDBEdit_Amt->setFocus(); })
-            == TAmountCheck::Accepted;
+        DataModule_PLD->wwQueryForce(MainDataSet());
+        m_lines = CustomerPaymentTable().Lines();
+        const bool accepted = ::ValidateAmount(AmountValue(), m_lines, m_tally.applyTotal, [this] {
+            wwDBEdit_Amt->setFocus();
+        }) == TAmountCheck::Accepted;
+        wwDBGrid_CustomerPaymentUpdateFooter();
+        return accepted;
     } catch (const std::exception &error) {
         HandleExcepts(error);
         return false;
     }
+}
+
+// The projects read again with their balances as stored now, and the spread started over.
+void TForm_CustomerPayment::ReadBalancesAgain()
+{
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT, ProjectSql);
+    DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT_PAYMENT, PaymentSql);
+    CustomerPaymentTable().GenerateTextData();
+    m_tally = {};
+    showPrintState();
+    wwDBGrid_CustomerPaymentUpdateFooter();
 }
 
 bool TForm_CustomerPayment::ProcessPayment(QStringList &selectedProjectKeys)
@@ -298,13 +315,21 @@ bool TForm_CustomerPayment::ProcessPayment(QStringList &selectedProjectKeys)
             wwDBComboBox_Method->currentText(), wwDBEdit_Description->text(), wwDBDateTimePicker_Payment->DateTime()};
         const int customerKey
             = int(DataModule_PLD->wwQuery_CUSTOMER->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger());
-        selectedProjectKeys
-            = ::ProcessPayment(PldDatabase(), customerKey, entry, CustomerPaymentTable().Lines()).selectedProjectKeys;
+        selectedProjectKeys = ::ProcessPayment(PldDatabase(), customerKey, entry, m_lines).selectedProjectKeys;
         // The projects are read again with their new balances, and the spread starts over.
         DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT, ProjectSql);
         DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT_PAYMENT, PaymentSql);
         CustomerPaymentTable().GenerateTextData();
         ProjectPrimingRead(*DataModule_PLD->wwQuery_PROJECT, selectedProjectKeys);
+    } catch (const EWriteConflict &conflict) {
+        // Nothing was applied; the user sees the balances as they are now.
+        HandleExcepts(conflict);
+        try {
+            ReadBalancesAgain();
+        } catch (const std::exception &error) {
+            HandleExcepts(error);
+        }
+        return false;
     } catch (const std::exception &error) {
         HandleExcepts(error);
         return false;

@@ -56,11 +56,14 @@ private:
     bool ValidateAmount();
     // Applies the spread; false (the user told why) when nothing could be applied.
     bool ProcessPayment(QStringList &selectedProjectKeys);
+    void ReadBalancesAgain();
     double AmountValue() const;
     void SetAmountText(double amount);
     void showPrintState();
 
     TQuickSetTally m_tally;
+    // The lines as validated: exactly these are applied.
+    QList<TCustomerPaymentLine> m_lines;
 };
 
 inline TForm_CustomerPayment *Form_CustomerPayment = nullptr;

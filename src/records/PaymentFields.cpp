@@ -2,6 +2,7 @@
 
 #include "platform/DBComboBox.h"
 #include "platform/DBDateTimePicker.h"
+#include "trace/ProgramClock.h"
 
 #include <QDate>
 
@@ -21,6 +22,6 @@ void DressPaymentMethodList(DBComboBox *methods)
 void DressPaymentDateTimePicker(DBDateTimePicker *picker)
 {
     picker->SetCenturyStart(1950);
-    picker->SetPopupYearStart(QDate::currentDate().year() - 10);
+    picker->SetPopupYearStart(ProgramToday().year() - 10);
     picker->SetShowTime(true);
 }

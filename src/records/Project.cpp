@@ -30,6 +30,7 @@
 #include "reports/ReportState.h"
 #include "screens/HandleExcepts.h"
 #include "trace/DebugModule.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 #include "trace/ScreenCodes.h"
 #include "trace/widgets/TqivStatus.h"
@@ -243,7 +244,7 @@ DBDateTimePicker *TForm_Project::addDatePicker(
     picker->SetMinDate(QDate(1901, 1, 1));
     picker->SetMaxDate(QDate(2199, 12, 31));
     picker->SetCenturyStart(1950);
-    picker->SetPopupYearStart(QDate::currentDate().year() - 10);
+    picker->SetPopupYearStart(ProgramToday().year() - 10);
     picker->setMinimumWidth(EditWidth);
     grid->addWidget(new QLabel(label), row, column);
     grid->addWidget(picker, row, column + 1);

@@ -1,5 +1,6 @@
 #include "records/ProjectDetailRules.h"
 
+#include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/ProjectPricing.h"
 #include "data/ValueRoutines.h"
@@ -10,6 +11,8 @@
 #include "trace/Exceptions.h"
 
 #include <QSqlDatabase>
+
+#include <utility>
 
 namespace {
 
@@ -62,8 +65,17 @@ void TakeProjectKeys(TDataSet &rows)
     }
 }
 
+// The totals stored by the last write of a list, shown once it is committed.
+bool projectRowWritten = false;
+
+void ListBeforeWrite(TDataSet &)
+{
+    projectRowWritten = false;
+}
+
 void ListBeforePost(TDataSet &rows)
 {
+    ListBeforeWrite(rows);
     const TProjectList &list = *ProjectListOf(rows);
     if (ProjectListPageOf(rows)) {
         RequireRowKey(rows, list);
@@ -88,29 +100,25 @@ void ShowStoredProject(TDataSet &rows, const TProjectList &list)
         rows.Locate(list.keyColumn, key);
 }
 
-// The project's totals from this list's rows: a failure is left to the program-wide
-// handler, the list's own row staying written.
-void UpdateProjectTotals(TDataSet &rows)
+// The project's totals from this list's rows, written with the row in its unit of work:
+// when they cannot be written, neither is the row.
+void WriteProjectTotals(TDataSet &rows)
 {
     const TProjectList &list = *ProjectListOf(rows);
     if (list.totals == TProjectTotals::None)
         return;
-    TDataSet &project = *DataModule_PLD->wwQuery_PROJECT;
-    if (!project.Active() || project.IsEmpty())
-        return;
-    const QSqlDatabase db = QSqlDatabase::database(DataModule_PLD->ConnectionName(), false);
-    const int projectKey = int(project.FieldByName(QStringLiteral("PROJECT_KEY")).AsInteger());
+    const QSqlDatabase db = PldDatabase();
+    const int projectKey = int(rows.FieldByName(QStringLiteral("PROJECT_KEY")).AsInteger());
     const ProjectTotalsPost post = list.totals == TProjectTotals::Measure
         ? UpdateProjectMeasureAccumulationAmounts(db, projectKey)
         : UpdateProjectLineItemAccumulationAmounts(db, projectKey);
-    if (post.posted)
-        ShowStoredProject(rows, list);
+    projectRowWritten = projectRowWritten || post.posted;
 }
 
-void ListAfterDelete(TDataSet &rows)
+void ListAfterWrite(TDataSet &rows)
 {
-    if (ProjectListPageOf(rows))
-        UpdateProjectTotals(rows);
+    if (std::exchange(projectRowWritten, false) && ProjectListPageOf(rows))
+        ShowStoredProject(rows, *ProjectListOf(rows));
 }
 
 void ListStateChange(TDataSource &source)
@@ -152,8 +160,11 @@ void AttachProjectDetailRules(TDataModule_PLD &module)
     for (const TProjectList &list : ProjectLists()) {
         TTableRules &rules = module.Rules(*(module.*list.dataSet));
         rules.BeforePost = ListBeforePost;
-        rules.AfterPost = UpdateProjectTotals;
-        rules.AfterDelete = ListAfterDelete;
+        rules.BeforeDelete = ListBeforeWrite;
+        rules.OnWriteDetails = WriteProjectTotals;
+        rules.OnDeleteDetails = WriteProjectTotals;
+        rules.AfterPost = ListAfterWrite;
+        rules.AfterDelete = ListAfterWrite;
         rules.OnStateChange = ListStateChange;
     }
     AddAgentName(module);

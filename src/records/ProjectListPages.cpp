@@ -25,6 +25,8 @@ void PrepareMeasure(TProjectListPage &page)
 
 void PrepareLineItem(TProjectListPage &page)
 {
+    // An amount takes no more decimals than it shows.
+    page.Grid()->SetColumnPicture(QStringLiteral("PROJECT_LINE_ITEM_RATE"), PictureMask7x2);
     page.Grid()->SetCheckBoxColumn(
         QStringLiteral("PROJECT_LINE_ITEM_OPTION_TAX"), QStringLiteral("1"), QStringLiteral("0"));
 }

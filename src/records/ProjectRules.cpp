@@ -1,6 +1,7 @@
 #include "records/ProjectRules.h"
 
 #include "data/AutomaticIncrement.h"
+#include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/DataModuleProject.h"
 #include "data/Dialogs.h"
@@ -16,9 +17,12 @@
 #include "trace/Abort.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 
 #include <QDate>
 #include <QWidget>
+
+#include <utility>
 
 namespace {
 
@@ -26,6 +30,9 @@ namespace {
 bool closing = false;
 // While the post re-reads the list, the scrolls it makes are not the user's either.
 bool postRunning = false;
+// A paid-off project's deposit was cleared by this post: the user is told once it is
+// stored.
+bool tellPaidOff = false;
 
 QString Text(const TDataSet &project, const char *column)
 {
@@ -105,8 +112,8 @@ void FillNewProjectKeys(TDataSet &project)
         .SetValue(customer.FieldByName(QStringLiteral("CUSTOMER_KEY")).Value());
     project.FieldByName(QStringLiteral("PROJECT_KEY"))
         .SetAsInteger(AutoIncrement(1, DataModule_PLD->ConnectionName(), QStringLiteral("PROJECT")));
-    project.FieldByName(QStringLiteral("PROJECT_ENTRY_DATE")).SetAsDate(QDate::currentDate());
-    project.FieldByName(QStringLiteral("PROJECT_MODIFY_DATE")).SetAsDate(QDate::currentDate());
+    project.FieldByName(QStringLiteral("PROJECT_ENTRY_DATE")).SetAsDate(ProgramToday());
+    project.FieldByName(QStringLiteral("PROJECT_MODIFY_DATE")).SetAsDate(ProgramToday());
 }
 
 ProjectMoney MoneyOf(const TDataSet &project)
@@ -136,8 +143,8 @@ void SettleBalanceAndDeposit(TDataSet &project)
     case DepositDecision::Outcome::Kept:
         return;
     case DepositDecision::Outcome::ZeroedPaidOff:
-        ShowInformation(PaidOffDepositMessage);
         deposit.SetAsFloat(0);
+        tellPaidOff = true;
         return;
     case DepositDecision::Outcome::Refused:
         Focus(Form_Project->wwDBEdit_DepositRequest);
@@ -204,6 +211,7 @@ void wwQuery_PROJECTAfterEdit(TDataSet &)
 void wwQuery_PROJECTBeforePost(TDataSet &project)
 {
     TForm_Project *screen = Form_Project;
+    tellPaidOff = false;
     if (!screen)
         return;
     CheckUserFieldDates();
@@ -216,17 +224,30 @@ void wwQuery_PROJECTBeforePost(TDataSet &project)
     if (project.State() == dsInsert)
         FillNewProjectKeys(project);
     else
-        project.FieldByName(QStringLiteral("PROJECT_MODIFY_DATE")).SetAsDate(QDate::currentDate());
+        project.FieldByName(QStringLiteral("PROJECT_MODIFY_DATE")).SetAsDate(ProgramToday());
     SettleBalanceAndDeposit(project);
     // Re-reading the user-field detail during the post must not overwrite the edits.
     ProjectUserTable().SetEnabled(false);
 }
 
-// The user fields are written with the row, in its unit of work.
-void wwQuery_PROJECTWriteDetails(TDataSet &)
+int CustomerKeyOf(const TDataSet &project)
+{
+    return int(project.FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger());
+}
+
+// The user fields and the customer's balance are written with the row, in its unit of
+// work.
+void wwQuery_PROJECTWriteDetails(TDataSet &project)
 {
     if (Form_Project)
         ProjectUserTable().WriteFromTextData();
+    TallyProjectBalanceOutstanding(PldDatabase(), CustomerKeyOf(project));
+}
+
+// The customer's balance loses the deleted project's balance in the delete's unit.
+void wwQuery_PROJECTDeleteDetails(TDataSet &project)
+{
+    TallyProjectBalanceOutstanding(PldDatabase(), CustomerKeyOf(project));
 }
 
 void wwQuery_PROJECTAfterPostBeforeReread(TDataSet &)
@@ -238,6 +259,8 @@ void wwQuery_PROJECTAfterPostBeforeReread(TDataSet &)
 void wwQuery_PROJECTAfterPost(TDataSet &project)
 {
     postRunning = false;
+    if (std::exchange(tellPaidOff, false))
+        ShowInformation(PaidOffDepositMessage);
     TForm_Project *screen = Form_Project;
     if (!screen)
         return;
@@ -254,6 +277,7 @@ void wwQuery_PROJECTAfterPost(TDataSet &project)
 void wwQuery_PROJECTBeforeCancel(TDataSet &)
 {
     postRunning = false;
+    tellPaidOff = false;
     if (!Form_Project)
         return;
     ProjectUserTable().SetEnabled(true);
@@ -345,6 +369,7 @@ void AttachProjectRules(TDataModule_PLD &module)
     project.AfterEdit = wwQuery_PROJECTAfterEdit;
     project.BeforePost = wwQuery_PROJECTBeforePost;
     project.OnWriteDetails = wwQuery_PROJECTWriteDetails;
+    project.OnDeleteDetails = wwQuery_PROJECTDeleteDetails;
     project.AfterPostBeforeReread = wwQuery_PROJECTAfterPostBeforeReread;
     project.AfterPost = wwQuery_PROJECTAfterPost;
     project.BeforeCancel = wwQuery_PROJECTBeforeCancel;

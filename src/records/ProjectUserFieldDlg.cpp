@@ -7,6 +7,7 @@
 #include "platform/DBDateTimePicker.h"
 #include "screens/HelpWindow.h"
 #include "trace/DebugModule.h"
+#include "trace/ProgramClock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,7 +73,7 @@ QWidget *TForm_ProjectUserFieldDlg::buildDateEditor(const QString &value)
     DateTimePicker1->SetShowTime(false);
     DateTimePicker1->SetCenturyStart(DefaultCenturyStart);
     const QDate stored = ParseShortDate(value, DefaultCenturyStart);
-    DateTimePicker1->SetDate(stored.isValid() ? stored : QDate::currentDate());
+    DateTimePicker1->SetDate(stored.isValid() ? stored : ProgramToday());
     return DateTimePicker1;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/DataGrid.h"
 #include "records/RecordScreen.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 
 #include <QDate>
@@ -55,7 +56,7 @@ void BeforePost(const Rules &rules, TDataSet &records)
         return;
     for (int i = 0; i < rules.names.size(); ++i)
         CheckName(rules, records, i);
-    const QDate today = QDate::currentDate();
+    const QDate today = ProgramToday();
     if (records.State() == dsInsert) {
         records.FieldByName(rules.keyColumn)
             .SetAsInteger(AutoIncrement(1, DataModule_PLD->ConnectionName(), rules.counterKey));

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/FieldValue.h"
+#include "data/Money.h"
 #include "data/Schema.h"
 #include "data/ValueRoutines.h"
 #include "platform/DataGrid.h"

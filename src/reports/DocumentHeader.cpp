@@ -8,6 +8,7 @@
 #include "reports/ReportState.h"
 #include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 
 #include <QDate>
@@ -120,8 +121,7 @@ void DocumentFooter(ReportEngine &report)
     report.PrintFooter(
         QStringLiteral(" Page ") + report.CurrentPageText() + QStringLiteral(" of ") + ReportEngine::TotalPagesText(),
         ReportAlign::Left);
-    report.PrintFooter(
-        QStringLiteral("Date ") + QDate::currentDate().toString(ShortDateQtFormat()) + QStringLiteral(" "),
+    report.PrintFooter(QStringLiteral("Date ") + ProgramToday().toString(ShortDateQtFormat()) + QStringLiteral(" "),
         ReportAlign::Right);
 }
 

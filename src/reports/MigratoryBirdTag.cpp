@@ -5,6 +5,7 @@
 #include "platform/report/ReportEngine.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 
 #include <QDate>
 
@@ -49,7 +50,7 @@ void RPTMigratoryBirdTagPrint(ReportEngine &report)
     report.SetFont(QStringLiteral("Arial"), 8);
     report.Println(QStringLiteral("customer #: ") + Value(project, "CUSTOMER_KEY")
         + QStringLiteral("       project #: ") + Value(project, "PROJECT_KEY") + QStringLiteral("       print date: ")
-        + DateText(QDate::currentDate()));
+        + DateText(ProgramToday()));
     const QStringList address = MailingLabelLines(Value(customer, "CUSTOMER_FIRST_NAME_KEY"),
         Value(customer, "CUSTOMER_LAST_NAME_KEY"), Value(customer, "CUSTOMER_P_ADDRESS1"),
         Value(customer, "CUSTOMER_P_ADDRESS2"), Value(customer, "CUSTOMER_P_CITY"), Value(customer, "CUSTOMER_P_STATE"),

@@ -3,6 +3,7 @@
 
 #include "data/DataModule.h"
 #include "data/FieldValue.h"
+#include "data/Money.h"
 #include "data/ProjectMoney.h"
 #include "data/ValueRoutines.h"
 #include "platform/report/ReportEngine.h"
@@ -36,9 +37,9 @@ struct ReceiptFigures
     double untaxedDiscount = 0;
     double payments = 0;
 
-    double charges() const { return taxable + nonTaxable + tax; }
-    double credits() const { return payments + untaxedDiscount; }
-    double outstanding() const { return charges() - credits(); }
+    double charges() const { return TMoneySum {taxable, nonTaxable, tax}.value(); }
+    double credits() const { return TMoneySum {payments, untaxedDiscount}.value(); }
+    double outstanding() const { return TMoneySum {charges()}.subtract(credits()).value(); }
 };
 
 struct LineItem
@@ -67,11 +68,6 @@ double ProjectNumber(const char *column)
 QVariant ProjectKey()
 {
     return DataModule_PLD->wwQuery_PROJECT->FieldByName(QStringLiteral("PROJECT_KEY")).Value();
-}
-
-QString Money(double value)
-{
-    return QString::number(value, 'f', 2).replace(u'.', DecimalCharacter);
 }
 
 // Read apart from the project screen's own detail lists, so a receipt never moves them.
@@ -176,7 +172,7 @@ void Receipt::Line(const QString &description, double amount, int keepLines)
     KeepLines(keepLines);
     m_report.RestoreTabs(DetailSlot);
     m_report.PrintTab(description);
-    m_report.PrintTab(Money(amount));
+    m_report.PrintTab(FormatMoney(amount));
     m_report.NewLine();
 }
 
@@ -184,7 +180,7 @@ void Receipt::Total(double amount)
 {
     KeepLines(1);
     m_report.RestoreTabs(TotalSlot);
-    m_report.PrintTab(Money(amount));
+    m_report.PrintTab(FormatMoney(amount));
     m_report.NewLine();
 }
 
@@ -192,7 +188,7 @@ QString Receipt::DiscountText() const
 {
     const double discount = ProjectNumber("PROJECT_DISCOUNT");
     if (DiscountIsAmount(ProjectText("EXPAND_CHAR10")))
-        return QStringLiteral(" Base Rate Discount @ ") + CurrencyCharacter + Money(discount);
+        return QStringLiteral(" Base Rate Discount @ ") + CurrencyCharacter + FormatMoney(discount);
     return QStringLiteral(" Base Rate Discount @ ") + NumberText(discount) + QStringLiteral("%");
 }
 
@@ -213,12 +209,12 @@ void Receipt::PrintCharges(const std::vector<LineItem> &items)
     const double discountAmount = TruncateToCents(discountIsAmount ? discount : discount / 100 * baseRate);
     if (salesTax > 0 && discount > 0) {
         Line(DiscountText(), -discountAmount);
-        m_figures.taxable -= discountAmount;
+        m_figures.taxable = TMoneySum {m_figures.taxable}.subtract(discountAmount).value();
     }
     for (const LineItem &item : items)
         if (item.taxed) {
             Line(QStringLiteral(" ") + item.key, item.rate, 2);
-            m_figures.taxable += item.rate;
+            m_figures.taxable = TMoneySum {m_figures.taxable, item.rate}.value();
         }
     if (salesTax > 0 && m_figures.taxable > 0) {
         m_figures.tax = TruncateToCents(salesTax / 100 * m_figures.taxable);
@@ -230,7 +226,7 @@ void Receipt::PrintCharges(const std::vector<LineItem> &items)
     for (const LineItem &item : items)
         if (!item.taxed) {
             Line(QStringLiteral(" ") + item.key, item.rate, 2);
-            m_figures.nonTaxable += item.rate;
+            m_figures.nonTaxable = TMoneySum {m_figures.nonTaxable, item.rate}.value();
         }
     if (discount > 0 && !(salesTax > 0))
         m_figures.untaxedDiscount = discountAmount;
@@ -243,7 +239,7 @@ void Receipt::PrintCredits(const std::vector<Payment> &payments)
         Line(DiscountText(), m_figures.untaxedDiscount);
     for (const Payment &payment : payments) {
         Line(payment.text, payment.amount, 2);
-        m_figures.payments += payment.amount;
+        m_figures.payments = TMoneySum {m_figures.payments, payment.amount}.value();
     }
     Total(m_figures.credits());
 }

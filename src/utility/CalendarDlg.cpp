@@ -2,6 +2,7 @@
 
 #include "screens/HelpWindow.h"
 #include "trace/DebugModule.h"
+#include "trace/ProgramClock.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -43,7 +44,7 @@ TCalendarDlg::TCalendarDlg(QWidget *parent) : QDialog(parent)
     m_calendar->setNavigationBarVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setDateRange(QDate(FirstYear, 1, 1), QDate(LastYear, 12, 31));
-    m_calendar->setSelectedDate(QDate::currentDate());
+    m_calendar->setSelectedDate(ProgramToday());
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setDefault(true);

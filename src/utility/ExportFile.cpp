@@ -1,8 +1,8 @@
 #include "utility/ExportFile.h"
 
 #include "data/DatabaseError.h"
-#include "data/DisplayFormat.h"
 #include "data/FieldValue.h"
+#include "data/Money.h"
 #include "data/ValueRoutines.h"
 #include "platform/RichTextFormat.h"
 #include "trace/Exceptions.h"
@@ -282,7 +282,8 @@ void customerRow(const QSqlQuery &query, TExportLine &line)
             line.Text(notesLine(value));
             break;
         case TCustomerColumn::Balance:
-            line.Number(value.isNull() ? QString() : NumberText(numberOf(value)));
+            // General form (12.5), of the amount as the program settles it.
+            line.Number(value.isNull() ? QString() : NumberText(TruncateToCents(numberOf(value))));
             break;
         }
     }
@@ -296,7 +297,7 @@ void expenseRow(const QSqlQuery &query, TExportLine &line)
     line.Text(textOf(query.value(3)));
     line.Text(textOf(query.value(4)));
     const double amount = RoundByFormat(QStringLiteral("0.00"), numberOf(query.value(5)) * numberOf(query.value(6)));
-    line.Number(FormatFloat(QStringLiteral("0.00"), amount));
+    line.Number(FormatMoney(amount));
 }
 
 void incomeRow(const QSqlQuery &query, TExportLine &line)
@@ -305,7 +306,7 @@ void incomeRow(const QSqlQuery &query, TExportLine &line)
     line.Text(wholeNumberText(query.value(1)));
     line.Text(dateText(query.value(2)).left(10));
     line.Text(textOf(query.value(3)) + QLatin1Char(' ') + textOf(query.value(4)));
-    line.Number(FormatFloat(QStringLiteral("0.00"), numberOf(query.value(5))));
+    line.Number(FormatMoney(numberOf(query.value(5))));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 
 #include <QDateTime>
@@ -35,8 +36,8 @@ QString journalFile()
 
 QString newSafetyCopyName()
 {
-    const QString base = dataFolder() + QStringLiteral(".before-restore-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base
+        = dataFolder() + QStringLiteral(".before-restore-") + ProgramNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString name = base;
     for (int n = 2; QFileInfo::exists(name); ++n)
         name = base + QStringLiteral("-%1").arg(n);
@@ -111,7 +112,7 @@ QString RestoreStagingFolder()
 
 QString NewRestoreMarker()
 {
-    return QStringLiteral("RESTORE ") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    return QStringLiteral("RESTORE ") + ProgramNow().toString(QStringLiteral("yyyyMMddHHmmss"));
 }
 
 bool BeginRestoreSwap(const QString &marker, QString *error)

@@ -5,6 +5,7 @@
 #include "data/DatabaseSnapshot.h"
 #include "data/FieldValue.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ const QString databaseFileName = QStringLiteral("pelidor.gdb");
 
 QString BackupComment()
 {
-    return QStringLiteral("Pelidor v2 full backup ") + DateText(QDate::currentDate()) + QLatin1Char(' ')
+    return QStringLiteral("Pelidor v2 full backup ") + DateText(ProgramToday()) + QLatin1Char(' ')
         + QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
 }
 

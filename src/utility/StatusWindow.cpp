@@ -4,6 +4,7 @@
 #include "platform/BackupStatusTexts.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 #include "utility/BackupScreens.h"
 #include "utility/ShopBackup.h"
@@ -180,7 +181,7 @@ void TForm_Status::FormActivate()
     PLD_TRACE("TForm_Status.FormActivate");
     AbortRequested = false;
     Finished = false;
-    StartTime = QDateTime::currentDateTime();
+    StartTime = ProgramNow();
     if (OperationMode == 0) {
         setWindowTitle(QStringLiteral("Backup Status"));
         StartBackup();
@@ -373,7 +374,7 @@ void TForm_Status::UBackupEndFileScan(TReaction &answer)
     if (!m_destination.isEmpty())
         QDir().mkpath(m_destination);
     repaint();
-    StartTime = QDateTime::currentDateTime();
+    StartTime = ProgramNow();
 }
 
 void TForm_Status::UBackupStatistic(const TBackupStatistic &statistic, bool &cancel)
@@ -385,8 +386,7 @@ void TForm_Status::UBackupStatistic(const TBackupStatistic &statistic, bool &can
     }
     CurrentDirectoryLabel->setText(shownFolder());
     CurrentFileLabel->setText(QFileInfo(statistic.currentFile).fileName());
-    const TBackupStatusTexts texts
-        = BackupStatusTexts(statistic, OperationMode == 1, StartTime.msecsTo(QDateTime::currentDateTime()));
+    const TBackupStatusTexts texts = BackupStatusTexts(statistic, OperationMode == 1, StartTime.msecsTo(ProgramNow()));
     BytesProcessedLabel->setText(texts.bytesProcessed);
     BytesRemainingLabel->setText(texts.bytesRemaining);
     TimeProcessedLabel->setText(texts.timeProcessed);

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void aLowerCaseProgramIsFoundAndStarted();
     void anOlderLayoutIsUpgradedAfterABackup();
     void aConvertedFirstLayoutGetsItsSortKeysAtStart();
+    void theUpgradeSettlesStoredAmountsToCentsOnce();
     void aViewWithTheColumnIsLeftAlone();
     void aViewWithoutTheColumnIsReplaced();
     void aMissingViewReachesTheHandler();
@@ -196,6 +197,35 @@ void TestStartupChecks::aConvertedFirstLayoutGetsItsSortKeysAtStart()
     exec(QStringLiteral("DELETE FROM SYS_USE"));
     UpgradeConvertedLayout();
     QCOMPARE(DatabaseSchemaVersion(PldDatabase()), 0);
+}
+
+// Version 3 stored balances as the floating-point arithmetic left them; the upgrade
+// settles each to cents once and leaves whole cents and empty amounts alone.
+void TestStartupChecks::theUpgradeSettlesStoredAmountsToCentsOnce()
+{
+    exec(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_BALANCE_OUTSTANDING) "
+                        "VALUES (7, 'Residue', -1.7763568394002505e-15)"));
+    exec(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_BALANCE_OUTSTANDING) "
+                        "VALUES (8, 'Whole', 12.5)"));
+    exec(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY, "
+                        "PROJECT_BASE_RATE, PROJECT_BALANCE_OUTSTANDING, PROJECT_BALANCE_PAY) "
+                        "VALUES (7, 1, 'Deer', 'Head', 'Alert', 149.999, -1.7763568394002505e-15, NULL)"));
+    exec(QStringLiteral(
+        "UPDATE SYS_USE SET SYS_USE_KEY = 'SCHEMA VERSION 3' WHERE SYS_USE_KEY LIKE 'SCHEMA VERSION %'"));
+
+    UpgradeConvertedLayout();
+    QCOMPARE(DatabaseSchemaVersion(PldDatabase()), CurrentSchemaVersion);
+    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_BALANCE_OUTSTANDING = 0")), 1);
+    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_BALANCE_OUTSTANDING = 12.5")), 1);
+    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM PROJECT WHERE PROJECT_BASE_RATE = 149.99 AND "
+                                    "PROJECT_BALANCE_OUTSTANDING = 0 AND PROJECT_BALANCE_PAY IS NULL")),
+        1);
+    // Once: a current layout is not settled again.
+    exec(QStringLiteral("UPDATE PROJECT SET PROJECT_BASE_RATE = 1.005"));
+    UpgradeConvertedLayout();
+    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM PROJECT WHERE PROJECT_BASE_RATE = 1.005")), 1);
+    QCOMPARE(SettleStoredAmounts(PldDatabase()), 1);
+    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM PROJECT WHERE PROJECT_BASE_RATE = 1")), 1);
 }
 
 void TestStartupChecks::anOlderLayoutIsUpgradedAfterABackup()

@@ -8,6 +8,7 @@
 
 #include "data/CustomerPayment.h"
 #include "data/DatabaseError.h"
+#include "data/Money.h"
 #include "data/ValueRoutines.h"
 
 #include <QtTest>
@@ -117,9 +118,10 @@ TPaymentEntry entryAt(const QDateTime &when)
     return {QStringLiteral("Check"), QStringLiteral("Customer Payment"), when};
 }
 
-TCustomerPaymentLine applying(int project, double amount, int flag = 1)
+// A line as the screen shows it: the project's balance as read, and what to apply.
+TCustomerPaymentLine applying(int project, double amount, double outstanding, int flag = 1)
 {
-    return {.projectKey = project, .applyAmount = amount, .applyFlag = flag};
+    return {.projectKey = project, .outstanding = outstanding, .applyAmount = amount, .applyFlag = flag};
 }
 
 // Puts the program's numbers into a locale for the life of the object.
@@ -176,6 +178,8 @@ private slots:
     void refusedRowLeavesEverythingAsItWas();
     void secondApplicationToOneProjectGetsItsOwnTime();
     void primingReadFindsTheFirstMarkedProject();
+    void aBalanceChangedSinceItWasReadRefusesTheWholePayment();
+    void amountsAreStoredInWholeCents();
 
 private:
     std::unique_ptr<ShopFixture> m_shop;
@@ -341,12 +345,17 @@ void TestCustomerPayment::validateAmount_data()
     QTest::addColumn<bool>("focused");
     QTest::newRow("both 0") << 0.0 << 0.004 << true << int(TAmountCheck::Accepted) << ""
                             << "" << false;
-    QTest::newRow("equal, Yes") << 150.0 << 149.999 << true << int(TAmountCheck::Accepted) << "" << AboutToPostMessage
+    QTest::newRow("equal, Yes") << 150.0 << 150.0 << true << int(TAmountCheck::Accepted) << "" << AboutToPostMessage
                                 << false;
+    // A line reaching the check with more decimals counts as the cents it is written as.
+    QTest::newRow("a third decimal is cut, not rounded")
+        << 150.0 << 149.999 << true << int(TAmountCheck::Differs) << ApplyTotalDiffersMessage << "" << true;
     QTest::newRow("equal, No") << 150.0 << 150.0 << false << int(TAmountCheck::Declined) << "" << AboutToPostMessage
                                << false;
     QTest::newRow("different") << 150.0 << 150.01 << true << int(TAmountCheck::Differs) << ApplyTotalDiffersMessage
                                << "" << true;
+    const QString credit = CreditQuestionFormat.arg(CreditLeftFormat.arg(1).arg(QStringLiteral("50.00")));
+    QTest::newRow("a credit, No") << 550.0 << 550.0 << false << int(TAmountCheck::Declined) << "" << credit << false;
 }
 
 void TestCustomerPayment::validateAmount()
@@ -359,10 +368,12 @@ void TestCustomerPayment::validateAmount()
     QFETCH(QString, question);
     QFETCH(bool, focused);
     m_dialogs->planAnswer(answerYes ? DialogService::Answer::Yes : DialogService::Answer::No);
+    m_dialogs->planAnswer(answerYes ? DialogService::Answer::Yes : DialogService::Answer::No);
     bool focus = false;
-    double total = applyTotal;
-    QCOMPARE(int(ValidateAmount(amount, total, [&] { focus = true; })), result);
-    QCOMPARE(total, RoundByFormat(QStringLiteral("0.00"), applyTotal));
+    double total = -1;
+    const QList<TCustomerPaymentLine> lines {{.projectKey = 1, .outstanding = 500, .applyAmount = applyTotal}};
+    QCOMPARE(int(ValidateAmount(amount, lines, total, [&] { focus = true; })), result);
+    QCOMPARE(total, TruncateToCents(applyTotal));
     QCOMPARE(focus, focused);
     QStringList shown;
     if (!warning.isEmpty())
@@ -387,8 +398,8 @@ void TestCustomerPayment::paymentLandsOnEveryProjectAndTheCustomer()
         .outstanding = 450.52});
     const QDateTime when(QDate(2024, 5, 6), QTime(14, 30, 0));
 
-    const TPaymentResult result = ProcessPayment(
-        PldDatabase(), Customer, entryAt(when), {applying(1, 100), applying(2, 50), applying(3, 0), applying(4, 0, 0)});
+    const TPaymentResult result = ProcessPayment(PldDatabase(), Customer, entryAt(when),
+        {applying(1, 100, 100), applying(2, 50, 50), applying(3, 0, 0), applying(4, 0, 450.52, 0)});
 
     QCOMPARE(result.paymentRows, 2);
     QCOMPARE(result.selectedProjectKeys, (QStringList {"1", "2", "3"}));
@@ -418,7 +429,7 @@ void TestCustomerPayment::refusedRowLeavesEverythingAsItWas()
     QList<TCustomerPaymentLine> lines;
     for (int key = 1; key <= 5; ++key) {
         seedProject({.key = key, .base = 10.0 * key, .outstanding = 10.0 * key});
-        lines << applying(key, 10.0 * key);
+        lines << applying(key, 10.0 * key, 10.0 * key);
     }
     QVERIFY(Exec(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_BALANCE_OUTSTANDING = 150")));
     RefuseInsertsOf(*m_shop->db, QStringLiteral("PROJECT_PAYMENT"), QStringLiteral("PROJECT_KEY"), QStringLiteral("3"));
@@ -438,9 +449,9 @@ void TestCustomerPayment::secondApplicationToOneProjectGetsItsOwnTime()
 {
     seedProject({.key = 1, .base = 100, .outstanding = 100});
     const QDateTime when(QDate(2024, 5, 6), QTime(14, 30, 0));
-    ProcessPayment(PldDatabase(), Customer, entryAt(when), {applying(1, 30)});
-    ProcessPayment(PldDatabase(), Customer, entryAt(when), {applying(1, 20)});
-    ProcessPayment(PldDatabase(), Customer, entryAt(when), {applying(1, 5)});
+    ProcessPayment(PldDatabase(), Customer, entryAt(when), {applying(1, 30, 100)});
+    ProcessPayment(PldDatabase(), Customer, entryAt(when), {applying(1, 20, 70)});
+    ProcessPayment(PldDatabase(), Customer, entryAt(when), {applying(1, 5, 50)});
 
     QCOMPARE(paymentRows(), 3);
     const QList<QVariantList> times = Rows(QStringLiteral(
@@ -452,6 +463,45 @@ void TestCustomerPayment::secondApplicationToOneProjectGetsItsOwnTime()
     QCOMPARE(at(1), when.addSecs(1));
     QCOMPARE(at(2), when.addSecs(2));
     QCOMPARE(projectColumn(1, QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 45.0);
+}
+
+// Another workstation paid project 2 after this screen read it: nothing is applied, not
+// even to project 1, and the user is told the program's conflict message.
+void TestCustomerPayment::aBalanceChangedSinceItWasReadRefusesTheWholePayment()
+{
+    seedProject({.key = 1, .base = 100, .outstanding = 100});
+    seedProject({.key = 2, .base = 50, .outstanding = 40});
+    QVERIFY(Exec(QStringLiteral("UPDATE CUSTOMER SET CUSTOMER_BALANCE_OUTSTANDING = 140")));
+    const QDateTime when(QDate(2024, 5, 6), QTime(9, 0));
+    try {
+        ProcessPayment(PldDatabase(), Customer, entryAt(when), {applying(1, 100, 100), applying(2, 50, 50)});
+        QFAIL("the payment was applied");
+    } catch (const EWriteConflict &conflict) {
+        QCOMPARE(conflict.message(), EWriteConflict().message());
+    }
+    QCOMPARE(paymentRows(), 0);
+    QCOMPARE(projectColumn(1, QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 100.0);
+    QCOMPARE(projectColumn(2, QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 40.0);
+    QCOMPARE(customerBalance(), 140.0);
+}
+
+// 19.99 paid as 9.99 and 10.00 leaves exactly 0, and an amount typed with a third decimal
+// is stored as the cents it is cut to.
+void TestCustomerPayment::amountsAreStoredInWholeCents()
+{
+    seedProject({.key = 1, .base = 19.99, .outstanding = 19.99});
+    seedProject({.key = 2, .base = 200, .outstanding = 200});
+    const QDateTime when(QDate(2024, 5, 6), QTime(9, 0));
+    ProcessPayment(PldDatabase(), Customer, entryAt(when), {applying(1, 9.99, 19.99), applying(2, 149.999, 200)});
+    ProcessPayment(PldDatabase(), Customer, entryAt(when), {applying(1, 10.00, 10.00)});
+    const double balance = projectColumn(1, QStringLiteral("PROJECT_BALANCE_OUTSTANDING"));
+    QCOMPARE(QString::number(balance, 'g', 17), QStringLiteral("0"));
+    QVERIFY(!std::signbit(balance));
+    QCOMPARE(projectColumn(2, QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 50.01);
+    QCOMPARE(
+        Scalar(QStringLiteral("SELECT PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT WHERE PROJECT_KEY = 2")).toDouble(),
+        149.99);
+    QCOMPARE(customerBalance(), 50.01);
 }
 
 void TestCustomerPayment::primingReadFindsTheFirstMarkedProject()

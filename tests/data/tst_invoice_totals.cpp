@@ -85,7 +85,7 @@ private slots:
         QCOMPARE(InvoiceLineSum(PldDatabase(), Vendor, Invoice), 22.0);
         QCOMPARE(StoreInvoiceTotal(PldDatabase(), Vendor, Invoice), 24.25);
         QCOMPARE(cents(invoiceColumn(Invoice, QStringLiteral("INVOICE_TOTAL"))), 2425);
-        QCOMPARE(invoiceColumn(Invoice, QStringLiteral("INVOICE_MODIFY_DATE")).toDate(), QDate::currentDate());
+        QCOMPARE(invoiceColumn(Invoice, QStringLiteral("INVOICE_MODIFY_DATE")).toDate(), ProgramToday());
         QCOMPARE(InvoiceLineAmount(2, 3.50), 7.00);
         QCOMPARE(InvoiceLineAmount(1.5, 10.00), 15.00);
     }
@@ -228,4 +228,5 @@ private:
 };
 
 QTEST_MAIN(TestInvoiceTotals)
+#include "trace/ProgramClock.h"
 #include "tst_invoice_totals.moc"

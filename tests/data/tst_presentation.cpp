@@ -6,6 +6,7 @@
 #include "DataSetTestSupport.h"
 #include "data/DatabaseError.h"
 #include "data/FieldPresentation.h"
+#include "data/Money.h"
 #include "data/ScreenPresentation.h"
 #include "data/TextTableDataSet.h"
 #include "data/ValueRoutines.h"

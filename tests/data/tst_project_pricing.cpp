@@ -6,10 +6,17 @@
 #include "ShopFixture.h"
 #include "TestSql.h"
 
+#include "data/BoundQuery.h"
+#include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/ProjectPricing.h"
+#include "data/UnitOfWork.h"
 
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
+
+#include <cstdio>
 
 using namespace test_sql;
 
@@ -22,6 +29,59 @@ constexpr int Customer = 7;
 QString exactly(double value)
 {
     return QString::number(value, 'g', 17);
+}
+
+const QString PaymentWorkerSwitch = QStringLiteral("--payment-worker");
+
+bool WaitForFile(const QString &path)
+{
+    QDeadlineTimer deadline(30000);
+    while (!QFile::exists(path)) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void Touch(const QString &path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.close();
+}
+
+// Another workstation posting a payment on project 1 as the Payment page does: the row and
+// the project's totals in one unit. Both workers insert their row before either works out
+// the totals, so each reads the project while the other's row is still uncommitted.
+int RunPaymentWorker(const QStringList &arguments)
+{
+    const int at = arguments.indexOf(PaymentWorkerSwitch);
+    if (at + 3 >= arguments.size())
+        return 2;
+    const QString home = arguments.at(at + 1);
+    const double amount = arguments.at(at + 2).toDouble();
+    const QString name = arguments.at(at + 3);
+    try {
+        OpenDatabase(DatabaseSettings::fromIni(home + QStringLiteral("Pelidor.INI"), home + QStringLiteral("DATA/")));
+        QSqlDatabase db = PldDatabase();
+        RunUnitOfWork(db, [&] {
+            RunBound(db,
+                QStringLiteral("INSERT INTO PROJECT_PAYMENT (CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, "
+                               "PROJECT_PAYMENT_AMOUNT) VALUES (?, ?, ?, ?)"),
+                {Customer, 1, QDateTime(QDate(2026, 5, 1), QTime(9, 0, int(amount) % 60)), amount});
+            Touch(home + QStringLiteral("inserted-") + name);
+            const QString other = name == QLatin1String("a") ? QStringLiteral("b") : QStringLiteral("a");
+            if (!WaitForFile(home + QStringLiteral("inserted-") + other))
+                throw EPelidor(QStringLiteral("the other worker never inserted its payment"));
+            UpdateProjectPaymentAccumulationAmounts(db, 1);
+        });
+        CloseDatabase();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 3;
+    }
+    return 0;
 }
 
 void seedBusiness(const QString &option, const QString &state, double rate)
@@ -214,7 +274,7 @@ private slots:
         QVERIFY(Scalar(QStringLiteral("SELECT PROJECT_DEPOSIT_REQUEST FROM PROJECT WHERE PROJECT_KEY = 1")).isNull());
         QCOMPARE(Scalar(QStringLiteral("SELECT CUSTOMER_MODIFY_DATE FROM CUSTOMER WHERE CUSTOMER_KEY = ?"), {Customer})
                      .toDate(),
-            QDate::currentDate());
+            ProgramToday());
 
         // Every total already right: nothing is written.
         QVERIFY(!UpdateProjectLineItemAccumulationAmounts(PldDatabase(), 1).posted);
@@ -283,16 +343,67 @@ private slots:
         QCOMPARE(customerBalance(8), 0.0);
     }
 
-    void customerBalanceIsWrittenOnlyWhenACentChanges()
+    // The sum is made in whole cents: a stored residue never reaches the customer.
+    void customerBalanceIsTheSumInCentsWrittenOnlyWhenItChanges()
     {
         seedProject({.key = 9, .outstanding = 120.004});
         seedProject({.key = 10, .outstanding = 30});
-        QVERIFY(StoreCustomerBalance(PldDatabase(), Customer));
-        QCOMPARE(qRound64(customerBalance() * 100), 15000);
-        QVERIFY(!StoreCustomerBalance(PldDatabase(), Customer));
+        seedProject({.key = 11, .outstanding = -1.7763568394002505e-15});
+        const TCustomerBalance first = TallyProjectBalanceOutstanding(PldDatabase(), Customer);
+        QVERIFY(first.written);
+        QCOMPARE(first.balance, 150.0);
+        QCOMPARE(customerBalance(), 150.0);
+        QVERIFY(!TallyProjectBalanceOutstanding(PldDatabase(), Customer).written);
         QVERIFY(Exec(QStringLiteral("DELETE FROM PROJECT WHERE PROJECT_KEY = 10")));
-        QVERIFY(StoreCustomerBalance(PldDatabase(), Customer));
-        QCOMPARE(qRound64(customerBalance() * 100), 12000);
+        QVERIFY(TallyProjectBalanceOutstanding(PldDatabase(), Customer).written);
+        QCOMPARE(customerBalance(), 120.0);
+    }
+
+    // A box about a totals post waits for the unit it is part of: shown after the commit,
+    // never when the unit is rolled back.
+    void thePaidOffMessageFollowsTheCommit()
+    {
+        ScriptedDialogs dialogs;
+        seedProject({.key = 5, .base = 150, .deposit = 50, .depositType = QStringLiteral("%")});
+        addPayment(5, QDateTime(QDate(2026, 4, 1), QTime(9, 0)), 150);
+        QSqlDatabase db = PldDatabase();
+        QVERIFY_THROWS_EXCEPTION(EPelidor, RunUnitOfWork(db, [&] {
+            UpdateProjectPaymentAccumulationAmounts(db, 5);
+            throw EPelidor(QStringLiteral("refused later in the same unit"));
+        }));
+        QVERIFY(dialogs.texts().isEmpty());
+        QCOMPARE(projectColumn(5, QStringLiteral("PROJECT_DEPOSIT_REQUEST")), 50.0);
+        RunUnitOfWork(db, [&] {
+            UpdateProjectPaymentAccumulationAmounts(db, 5);
+            QVERIFY(dialogs.texts().isEmpty());
+        });
+        QCOMPARE(dialogs.texts(), QStringList {PaidOffDepositMessage});
+    }
+
+    // Two workstations post payments of 10.00 and 20.00 to one project of 100.00 at the
+    // same moment: both count.
+    void twoWorkstationsPayingOneProjectBothCount()
+    {
+        if (!m_shop->db->isPostgres())
+            QSKIP("SQLite lets one writer in at a time: the two posts cannot overlap");
+        seedProject({.key = 1, .base = 100, .outstanding = 100});
+        QVERIFY(Exec(QStringLiteral("UPDATE PROJECT SET PROJECT_BALANCE_PAY = 0 WHERE PROJECT_KEY = 1")));
+        QProcess workers[2];
+        const QStringList amounts {QStringLiteral("10"), QStringLiteral("20")};
+        const QStringList names {QStringLiteral("a"), QStringLiteral("b")};
+        for (int i = 0; i < 2; ++i) {
+            workers[i].start(QCoreApplication::applicationFilePath(),
+                {PaymentWorkerSwitch, m_shop->home->path(), amounts.at(i), names.at(i)});
+            QVERIFY(workers[i].waitForStarted());
+        }
+        for (QProcess &worker : workers) {
+            QVERIFY(worker.waitForFinished(60000));
+            const QByteArray errors = worker.readAllStandardError() + " exit " + QByteArray::number(worker.exitCode());
+            QVERIFY2(worker.exitStatus() == QProcess::NormalExit && worker.exitCode() == 0, errors.constData());
+        }
+        QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_PAY"))), exactly(30));
+        QCOMPARE(exactly(projectColumn(1, QStringLiteral("PROJECT_BALANCE_OUTSTANDING"))), exactly(70));
+        QCOMPARE(exactly(customerBalance()), exactly(70));
     }
 
     void anUnknownProjectIsAnError()
@@ -304,5 +415,14 @@ private:
     std::unique_ptr<ShopFixture> m_shop;
 };
 
-QTEST_MAIN(TestProjectPricing)
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (app.arguments().contains(PaymentWorkerSwitch))
+        return RunPaymentWorker(app.arguments());
+    TestDatabase::skipUnlessAvailable();
+    TestProjectPricing test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "trace/ProgramClock.h"
 #include "tst_project_pricing.moc"

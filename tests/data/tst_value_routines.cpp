@@ -52,11 +52,6 @@ private Q_SLOTS:
     void replaceChar();
     void replaceText_data();
     void replaceText();
-    void truncateToCents_data();
-    void truncateToCents();
-    void roundByFormat_data();
-    void roundByFormat();
-    void numbersIgnoreTheLocale();
     void copyFileTo();
     void copyFileToRefusesAndKeepsTheDestination();
 };
@@ -174,8 +169,7 @@ void TestValueRoutines::upperCaseTouchesOnlyAToZ()
 
 void TestValueRoutines::replaceChar()
 {
-    QCOMPARE(ReplaceChar(QStringLiteral("Smith, John, Jr."), ',', ' '),
-             QStringLiteral("Smith  John  Jr."));
+    QCOMPARE(ReplaceChar(QStringLiteral("Smith, John, Jr."), ',', ' '), QStringLiteral("Smith  John  Jr."));
     QCOMPARE(ReplaceChar(QStringLiteral("none"), ',', ' '), QStringLiteral("none"));
 }
 
@@ -185,14 +179,35 @@ void TestValueRoutines::replaceText_data()
     QTest::addColumn<QString>("searched");
     QTest::addColumn<QString>("replacement");
     QTest::addColumn<QString>("replaced");
-    QTest::newRow("every occurrence") << "a,b,,c" << "," << ";" << "a;b;;c";
-    QTest::newRow("longer searched") << "INVBIL-20240305-140709" << "-" << "" << "INVBIL20240305140709";
-    QTest::newRow("case sensitive") << "Date DATE date" << "date" << "X" << "Date DATE X";
-    QTest::newRow("not found") << "Moose" << "Elk" << "Deer" << "Moose";
-    QTest::newRow("empty searched") << "Moose" << "" << "x" << "Moose";
+    QTest::newRow("every occurrence") << "a,b,,c"
+                                      << ","
+                                      << ";"
+                                      << "a;b;;c";
+    QTest::newRow("longer searched") << "INVBIL-20240305-140709"
+                                     << "-"
+                                     << ""
+                                     << "INVBIL20240305140709";
+    QTest::newRow("case sensitive") << "Date DATE date"
+                                    << "date"
+                                    << "X"
+                                    << "Date DATE X";
+    QTest::newRow("not found") << "Moose"
+                               << "Elk"
+                               << "Deer"
+                               << "Moose";
+    QTest::newRow("empty searched") << "Moose"
+                                    << ""
+                                    << "x"
+                                    << "Moose";
     // A replacement holding the searched text is not searched again.
-    QTest::newRow("replacement contains searched") << "a-b" << "-" << "--" << "a--b";
-    QTest::newRow("no re-scan across the join") << "aab" << "ab" << "b" << "ab";
+    QTest::newRow("replacement contains searched") << "a-b"
+                                                   << "-"
+                                                   << "--"
+                                                   << "a--b";
+    QTest::newRow("no re-scan across the join") << "aab"
+                                                << "ab"
+                                                << "b"
+                                                << "ab";
 }
 
 void TestValueRoutines::replaceText()
@@ -202,81 +217,6 @@ void TestValueRoutines::replaceText()
     QFETCH(QString, replacement);
     QFETCH(QString, replaced);
     QCOMPARE(ReplaceText(text, searched, replacement), replaced);
-}
-
-void TestValueRoutines::truncateToCents_data()
-{
-    QTest::addColumn<double>("value");
-    QTest::addColumn<double>("cents");
-    QTest::newRow("third decimal dropped") << 12.3456 << 12.34;
-    QTest::newRow("fourth decimal rounds up first") << 12.349999 << 12.35;
-    QTest::newRow("negative towards zero") << -1.239 << -1.23;
-    QTest::newRow("2.999") << 2.999 << 2.99;
-    QTest::newRow("2.99996 carries") << 2.99996 << 3.0;
-    QTest::newRow("half cent cut") << 35.525 << 35.52;
-    QTest::newRow("tax 7.25% of 490") << 7.25 / 100 * 490.0 << 35.52;
-    QTest::newRow("tax on 540 at 7.25%") << (40.0 + 500.0) * (7.25 / 100) << 39.15;
-    QTest::newRow("tax 6% of 90") << 6.0 / 100 * 90.0 << 5.40;
-    QTest::newRow("half of 100.05") << 100.05 / 2 << 50.02;
-    QTest::newRow("binary sum") << 0.1 + 0.2 << 0.30;
-    QTest::newRow("largest amount") << 9999999.99 << 9999999.99;
-    QTest::newRow("zero") << 0.0 << 0.0;
-    QTest::newRow("tiny negative is plain zero") << -0.004 << 0.0;
-    QTest::newRow("negative carry") << -0.99996 << -1.0;
-    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << 0.0;
-    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 0.0;
-    QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity() << 0.0;
-}
-
-void TestValueRoutines::truncateToCents()
-{
-    QFETCH(double, value);
-    QFETCH(double, cents);
-    const double result = TruncateToCents(value);
-    QCOMPARE(exactly(result), exactly(cents));
-    QVERIFY(!(result == 0.0 && std::signbit(result)));
-}
-
-void TestValueRoutines::roundByFormat_data()
-{
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<double>("value");
-    QTest::addColumn<double>("rounded");
-    QTest::newRow("2.675 is a half") << "0.00" << 2.675 << 2.68;
-    QTest::newRow("-2.675 away from zero") << "0.00" << -2.675 << -2.68;
-    QTest::newRow("1.005 is a half") << "0.00" << 1.005 << 1.01;
-    QTest::newRow("below half") << "0.00" << 2.674999 << 2.67;
-    QTest::newRow("rate times measure") << "0.00" << 12.5 * 28.5 << 356.25;
-    QTest::newRow("no decimals half") << "0" << 2.5 << 3.0;
-    QTest::newRow("no decimals negative half") << "0" << -2.5 << -3.0;
-    QTest::newRow("three decimals") << "0.000" << 1.0005 << 1.001;
-    QTest::newRow("grouped pattern") << "#,##0.00" << 1234.565 << 1234.57;
-    QTest::newRow("hash decimals") << "0.##" << 0.125 << 0.13;
-    QTest::newRow("carry into integer") << "0.00" << 9.995 << 10.0;
-    QTest::newRow("small negative to zero") << "0.00" << -0.004 << 0.0;
-    QTest::newRow("huge unchanged") << "0.00" << 1e20 << 1e20;
-}
-
-void TestValueRoutines::roundByFormat()
-{
-    QFETCH(QString, format);
-    QFETCH(double, value);
-    QFETCH(double, rounded);
-    const double result = RoundByFormat(format, value);
-    QCOMPARE(exactly(result), exactly(rounded));
-    QVERIFY(!(result == 0.0 && std::signbit(result)));
-}
-
-void TestValueRoutines::numbersIgnoreTheLocale()
-{
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const double cents = TruncateToCents(12.349999);
-    const double rounded = RoundByFormat(QStringLiteral("0.00"), 2.675);
-    QLocale::setDefault(previous);
-    QCOMPARE(exactly(cents), exactly(12.35));
-    QCOMPARE(exactly(rounded), exactly(2.68));
-    QVERIFY(std::isnan(RoundByFormat(QStringLiteral("0.00"), std::nan(""))));
 }
 
 void TestValueRoutines::copyFileTo()
@@ -307,8 +247,7 @@ void TestValueRoutines::copyFileToRefusesAndKeepsTheDestination()
 
     QVERIFY(!CopyFileTo(dir.filePath(QStringLiteral("missing.TXT")), existing, false));
     QCOMPARE(readFile(existing), QByteArray("old"));
-    QVERIFY(!CopyFileTo(dir.filePath(QStringLiteral("missing.TXT")),
-                        dir.filePath(QStringLiteral("never.TXT")), false));
+    QVERIFY(!CopyFileTo(dir.filePath(QStringLiteral("missing.TXT")), dir.filePath(QStringLiteral("never.TXT")), false));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("never.TXT"))));
 
     QVERIFY(!CopyFileTo(source, dir.filePath(QStringLiteral("no folder/x.TXT")), false));

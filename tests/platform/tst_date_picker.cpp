@@ -8,6 +8,7 @@
 #include "platform/DBDatePickerPopup.h"
 #include "platform/DBDateTimePicker.h"
 #include "platform/DBEdit.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 
 #include <QCalendarWidget>
@@ -268,9 +269,9 @@ void TestDatePicker::popupYearListStartsWhereTheScreenSays_data()
     QTest::addColumn<QDate>("shown");
     QTest::addColumn<QString>("firstYear");
     QTest::addColumn<QString>("lastYear");
-    QTest::newRow("ten years back") << QDate::currentDate().year() - 10 << QDate(QDate::currentDate().year(), 6, 1)
-                                    << QString::number(QDate::currentDate().year() - 10)
-                                    << QString::number(QDate::currentDate().year() + 14);
+    QTest::newRow("ten years back") << ProgramToday().year() - 10 << QDate(ProgramToday().year(), 6, 1)
+                                    << QString::number(ProgramToday().year() - 10)
+                                    << QString::number(ProgramToday().year() + 14);
     QTest::newRow("not before the first date") << 1890 << QDate(1902, 3, 4) << "1901"
                                                << "1914";
     QTest::newRow("shown year added after") << 2000 << QDate(2049, 1, 2) << "2000"

@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(m_screen->DBText_Total->text(), QStringLiteral("24.25"));
         QCOMPARE(amountShown(QStringLiteral("GE-10")), QStringLiteral("7.00"));
         QCOMPARE(amountShown(QStringLiteral("FM-20")), QStringLiteral("15.00"));
-        QCOMPARE(Invoices().FieldByName(QStringLiteral("INVOICE_MODIFY_DATE")).AsDate(), QDate::currentDate());
+        QCOMPARE(Invoices().FieldByName(QStringLiteral("INVOICE_MODIFY_DATE")).AsDate(), ProgramToday());
     }
 
     void deletingALineLowersTheTotalAtOnce()
@@ -372,4 +372,5 @@ private:
 };
 
 QTEST_MAIN(TestSuppliesAcquire)
+#include "trace/ProgramClock.h"
 #include "tst_supplies_acquire.moc"

@@ -12,6 +12,7 @@
 #include "records/Customer.h"
 #include "records/CustomerBalance.h"
 #include "screens/HandleExcepts.h"
+#include "trace/ProgramClock.h"
 #include "trace/widgets/TqivStatus.h"
 
 #include <QPushButton>
@@ -325,8 +326,8 @@ void TestCustomer::newCustomerGetsNumberDatesAndBalance()
     const QVariantList row
         = StoredCustomer(41, QStringLiteral("CUSTOMER_ENTRY_DATE, CUSTOMER_MODIFY_DATE, CUSTOMER_BALANCE_OUTSTANDING"));
     QCOMPARE(row.size(), 3);
-    QCOMPARE(row.at(0).toDate(), QDate::currentDate());
-    QCOMPARE(row.at(1).toDate(), QDate::currentDate());
+    QCOMPARE(row.at(0).toDate(), ProgramToday());
+    QCOMPARE(row.at(1).toDate(), ProgramToday());
     QCOMPARE(row.at(2).toDouble(), 0.0);
     // Selected in the grid after the post, between Elk and Zebra.
     QCOMPARE(Customers().State(), dsBrowse);
@@ -471,13 +472,16 @@ void TestCustomer::balanceChangePostsOnlyWhenDifferent()
                        "PROJECT_BALANCE_OUTSTANDING) VALUES (1, 10, 'Deer', 'Head', 'Alert', 80.25)"));
     Run(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY, "
                        "PROJECT_BALANCE_OUTSTANDING) VALUES (1, 11, 'Duck', 'Flying', 'Alert', 20)"));
+    // The tally stores the sum; the screen only reads its row again to show it.
     PendingCustomerBalance = TallyProjectBalanceOutstanding();
     QCOMPARE(PendingCustomerBalance, 100.25);
-    QVERIFY(TestProjectBalanceChange());
     const QVariantList row = StoredCustomer(1, QStringLiteral("CUSTOMER_BALANCE_OUTSTANDING, CUSTOMER_MODIFY_DATE"));
     QCOMPARE(row.at(0).toDouble(), 100.25);
-    QCOMPARE(row.at(1).toDate(), QDate::currentDate());
+    QCOMPARE(row.at(1).toDate(), ProgramToday());
+    QVERIFY(TestProjectBalanceChange());
+    QCOMPARE(Customers().FieldByName(QStringLiteral("CUSTOMER_BALANCE_OUTSTANDING")).AsFloat(), 100.25);
     QCOMPARE(Customers().State(), dsBrowse);
+    QVERIFY(!TestProjectBalanceChange());
 }
 
 void TestCustomer::searchBoxFindsAndClearsTheOthers()

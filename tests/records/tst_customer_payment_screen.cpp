@@ -13,6 +13,7 @@
 #include "records/CustomerPayment.h"
 #include "reports/ReportCodes.h"
 #include "screens/LocaleValues.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 
 #include <QFile>
@@ -194,7 +195,7 @@ void TestCustomerPaymentScreen::opensOnTheCustomersProjects()
     QCOMPARE(grid->FooterColor(QStringLiteral("ProjectApplyAmt")), QColor(Qt::red));
     QCOMPARE(screen->wwDBEdit_Amt->text(), QStringLiteral("0.00"));
     QCOMPARE(screen->wwDBEdit_Description->text(), QStringLiteral("Customer Payment"));
-    QVERIFY(qAbs(screen->wwDBDateTimePicker_Payment->DateTime().secsTo(QDateTime::currentDateTime())) < 120);
+    QVERIFY(qAbs(screen->wwDBDateTimePicker_Payment->DateTime().secsTo(ProgramNow())) < 120);
     QVERIFY(!screen->PrintBtn->isEnabled());
     QStringList methods;
     for (int i = 0; i < screen->wwDBComboBox_Method->count(); ++i)

@@ -17,6 +17,7 @@
 #include "records/CustomerBalance.h"
 #include "records/Project.h"
 #include "screens/HandleExcepts.h"
+#include "trace/ProgramClock.h"
 #include "trace/ScreenCodes.h"
 
 #include <QPushButton>
@@ -156,6 +157,7 @@ private slots:
     void deleteAsksAndTakesTheUserFields();
     void userFieldsAreWrittenWithTheProject();
     void customersProjectButtonOpensItAndStoresTheBalance();
+    void twoProjectsAndAPaymentLeaveTheCustomerAtTheirSum();
     void menuOpensTheCatalogueInPlainMode_data();
     void menuOpensTheCatalogueInPlainMode();
 
@@ -432,8 +434,8 @@ void TestProject::newProjectGetsDefaultsCounterNumberAndDates()
     QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
     QCOMPARE(Column("PROJECT_KEY").AsInteger(), 41);
     QCOMPARE(Stored(41, "CUSTOMER_KEY").toInt(), 4);
-    QCOMPARE(Column("PROJECT_ENTRY_DATE").AsDate(), QDate::currentDate());
-    QCOMPARE(Column("PROJECT_MODIFY_DATE").AsDate(), QDate::currentDate());
+    QCOMPARE(Column("PROJECT_ENTRY_DATE").AsDate(), ProgramToday());
+    QCOMPARE(Column("PROJECT_MODIFY_DATE").AsDate(), ProgramToday());
     const QVariant storedTax = Stored(41, "PROJECT_SALES_TAX");
     QCOMPARE(storedTax.isNull(), !salesTax.isValid());
     // 900.00 with the default tax on it when there is one.
@@ -664,6 +666,57 @@ void TestProject::customersProjectButtonOpensItAndStoresTheBalance()
         test_sql::Scalar(QStringLiteral("SELECT CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER WHERE CUSTOMER_KEY = 4"))
             .toDouble(),
         975.5);
+}
+
+// A new shop, one workstation: project 1 (697.12), 50.00 paid on its Payment page,
+// project 2 (697.12), OK. The customer is left at the sum of the two balances, stored and
+// shown, and the program's own writes are never taken for another user's.
+void TestProject::twoProjectsAndAPaymentLeaveTheCustomerAtTheirSum()
+{
+    SeedCustomer(4, QStringLiteral("Moose"), QStringLiteral("MT"), 0);
+    QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_POSE"), {Bear, QStringLiteral("Pedestal"), 697.12, 0}));
+    QVERIFY(test_sql::InsertRow(
+        QStringLiteral("CONTROL_ACTION"), {Bear, QStringLiteral("Pedestal"), QStringLiteral("Calm")}));
+    TForm_Customer::ProjectScreen = [](QWidget *parent) { return new TForm_Project(parent); };
+    bool walked = false;
+    {
+        TForm_Customer customers;
+        customers.show();
+        QVERIFY(customers.BitBtn_Project->isEnabled());
+        QTimer::singleShot(0, this, [&] {
+            TForm_Project *screen = Form_Project;
+            QVERIFY(screen);
+            startNewProject(*screen, Bear, QStringLiteral("Pedestal"), QStringLiteral("Calm"));
+            Click(screen->DBNavigator1, nbPost);
+            QCOMPARE(Column("PROJECT_BALANCE_OUTSTANDING").AsFloat(), 697.12);
+            screen->ShowPage(TProjectPage::Payment);
+            TDataSet &payments = *DataModule_PLD->wwQuery_PROJECT_PAYMENT;
+            Click(screen->DBNavigator1, nbInsert);
+            payments.FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).SetAsFloat(50.00);
+            Click(screen->DBNavigator1, nbPost);
+            QCOMPARE(payments.State(), dsBrowse);
+            screen->ShowPage(TProjectPage::Main);
+            startNewProject(*screen, Bear, QStringLiteral("Pedestal"), QStringLiteral("Calm"));
+            Click(screen->DBNavigator1, nbPost);
+            QTest::mouseClick(screen->Buttons.BitBtn_Ok, Qt::LeftButton);
+            walked = true;
+        });
+        customers.BitBtn_Project->click();
+        QVERIFY(walked);
+        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+        QCOMPARE(
+            DataModule_PLD->wwQuery_CUSTOMER->FieldByName(QStringLiteral("CUSTOMER_BALANCE_OUTSTANDING")).AsFloat(),
+            1344.24);
+    }
+    TForm_Customer::ProjectScreen = nullptr;
+    QCOMPARE(
+        test_sql::Scalar(QStringLiteral("SELECT CUSTOMER_BALANCE_OUTSTANDING FROM CUSTOMER WHERE CUSTOMER_KEY = 4"))
+            .toDouble(),
+        1344.24);
+    QCOMPARE(
+        test_sql::Scalar(QStringLiteral("SELECT SUM(PROJECT_BALANCE_OUTSTANDING) FROM PROJECT WHERE CUSTOMER_KEY = 4"))
+            .toDouble(),
+        1344.24);
 }
 
 void TestProject::menuOpensTheCatalogueInPlainMode_data()

@@ -16,6 +16,7 @@
 #include "records/ProjectDetailPage.h"
 #include "records/ProjectDetailRules.h"
 #include "records/ProjectListPages.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 #include "trace/ScreenCodes.h"
 #include "trace/widgets/TqivStatus.h"
@@ -366,7 +367,7 @@ private slots:
         QCOMPARE(projectAmount(QStringLiteral("PROJECT_CALCULATION_DISTANCE")), 28.5);
         // 356.25 plus 7.25 % tax cut to cents.
         QCOMPARE(projectAmount(QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 382.07);
-        QCOMPARE(projectColumn(QStringLiteral("PROJECT_MODIFY_DATE")).toDate(), QDate::currentDate());
+        QCOMPARE(projectColumn(QStringLiteral("PROJECT_MODIFY_DATE")).toDate(), ProgramToday());
         // The screen shows the project as stored, the list stays on the row posted.
         QCOMPARE(DataModule_PLD->wwQuery_PROJECT->FieldByName("PROJECT_BASE_RATE").AsFloat(), 356.25);
         QVERIFY(measures().Active());
@@ -645,21 +646,22 @@ private slots:
         QVERIFY(m_pages->grid(TProjectPage::Retained).hasFocus());
     }
 
-    // The totals rule cannot store the project: the error reaches the program-wide
-    // handler, the measure stays written, the project and customer stay as they were.
-    void aFailingTotalsPostLeavesTheProjectAsItWas()
+    // The totals rule cannot store the project: the measure and its totals are one unit,
+    // so the measure is not written either and stays being edited with what was typed.
+    void aFailingTotalsPostLeavesTheRowAndTheProjectAsTheyWere()
     {
         m_pages->enter(TProjectPage::Measure);
         RefuseRowsOf(
             *m_shop->db, QStringLiteral("UPDATE"), QStringLiteral("PROJECT"), QStringLiteral("SPECIES_KEY"), Deer);
         setMeasure(Girth, 28.5);
         QVERIFY(postRefusal(measures()).contains(QStringLiteral("row refused")));
-        QCOMPARE(measures().State(), dsBrowse);
-        QCOMPARE(Scalar(QStringLiteral("SELECT PROJECT_MEASURE_VALUE FROM PROJECT_MEASURE WHERE PROJECT_KEY = ? AND "
-                                       "MEASURE_KEY = ?"),
-                     {Project, Girth})
-                     .toDouble(),
-            28.5);
+        QCOMPARE(measures().State(), dsEdit);
+        QCOMPARE(measures().FieldByName(QStringLiteral("PROJECT_MEASURE_VALUE")).AsFloat(), 28.5);
+        const QVariant stored = Scalar(QStringLiteral("SELECT PROJECT_MEASURE_VALUE FROM PROJECT_MEASURE WHERE "
+                                                      "PROJECT_KEY = ? AND MEASURE_KEY = ?"),
+            {Project, Girth});
+        QVERIFY(stored.isValid());
+        QVERIFY2(stored.isNull(), qPrintable(stored.toString()));
         QCOMPARE(projectAmount(QStringLiteral("PROJECT_BASE_RATE")), 500.0);
         QCOMPARE(projectAmount(QStringLiteral("PROJECT_CALCULATION_DISTANCE")), 0.0);
         QCOMPARE(projectAmount(QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 536.25);

@@ -4,10 +4,13 @@
 #include "../reports/ReportTestSupport.h"
 #include "TestSql.h"
 
+#include "data/CustomerPayment.h"
 #include "platform/DataGrid.h"
 #include "records/ProjectPaymentPage.h"
 #include "reports/ReportCodes.h"
 #include "screens/LocaleValues.h"
+#include "trace/Abort.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 #include "trace/ScreenCodes.h"
 
@@ -86,6 +89,8 @@ private slots:
     void newPaymentDefaultsAndBlankAmount();
     void postAndDeleteStoreTheProjectTotals();
     void printPostsAndPrintsTheProjectReceipt();
+    void aPaymentAboveTheBalanceAsksAboutTheCredit_data();
+    void aPaymentAboveTheBalanceAsksAboutTheCredit();
 
 private:
     void addPayment(const QDateTime &when, double amount, const QString &method);
@@ -180,9 +185,7 @@ void TestProjectPaymentPage::newPaymentDefaultsAndBlankAmount()
     Host host;
     Payments().Append();
     QCOMPARE(Payments().FieldByName(QStringLiteral("PROJECT_PAYMENT_ITEM")).AsString(), QStringLiteral("Payment"));
-    QVERIFY(
-        qAbs(Payments().FieldByName(QStringLiteral("DATETIME_KEY")).AsDateTime().secsTo(QDateTime::currentDateTime()))
-        < 120);
+    QVERIFY(qAbs(Payments().FieldByName(QStringLiteral("DATETIME_KEY")).AsDateTime().secsTo(ProgramNow())) < 120);
     QVERIFY(!host.print->isEnabled());
     Payments().FieldByName(QStringLiteral("EXPAND_CHAR10")).SetAsString(QStringLiteral("Gift card"));
     Payments().FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).SetValue(amount);
@@ -239,6 +242,44 @@ void TestProjectPaymentPage::printPostsAndPrintsTheProjectReceipt()
     QCOMPARE(CurrentReportCode, int(ReportCode_ProjectReceipt));
     QCOMPARE(m_receipts, 1);
     QCOMPARE(CustomerAddressLines.value(0), QStringLiteral("Ann Olson"));
+}
+
+void TestProjectPaymentPage::aPaymentAboveTheBalanceAsksAboutTheCredit_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("Yes keeps the credit") << true;
+    QTest::newRow("No leaves the payment being typed") << false;
+}
+
+void TestProjectPaymentPage::aPaymentAboveTheBalanceAsksAboutTheCredit()
+{
+    QFETCH(bool, keep);
+    Host host;
+    Payments().Append();
+    Payments().FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).SetAsFloat(400);
+    m_dialogs->planAnswer(keep ? DialogService::Answer::Yes : DialogService::Answer::No);
+    try {
+        Payments().Post();
+    } catch (const EAbort &) { }
+    QCOMPARE(m_dialogs->texts(),
+        QStringList {CreditQuestionFormat.arg(CreditLeftFormat.arg(Project).arg(QStringLiteral("85.00")))});
+    if (!keep) {
+        QCOMPARE(Payments().State(), dsInsert);
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM PROJECT_PAYMENT")), 0);
+        QCOMPARE(projectColumn(QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), 315.0);
+        Payments().Cancel();
+        return;
+    }
+    QCOMPARE(Payments().State(), dsBrowse);
+    QCOMPARE(projectColumn(QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), -85.0);
+    QCOMPARE(customerBalance(), -85.0);
+    // Lowering it later asks nothing.
+    m_dialogs->clear();
+    Payments().Edit();
+    Payments().FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).SetAsFloat(350);
+    Payments().Post();
+    QVERIFY(m_dialogs->texts().isEmpty());
+    QCOMPARE(projectColumn(QStringLiteral("PROJECT_BALANCE_OUTSTANDING")), -35.0);
 }
 
 QTEST_MAIN(TestProjectPaymentPage)

@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "platform/DBDateTimePicker.h"
 #include "records/ProjectUserFieldDlg.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 
 #include <QLabel>
@@ -92,7 +93,7 @@ void TestProjectUserFieldDlg::pickerShowsTheStoredDate_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QDate>("shown");
-    const QDate today = QDate::currentDate();
+    const QDate today = ProgramToday();
     QTest::newRow("month first") << "mm/dd/yyyy"
                                  << "03/07/2024" << QDate(2024, 3, 7);
     QTest::newRow("day first") << "dd/mm/yyyy"

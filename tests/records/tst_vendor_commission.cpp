@@ -13,6 +13,7 @@
 #include "records/Commission.h"
 #include "records/Vendor.h"
 #include "screens/HandleExcepts.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 #include "trace/widgets/TqivStatus.h"
 
@@ -235,8 +236,8 @@ void TestVendorCommission::numbersComeFromTheirOwnCounter()
             = StoredRecord(k.table, 3, QStringLiteral("%1_NAME_KEY, %1_ENTRY_DATE, %1_MODIFY_DATE").arg(k.table));
         QCOMPARE(row.size(), 3);
         QCOMPARE(row.at(0).toString(), QStringLiteral("Cedar"));
-        QCOMPARE(row.at(1).toDate(), QDate::currentDate());
-        QCOMPARE(row.at(2).toDate(), QDate::currentDate());
+        QCOMPARE(row.at(1).toDate(), ProgramToday());
+        QCOMPARE(row.at(2).toDate(), ProgramToday());
     }
     auto screen = openScreen(other);
     postNew(other, *screen, QStringLiteral("Dogwood"));
@@ -258,7 +259,7 @@ void TestVendorCommission::editChangesTheModifyDateOnly()
         = StoredRecord(k.table, 5, QStringLiteral("%1_ENTRY_DATE, %1_MODIFY_DATE, %1_CITY").arg(k.table));
     QCOMPARE(row.size(), 3);
     QCOMPARE(row.at(0).toDate(), QDate(2019, 3, 4));
-    QCOMPARE(row.at(1).toDate(), QDate::currentDate());
+    QCOMPARE(row.at(1).toDate(), ProgramToday());
     QCOMPARE(row.at(2).toString(), QStringLiteral("Boise"));
     QCOMPARE(records(k).State(), dsBrowse);
     QCOMPARE(current(k, QStringLiteral("KEY")), QStringLiteral("5"));

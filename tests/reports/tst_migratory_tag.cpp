@@ -10,6 +10,7 @@
 #include "records/ProjectMigratoryPage.h"
 #include "reports/MigratoryBirdTag.h"
 #include "reports/ReportCodes.h"
+#include "trace/ProgramClock.h"
 #include "trace/ScreenCodes.h"
 
 #include <QPushButton>
@@ -157,7 +158,7 @@ void TestMigratoryTag::tagHoldsTheCustomerAndProject()
         lines << text.text;
     QCOMPARE(lines.mid(0, 8),
         QStringList({QStringLiteral("      FEDERAL MIGRATORY BIRD TAG"),
-            QStringLiteral("customer #: 4       project #: 27       print date: ") + DateText(QDate::currentDate()),
+            QStringLiteral("customer #: 4       project #: 27       print date: ") + DateText(ProgramToday()),
             QStringLiteral("Ann Moose"), QStringLiteral("12 Elk Road"), QStringLiteral("Bozeman  MT  59715"),
             QStringLiteral("species: Mallard"),
             QStringLiteral("date collected: ") + DateText(QDate(2026, 10, 3))

@@ -109,7 +109,7 @@ void TestReportModule::footerShowsPageOfTotalAndToday()
 
     const ReportDocument document = m_fixture->Preview(CustomerList);
     QCOMPARE(document.pageCount(), 3);
-    const QString today = QStringLiteral("Date ") + QDate::currentDate().toString(qtFormat) + QStringLiteral(" ");
+    const QString today = QStringLiteral("Date ") + ProgramToday().toString(qtFormat) + QStringLiteral(" ");
     for (int page = 1; page <= 3; ++page) {
         const std::vector<ReportTextRecord> items = PageTextItems(document, page);
         QVERIFY(items.size() >= 2);
@@ -465,4 +465,5 @@ void TestReportModule::unregisteredCodeIsRefusedBeforeAnythingRuns()
 }
 
 QTEST_MAIN(TestReportModule)
+#include "trace/ProgramClock.h"
 #include "tst_report_module.moc"

@@ -8,6 +8,7 @@
 
 #include "data/DataModule.h"
 #include "trace/DebugModule.h"
+#include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 
 #include <memory>
@@ -16,6 +17,8 @@ struct ShopFixture
 {
     ShopFixture()
     {
+        // A day far from midnight: a test comparing with today never sees the date move.
+        SetProgramClock(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
         home = std::make_unique<TestHome>();
         db = std::make_unique<TestDatabase>(*home);
         debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
@@ -30,6 +33,7 @@ struct ShopFixture
         DataModule_Debug = nullptr;
         CurrentScreenCode = 0;
         TemplateMode = 0;
+        SetProgramClock({});
     }
     ShopFixture(const ShopFixture &) = delete;
     ShopFixture &operator=(const ShopFixture &) = delete;

@@ -1,3 +1,4 @@
+#include "trace/ProgramClock.h"
 #include "utility/CalendarDlg.h"
 
 #include <QCalendarWidget>
@@ -14,7 +15,7 @@ private Q_SLOTS:
     void opensOnTodayWithWeeksFromSunday()
     {
         TCalendarDlg dialog;
-        const QDate today = QDate::currentDate();
+        const QDate today = ProgramToday();
         QCOMPARE(dialog.Calendar1()->selectedDate(), today);
         QCOMPARE(dialog.ComboBox1()->currentIndex(), today.month() - 1);
         QCOMPARE(dialog.SpinEdit1()->value(), today.year());

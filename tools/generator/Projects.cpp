@@ -3,8 +3,9 @@
 // it. Money follows the program's own rules (data/ProjectMoney).
 #include "Projects.h"
 
-#include "data/ProjectMoney.h"
 #include "ShopRandom.h"
+#include "data/Money.h"
+#include "data/ProjectMoney.h"
 
 #include "data/ValueRoutines.h"
 #include "trace/ProgramValues.h"

@@ -5,6 +5,7 @@
 #include "ShopRandom.h"
 
 #include "data/InvoiceTotals.h"
+#include "data/Money.h"
 #include "data/ValueRoutines.h"
 
 namespace {
