@@ -1,5 +1,8 @@
 #include "data/DatabaseError.h"
 
+#include "data/Connection.h"
+#include "trace/DebugModule.h"
+
 namespace {
 
 int sqliteCode(const QSqlError &error)
@@ -55,6 +58,23 @@ QString storageFault(const QSqlError &error, const QString &driverName)
     return {};
 }
 
+// A PostgreSQL failure that says the server is gone: a connection SQLSTATE, a server
+// shutting down or starting up, or a failure of the client library itself (no SQLSTATE)
+// about its connection, or with no words at all.
+bool serverGone(const QSqlError &error, const QString &driverName)
+{
+    if (driverName != QLatin1String("QPSQL"))
+        return false;
+    const QString state = error.nativeErrorCode();
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P0")))
+        return true;
+    if (!state.isEmpty())
+        return false;
+    const QString text = error.text();
+    return text.trimmed().isEmpty() || text.contains(QLatin1String("connect"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("server"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 int EDatabaseError::normalisedCode(const QSqlError &error, const QString &driverName)
@@ -62,10 +82,17 @@ int EDatabaseError::normalisedCode(const QSqlError &error, const QString &driver
     return driverName == QLatin1String("QPSQL") ? postgresCode(error) : sqliteCode(error);
 }
 
-EDatabaseError EDatabaseError::fromSqlError(const QSqlError &error, const QString &driverName,
-                                            const QString &context)
+EDatabaseError EDatabaseError::fromSqlError(const QSqlError &error, const QString &driverName, const QString &context)
 {
     const QString server = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (serverGone(error, driverName)) {
+        AddLine(
+            QStringLiteral("*** ERROR *** %1: %2")
+                .arg(context, error.text().trimmed().isEmpty() ? QStringLiteral("(no reason given)") : error.text()));
+        EDatabaseError gone(ServerUnreachableText, 0, false, server);
+        gone.m_serverUnreachable = true;
+        return gone;
+    }
     QString message = context.isEmpty() ? server : context + QStringLiteral(": ") + server;
     const QString fault = storageFault(error, driverName);
     if (!fault.isEmpty())
