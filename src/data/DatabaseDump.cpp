@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
+#include "data/LockWait.h"
 #include "data/Schema.h"
 #include "data/SchemaOrder.h"
 #include "data/WriteTransaction.h"
@@ -188,7 +189,9 @@ bool IsDatabaseDump(QIODevice &in)
     return in.peek(formatLine.size() + 1) == formatLine + '\n';
 }
 
-void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker)
+namespace {
+
+void loadDump(QSqlDatabase db, QIODevice &in, const QString &marker)
 {
     if (in.readLine().trimmed() != formatLine)
         throw EPelidor(QStringLiteral("The file is not a database copy of this program."));
@@ -216,4 +219,11 @@ void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker)
             throw EDatabaseError::fromSqlError(insert.lastError(), db.driverName(), insert.lastQuery());
     }
     transaction.commit();
+}
+
+} // namespace
+
+void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker)
+{
+    WithLockWaitLimit(db, RestoreOperation, [&] { loadDump(db, in, marker); });
 }

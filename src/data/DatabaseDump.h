@@ -14,7 +14,8 @@ void WriteDatabaseDump(QSqlDatabase db, QIODevice &out);
 // Replaces every row of every table with the dump's, in one transaction: a dump that is
 // not one of ours, or any row the database refuses, leaves the database as it was.
 // A `marker` is added to SYS_USE in the same transaction, so its presence later proves
-// the load was committed. Throws EPelidor / EDatabaseError.
+// the load was committed. Lock waits have a limit (LockWait.h). Throws EPelidor /
+// EDatabaseError.
 void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker = QString());
 
 // True when the device starts with this format's first line.

@@ -75,6 +75,16 @@ bool serverGone(const QSqlError &error, const QString &driverName)
         || text.contains(QLatin1String("server"), Qt::CaseInsensitive);
 }
 
+// PostgreSQL's lock_not_available; SQLite's busy and locked (primary codes 5 and 6).
+bool lockWaitRanOut(const QSqlError &error, const QString &driverName)
+{
+    if (driverName == QLatin1String("QPSQL"))
+        return error.nativeErrorCode() == QLatin1String("55P03");
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return (ok && (code == 5 || code == 6)) || error.databaseText().contains(QLatin1String("database is locked"));
+}
+
 } // namespace
 
 int EDatabaseError::normalisedCode(const QSqlError &error, const QString &driverName)
@@ -98,5 +108,7 @@ EDatabaseError EDatabaseError::fromSqlError(const QSqlError &error, const QStrin
     if (!fault.isEmpty())
         message += QStringLiteral(" (%1)").arg(fault);
     const int code = normalisedCode(error, driverName);
-    return EDatabaseError(message, code, code != 0, server);
+    EDatabaseError failure(message, code, code != 0, server);
+    failure.m_lockWaitExpired = lockWaitRanOut(error, driverName);
+    return failure;
 }

@@ -29,6 +29,9 @@ public:
     // True when the failure was the server going away (stopped, restarting, network
     // gone): the user is told so, the driver's text goes to the trace.
     bool serverUnreachable() const { return m_serverUnreachable; }
+    // True when a lock wait ran out (lock_timeout, busy_timeout): another workstation
+    // held what the statement needed.
+    bool lockWaitExpired() const { return m_lockWaitExpired; }
     int nativeCode() const { return m_nativeCode; }
     bool hasErrorEntry() const { return m_hasErrorEntry; }
     const QString &serverText() const { return m_serverText; }
@@ -38,6 +41,7 @@ private:
     bool m_hasErrorEntry;
     QString m_serverText;
     bool m_serverUnreachable = false;
+    bool m_lockWaitExpired = false;
 };
 
 // A write refused because another workstation changed or deleted the row (or one of the

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/LockWait.h"
 #include "data/Schema.h"
 #include "data/SchemaOrder.h"
 #include "data/WriteTransaction.h"
@@ -103,11 +104,13 @@ int DatabaseSchemaVersion(QSqlDatabase db)
 
 void UpgradeSchema(QSqlDatabase db)
 {
-    WriteTransaction transaction(db, QStringLiteral("upgrade_schema"));
-    layOutTables(db);
-    layOutIndexesAndViews(db);
-    LayOutSortKeys(db);
-    RefreshSortKeys(db);
-    markConverted(db);
-    transaction.commit();
+    WithLockWaitLimit(db, UpgradeOperation, [&] {
+        WriteTransaction transaction(db, QStringLiteral("upgrade_schema"));
+        layOutTables(db);
+        layOutIndexesAndViews(db);
+        LayOutSortKeys(db);
+        RefreshSortKeys(db);
+        markConverted(db);
+        transaction.commit();
+    });
 }
