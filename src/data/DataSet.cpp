@@ -3,6 +3,7 @@
 #include "data/DataSource.h"
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
+#include "data/ValueRoutines.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 
@@ -1026,7 +1027,9 @@ void TDataSet::setFieldValue(TField &field, const QVariant &value)
         Fail(QStringLiteral("Field '%1' cannot be modified.").arg(field.DisplayLabel()));
     if (m_state != dsEdit && m_state != dsInsert)
         Fail(QStringLiteral("Dataset not in edit or insert mode."));
-    m_current[size_t(field.m_slot)] = value;
+    // Every value typed into an edit or a grid cell, or set by a rule, enters here.
+    m_current[size_t(field.m_slot)]
+        = value.metaType().id() == QMetaType::QString ? QVariant(TextForDatabase(value.toString())) : value;
     m_modified = true;
     calculate(m_current);
     DataEvent(TDataEvent::FieldChange, &field);

@@ -6,6 +6,7 @@
 #include "data/LockWait.h"
 #include "data/Schema.h"
 #include "data/SchemaOrder.h"
+#include "data/ValueFit.h"
 #include "data/WriteTransaction.h"
 #include "trace/Exceptions.h"
 
@@ -122,6 +123,7 @@ struct LoadTarget
     const TableDef *table = nullptr;
     QList<const ColumnDef *> columns;
     std::unique_ptr<QSqlQuery> insert;
+    QStringList *changes = nullptr; // values changed to fit
 };
 
 void startTable(QSqlDatabase db, const QJsonObject &header, LoadTarget &target)
@@ -154,8 +156,12 @@ void insertRow(QSqlDatabase db, const QJsonArray &row, LoadTarget &target)
 {
     if (!target.table || row.size() != target.columns.size())
         throw EPelidor(QStringLiteral("The database copy is damaged: a row does not match its table."));
+    QVariantList values;
     for (int i = 0; i < row.size(); ++i)
-        target.insert->bindValue(i, fromJson(*target.columns.at(i), row.at(i)));
+        values << fromJson(*target.columns.at(i), row.at(i));
+    FitRowToColumns(*target.table, target.columns, values, DialectOf(db), target.changes);
+    for (int i = 0; i < values.size(); ++i)
+        target.insert->bindValue(i, values.at(i));
     if (!target.insert->exec())
         throw EDatabaseError::fromSqlError(target.insert->lastError(), db.driverName(), target.insert->lastQuery());
 }
@@ -191,13 +197,14 @@ bool IsDatabaseDump(QIODevice &in)
 
 namespace {
 
-void loadDump(QSqlDatabase db, QIODevice &in, const QString &marker)
+void loadDump(QSqlDatabase db, QIODevice &in, const QString &marker, QStringList *changes)
 {
     if (in.readLine().trimmed() != formatLine)
         throw EPelidor(QStringLiteral("The file is not a database copy of this program."));
     WriteTransaction transaction(db, QStringLiteral("load_copy"));
     emptyEveryTable(db);
     LoadTarget target;
+    target.changes = changes;
     while (!in.atEnd()) {
         const QByteArray line = in.readLine().trimmed();
         if (line.isEmpty())
@@ -223,7 +230,7 @@ void loadDump(QSqlDatabase db, QIODevice &in, const QString &marker)
 
 } // namespace
 
-void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker)
+void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker, QStringList *changes)
 {
-    WithLockWaitLimit(db, RestoreOperation, [&] { loadDump(db, in, marker); });
+    WithLockWaitLimit(db, RestoreOperation, [&] { loadDump(db, in, marker, changes); });
 }
