@@ -202,6 +202,7 @@ void loadDump(QSqlDatabase db, QIODevice &in, const QString &marker, QStringList
     if (in.readLine().trimmed() != formatLine)
         throw EPelidor(QStringLiteral("The file is not a database copy of this program."));
     WriteTransaction transaction(db, QStringLiteral("load_copy"));
+    HoldEveryTable(db);
     emptyEveryTable(db);
     LoadTarget target;
     target.changes = changes;

@@ -1,7 +1,9 @@
 #include "data/LockWait.h"
 
+#include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
+#include "data/SchemaOrder.h"
 #include "trace/DebugModule.h"
 
 #include <QSqlQuery>
@@ -73,4 +75,33 @@ void WithLockWaitLimit(QSqlDatabase db, const QString &operation, const std::fun
     }
     if (!before.isEmpty())
         setLimit(db, postgres, before);
+}
+
+void HoldEveryTable(QSqlDatabase db)
+{
+    if (DialectOf(db) != Dialect::PostgreSQL)
+        return;
+    QStringList tables;
+    for (const TableDef *table : TablesInCreationOrder())
+        tables << table->name;
+    ExecSql(db, QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", "))));
+}
+
+int OtherSessions(QSqlDatabase db)
+{
+    if (DialectOf(db) != Dialect::PostgreSQL)
+        return 0;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                   "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"))
+        || !query.next())
+        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), QStringLiteral("pg_stat_activity"));
+    return query.value(0).toInt();
+}
+
+QString OtherSessionsText(int sessions)
+{
+    return QStringLiteral("The restore did not begin: %1 other connection(s) to the database are open, from other "
+                          "workstations. Close the program there, then try again.")
+        .arg(sessions);
 }

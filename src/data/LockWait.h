@@ -21,3 +21,15 @@ QString LockWaitText(const QString &operation);
 // Runs work with the limit on the connection, and puts the connection's own limit back
 // after it. A lock wait that ran out in work throws EPelidor with LockWaitText.
 void WithLockWaitLimit(QSqlDatabase db, const QString &operation, const std::function<void()> &work);
+
+// Inside a write transaction that replaces every table (a restore): holds them all so no
+// other workstation reads a half-loaded table or writes into one until the commit; their
+// statements wait (or run out of their own lock limit). SQLite's write lock does the
+// same for the whole file already.
+void HoldEveryTable(QSqlDatabase db);
+
+// The sessions of other programs (other workstations) connected to the same PostgreSQL
+// database; 0 on SQLite, whose file a restore replaces as a whole.
+int OtherSessions(QSqlDatabase db);
+// Why a restore does not begin while others are connected, with their number.
+QString OtherSessionsText(int sessions);

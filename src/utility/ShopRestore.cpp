@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
+#include "data/LockWait.h"
 #include "data/Schema.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -158,6 +159,20 @@ int TShopRestore::prepareSqliteShop(const QString &staging)
     return BR_OK;
 }
 
+// The server's tables are replaced while no other workstation is connected to them.
+int TShopRestore::checkNoOtherSessions()
+{
+    int others = 0;
+    try {
+        others = OtherSessions(OpenDatabase(shopSettings(), serverConnection));
+    } catch (const std::exception &e) {
+        CloseDatabase(serverConnection);
+        return fail(BR_OtherError, exceptionMessage(e));
+    }
+    CloseDatabase(serverConnection);
+    return others > 0 ? fail(BR_OtherError, OtherSessionsText(others)) : BR_OK;
+}
+
 int TShopRestore::loadServer(const QString &staging)
 {
     const QString database = stagedFile(staging, databaseName());
@@ -180,6 +195,8 @@ int TShopRestore::loadServer(const QString &staging)
         if (IsDatabaseFileName(name))
             QFile::remove(stagedFile(staging, name));
     }
+    if (const int code = checkNoOtherSessions())
+        return code;
     const QString marker = NewRestoreMarker();
     QString error;
     if (!BeginRestoreSwap(marker, &error))

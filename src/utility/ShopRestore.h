@@ -29,6 +29,7 @@ private:
     int checkStaged(const QString &staging);
     int prepareSqliteShop(const QString &staging);
     int loadServer(const QString &staging);
+    int checkNoOtherSessions();
     int fail(int code, const QString &detail);
 
     TUBackPro &m_archive;

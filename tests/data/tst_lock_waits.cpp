@@ -28,6 +28,30 @@ bool holdCustomers(QSqlDatabase other, bool postgres)
         && run(QStringLiteral("LOCK TABLE CUSTOMER IN ACCESS EXCLUSIVE MODE"), {}, other);
 }
 
+// A copy read a byte at a time that, once the load has read past the start of the
+// customer table, lets another workstation try to add a customer.
+class CopyWithAWriteMidway : public QBuffer
+{
+public:
+    CopyWithAWriteMidway(const QByteArray &bytes, std::function<void()> write)
+        : m_midway(bytes.indexOf("\"table\":\"CUSTOMER\"") + 64), m_write(std::move(write))
+    {
+        setData(bytes);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_write && pos() >= m_midway)
+            std::exchange(m_write, nullptr)();
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    qint64 m_midway;
+    std::function<void()> m_write;
+};
+
 } // namespace
 
 class TestLockWaits : public QObject
@@ -40,6 +64,8 @@ private slots:
 
     void aLockHeldElsewhereStopsTheOperation_data();
     void aLockHeldElsewhereStopsTheOperation();
+    void aWriteDuringTheRestoreWaitsForIt();
+    void otherWorkstationsConnectedAreCounted();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -110,6 +136,58 @@ void TestLockWaits::aLockHeldElsewhereStopsTheOperation()
         QCOMPARE(scalar(QStringLiteral("SHOW lock_timeout")).toString(), QStringLiteral("0"));
     else
         QCOMPARE(scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 10000);
+}
+
+// The restore holds its tables while it loads: a customer another workstation adds
+// meanwhile waits (here until its own short limit runs out) and never lands in the
+// half-loaded database.
+void TestLockWaits::aWriteDuringTheRestoreWaitsForIt()
+{
+    QBuffer dump;
+    QVERIFY(dump.open(QIODevice::ReadWrite));
+    WriteDatabaseDump(PldDatabase(), dump);
+    QSqlDatabase other = m_db->openSecondConnection(Other);
+    QVERIFY(run(
+        m_db->isPostgres() ? QStringLiteral("SET lock_timeout = '300ms'") : QStringLiteral("PRAGMA busy_timeout = 300"),
+        {}, other));
+    QString refused;
+    bool tried = false;
+    CopyWithAWriteMidway copy(dump.data(), [&] {
+        tried = true;
+        QSqlQuery insert(other);
+        if (!insert.exec(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY) "
+                                        "VALUES (99, 'Meanwhile')")))
+            refused = insert.lastError().text();
+    });
+    QVERIFY(copy.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
+    LoadDatabaseDump(PldDatabase(), copy);
+    QVERIFY(tried);
+    QVERIFY2(!refused.isEmpty(), "the other workstation's write went into the half-loaded tables");
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")), 3);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = 99")), 0);
+    // Once the restore is done, the other workstation writes again.
+    QVERIFY(run(
+        QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY) VALUES (99, 'After')"), {}, other));
+}
+
+// A restore into PostgreSQL does not begin while other workstations are connected; the
+// program's own connection is closed by then.
+void TestLockWaits::otherWorkstationsConnectedAreCounted()
+{
+    const QString restorer = QStringLiteral("restorer");
+    CloseDatabase();
+    {
+        QSqlDatabase own = m_db->openSecondConnection(restorer);
+        QTRY_COMPARE(OtherSessions(own), 0); // a closed session leaves the server soon after
+        {
+            QSqlDatabase other = m_db->openSecondConnection(Other);
+            QCOMPARE(OtherSessions(own), m_db->isPostgres() ? 1 : 0);
+        }
+        CloseDatabase(Other);
+        QTRY_COMPARE(OtherSessions(own), 0);
+    }
+    CloseDatabase(restorer);
+    QVERIFY(OtherSessionsText(2).contains(QStringLiteral("2 other connection(s)")));
 }
 
 QTEST_MAIN(TestLockWaits)
