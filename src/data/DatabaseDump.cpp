@@ -3,8 +3,10 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
+#include "data/LockWait.h"
 #include "data/Schema.h"
 #include "data/SchemaOrder.h"
+#include "data/ValueFit.h"
 #include "data/WriteTransaction.h"
 #include "trace/Exceptions.h"
 
@@ -121,6 +123,7 @@ struct LoadTarget
     const TableDef *table = nullptr;
     QList<const ColumnDef *> columns;
     std::unique_ptr<QSqlQuery> insert;
+    QStringList *changes = nullptr; // values changed to fit
 };
 
 void startTable(QSqlDatabase db, const QJsonObject &header, LoadTarget &target)
@@ -153,8 +156,12 @@ void insertRow(QSqlDatabase db, const QJsonArray &row, LoadTarget &target)
 {
     if (!target.table || row.size() != target.columns.size())
         throw EPelidor(QStringLiteral("The database copy is damaged: a row does not match its table."));
+    QVariantList values;
     for (int i = 0; i < row.size(); ++i)
-        target.insert->bindValue(i, fromJson(*target.columns.at(i), row.at(i)));
+        values << fromJson(*target.columns.at(i), row.at(i));
+    FitRowToColumns(*target.table, target.columns, values, DialectOf(db), target.changes);
+    for (int i = 0; i < values.size(); ++i)
+        target.insert->bindValue(i, values.at(i));
     if (!target.insert->exec())
         throw EDatabaseError::fromSqlError(target.insert->lastError(), db.driverName(), target.insert->lastQuery());
 }
@@ -188,13 +195,17 @@ bool IsDatabaseDump(QIODevice &in)
     return in.peek(formatLine.size() + 1) == formatLine + '\n';
 }
 
-void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker)
+namespace {
+
+void loadDump(QSqlDatabase db, QIODevice &in, const QString &marker, QStringList *changes)
 {
     if (in.readLine().trimmed() != formatLine)
         throw EPelidor(QStringLiteral("The file is not a database copy of this program."));
     WriteTransaction transaction(db, QStringLiteral("load_copy"));
+    HoldEveryTable(db);
     emptyEveryTable(db);
     LoadTarget target;
+    target.changes = changes;
     while (!in.atEnd()) {
         const QByteArray line = in.readLine().trimmed();
         if (line.isEmpty())
@@ -216,4 +227,11 @@ void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker)
             throw EDatabaseError::fromSqlError(insert.lastError(), db.driverName(), insert.lastQuery());
     }
     transaction.commit();
+}
+
+} // namespace
+
+void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker, QStringList *changes)
+{
+    WithLockWaitLimit(db, RestoreOperation, [&] { loadDump(db, in, marker, changes); });
 }

@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QSqlDatabase>
+#include <QStringList>
 
 // A portable copy of every table of the schema, which either dialect can load: a first
 // line naming the format, then per table a line with its name and columns followed by
@@ -14,8 +15,11 @@ void WriteDatabaseDump(QSqlDatabase db, QIODevice &out);
 // Replaces every row of every table with the dump's, in one transaction: a dump that is
 // not one of ours, or any row the database refuses, leaves the database as it was.
 // A `marker` is added to SYS_USE in the same transaction, so its presence later proves
-// the load was committed. Throws EPelidor / EDatabaseError.
-void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker = QString());
+// the load was committed. Values the database would refuse (control characters, text
+// longer than its column on PostgreSQL) are made to fit and listed in changes
+// (ValueFit.h). Lock waits have a limit (LockWait.h). Throws EPelidor / EDatabaseError.
+void LoadDatabaseDump(
+    QSqlDatabase db, QIODevice &in, const QString &marker = QString(), QStringList *changes = nullptr);
 
 // True when the device starts with this format's first line.
 bool IsDatabaseDump(QIODevice &in);

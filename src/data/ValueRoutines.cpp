@@ -47,6 +47,23 @@ QString WithoutBrokenSurrogates(const QString &text)
     return whole;
 }
 
+QString TextForDatabase(const QString &text)
+{
+    const auto refused = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7f;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), refused))
+        return WithoutBrokenSurrogates(text);
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (!refused(c))
+            kept += c;
+    }
+    return WithoutBrokenSurrogates(kept);
+}
+
 QString TrimToWidth(const QString &text, int width)
 {
     if (width <= 0)

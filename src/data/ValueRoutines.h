@@ -14,6 +14,11 @@ QString LeftWholeChars(const QString &text, int width);
 // units leaves when it cuts a pair).
 QString WithoutBrokenSurrogates(const QString &text);
 
+// The text without the control characters other than tab, CR and LF (NUL first of all),
+// and without broken surrogate halves: what both databases store as text. PostgreSQL
+// refuses a NUL in any text; SQLite would keep it and cut the text there on the way back.
+QString TextForDatabase(const QString &text);
+
 // At most 255 characters are looked at; leading blanks, tabs and NULs are skipped (but
 // no further than width characters), the rest is cut to width, then trailing blanks,
 // tabs and NULs are dropped. Keys are stored this way with their column's width.

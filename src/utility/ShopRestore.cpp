@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
+#include "data/LockWait.h"
 #include "data/Schema.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -41,12 +42,12 @@ bool isDump(const QString &file)
     return in.open(QIODevice::ReadOnly) && IsDatabaseDump(in);
 }
 
-void loadDumpFile(QSqlDatabase db, const QString &file)
+void loadDumpFile(QSqlDatabase db, const QString &file, QStringList *changes)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw EPelidor(QStringLiteral("Cannot read ") + file);
-    LoadDatabaseDump(db, in);
+    LoadDatabaseDump(db, in, QString(), changes);
 }
 
 // A portable copy of a staged SQLite database, for a shop that keeps its tables on a server.
@@ -73,6 +74,18 @@ QString SafetyCopyText(const QString &safetyCopy)
     return QStringLiteral("The data as it was before the restore is kept in ") + QDir::toNativeSeparators(safetyCopy);
 }
 
+QString ChangedValuesText(const QStringList &changes)
+{
+    constexpr int Shown = 15;
+    if (changes.isEmpty())
+        return {};
+    QString text = QStringLiteral("These values were changed to fit the database:\n")
+        + changes.mid(0, Shown).join(QLatin1Char('\n'));
+    if (changes.size() > Shown)
+        text += QStringLiteral("\nand %1 more, listed in the trace.").arg(changes.size() - Shown);
+    return text;
+}
+
 int TShopRestore::fail(int code, const QString &detail)
 {
     m_detail = detail;
@@ -84,6 +97,7 @@ int TShopRestore::Restore(const QString &source)
 {
     m_detail.clear();
     m_safetyCopy.clear();
+    m_changes.clear();
     RecoverInterruptedRestore();
     const QString staging = RestoreStagingFolder();
     QDir(staging).removeRecursively();
@@ -134,7 +148,7 @@ int TShopRestore::prepareSqliteShop(const QString &staging)
         try {
             QSqlDatabase db = OpenNewSqliteDatabase(database, stagedConnection);
             CreateSchema(db);
-            loadDumpFile(db, dump);
+            loadDumpFile(db, dump, &m_changes);
         } catch (const std::exception &e) {
             CloseDatabase(stagedConnection);
             return fail(BR_NoValidHeader, exceptionMessage(e));
@@ -143,6 +157,20 @@ int TShopRestore::prepareSqliteShop(const QString &staging)
     }
     QFile::remove(dump);
     return BR_OK;
+}
+
+// The server's tables are replaced while no other workstation is connected to them.
+int TShopRestore::checkNoOtherSessions()
+{
+    int others = 0;
+    try {
+        others = OtherSessions(OpenDatabase(shopSettings(), serverConnection));
+    } catch (const std::exception &e) {
+        CloseDatabase(serverConnection);
+        return fail(BR_OtherError, exceptionMessage(e));
+    }
+    CloseDatabase(serverConnection);
+    return others > 0 ? fail(BR_OtherError, OtherSessionsText(others)) : BR_OK;
 }
 
 int TShopRestore::loadServer(const QString &staging)
@@ -167,13 +195,15 @@ int TShopRestore::loadServer(const QString &staging)
         if (IsDatabaseFileName(name))
             QFile::remove(stagedFile(staging, name));
     }
+    if (const int code = checkNoOtherSessions())
+        return code;
     const QString marker = NewRestoreMarker();
     QString error;
     if (!BeginRestoreSwap(marker, &error))
         return fail(BR_WriteError, error);
     try {
         tables.open(QIODevice::ReadOnly);
-        LoadDatabaseDump(OpenDatabase(shopSettings(), serverConnection), tables, marker);
+        LoadDatabaseDump(OpenDatabase(shopSettings(), serverConnection), tables, marker, &m_changes);
     } catch (const std::exception &e) {
         CloseDatabase(serverConnection);
         RecoverInterruptedRestore(); // finds no marker: drops the journal and the staging

@@ -8,6 +8,7 @@
 #include "data/Money.h"
 #include "data/ProjectMoney.h"
 #include "data/ProjectPricing.h"
+#include "platform/report/ReportRenderer.h"
 #include "reports/ReportCodes.h"
 #include "utility/ExportFile.h"
 
@@ -174,6 +175,10 @@ QString TestMoneyInvariants::receiptOutstanding(int project)
     OpenCustomer(Customer);
     GoToProject(project);
     const ReportDocument document = m_fixture->Preview(ReportCode_ProjectReceipt);
+    // PELIDOR_MONEY_RECEIPT_PDF keeps the first receipt of a run for a look at it.
+    const QString keep = qEnvironmentVariable("PELIDOR_MONEY_RECEIPT_PDF");
+    if (!keep.isEmpty() && !QFile::exists(keep) && !WriteReportPdf(document, keep))
+        QTest::qFail("the receipt could not be written as PDF", __FILE__, __LINE__);
     const QStringList texts = TextsFrom(document, 1, QStringLiteral("Outstanding"));
     return texts.size() >= 3 ? texts.at(2) : QStringLiteral("(no outstanding line)");
 }

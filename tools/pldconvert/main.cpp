@@ -34,7 +34,8 @@ int main(int argc, char **argv)
     try {
         const DatabaseSettings settings
             = DatabaseSettings::fromIni(home + QStringLiteral("Pelidor.INI"), home + QStringLiteral("DATA/"));
-        UpgradeSchema(OpenDatabase(settings, connection));
+        const int settled = UpgradeSchema(OpenDatabase(settings, connection));
+        std::printf("Amounts settled to cents in %d rows\n", settled);
     } catch (const std::exception &e) {
         CloseDatabase(connection);
         std::fprintf(stderr, "pldconvert: %s\n", qPrintable(exceptionMessage(e)));
