@@ -1,8 +1,9 @@
 #include "data/ValueRoutines.h"
 
+#include "data/SafeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -170,16 +171,5 @@ bool CopyFileTo(const QString &source, const QString &destination, bool failIfEx
         return false;
     if (failIfExists && QFileInfo::exists(destination))
         return false;
-    QFile in(source);
-    QSaveFile out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            break;
-        }
-    }
-    return out.commit();
+    return SaveCopyOfFile(source, destination).ok;
 }

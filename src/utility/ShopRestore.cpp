@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
+#include "data/SafeFile.h"
 #include "data/Schema.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -13,7 +14,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -52,9 +52,9 @@ void loadDumpFile(QSqlDatabase db, const QString &file)
 // A portable copy of a staged SQLite database, for a shop that keeps its tables on a server.
 void dumpStagedDatabase(const QString &database, const QString &dump)
 {
-    QSaveFile out(dump);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EPelidor(QStringLiteral("Cannot write ") + dump);
+    TSafeFile out(dump);
+    if (!out.Open())
+        throw EPelidor(out.ErrorText());
     try {
         WriteDatabaseDump(OpenNewSqliteDatabase(database, stagedConnection), out);
     } catch (...) {
@@ -62,8 +62,8 @@ void dumpStagedDatabase(const QString &database, const QString &dump)
         throw;
     }
     CloseDatabase(stagedConnection);
-    if (!out.commit())
-        throw EPelidor(QStringLiteral("Cannot write ") + dump);
+    if (!out.Commit())
+        throw EPelidor(out.ErrorText());
 }
 
 } // namespace

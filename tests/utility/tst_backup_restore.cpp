@@ -4,6 +4,7 @@
 // data, never a mix.
 #include "TestDatabase.h"
 
+#include "SmallDisk.h"
 #include "VolumeDamage.h"
 
 #include "data/Connection.h"
@@ -16,6 +17,7 @@
 #include "utility/ShopBackup.h"
 #include "utility/ShopRestore.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -136,8 +138,11 @@ private Q_SLOTS:
     void cutOffRestoresSettleAtTheNextStart_data();
     void cutOffRestoresSettleAtTheNextStart();
     void restoreKilledAtAnyMoment();
+    void aFullTempFolderFailsTheBackup_data();
+    void aFullTempFolderFailsTheBackup();
 
 private:
+    qint64 bytesToStage();
     void fillShop();
     void changeShop();
     void closeProgramConnection() { CloseDatabase(); }
@@ -524,6 +529,76 @@ void TestBackupRestore::restoreKilledAtAnyMoment()
     }
     qInfo("killed restores left the old data %d times and the new data %d times", sawOld, sawNew);
     reopenProgramConnection();
+}
+
+// What a backup writes into the temporary folder: the text tables' copies and the
+// database's copy (the SQLite snapshot, or the portable copy of a server's tables).
+qint64 TestBackupRestore::bytesToStage()
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &file : QDir(ProgramDataPath).entryInfoList(QDir::Files)) {
+        if (!IsDatabaseFileName(file.fileName()))
+            bytes += file.size();
+    }
+    if (m_database->isPostgres()) {
+        QBuffer dump;
+        dump.open(QIODevice::WriteOnly);
+        WriteDatabaseDump(PldDatabase(), dump);
+        return bytes + dump.size();
+    }
+    const QString snapshot = m_home->path() + QStringLiteral("measure.gdb");
+    SnapshotSqliteDatabase(PldDatabase(), snapshot);
+    bytes += QFileInfo(snapshot).size();
+    QFile::remove(snapshot);
+    return bytes;
+}
+
+void TestBackupRestore::aFullTempFolderFailsTheBackup_data()
+{
+    QTest::addColumn<qint64>("shortBy");
+    QTest::newRow("room to spare") << qint64(-65536);
+    QTest::newRow("4 KB short: the copy's last 16 KB") << qint64(4096);
+    QTest::newRow("8 KB short") << qint64(8192);
+    QTest::newRow("12 KB short") << qint64(12288);
+    QTest::newRow("16 KB short") << qint64(16384);
+    QTest::newRow("64 KB short") << qint64(65536);
+}
+
+// The temporary folder on a small disk filled so far that the database's copy (the last
+// file staged) does not fit by so many bytes: the backup either completes and restores
+// the shop, or says the disk is full and leaves the earlier backup as it was.
+void TestBackupRestore::aFullTempFolderFailsTheBackup()
+{
+    QFETCH(qint64, shortBy);
+    fillShop();
+    QCOMPARE(backup(), int(BR_OK));
+    const QMap<QString, QByteArray> earlierArchive = allFiles(m_media);
+    QStringList earlierRows;
+    readContents(PldDatabase(), earlierRows);
+    changeShop();
+    QStringList changedRows;
+    readContents(PldDatabase(), changedRows);
+    const qint64 needed = bytesToStage();
+    SmallDisk disk(int(needed / 1024) + 256);
+    if (!disk.Mounted())
+        QSKIP(qPrintable(disk.Reason()));
+    const QString temp = ProgramTempPath;
+    ProgramTempPath = disk.Path() + QLatin1Char('/');
+    QVERIFY(disk.LeaveFree(qMax<qint64>(0, needed - shortBy)));
+    const int code = backup();
+    ProgramTempPath = temp;
+    QCOMPARE(QDir(disk.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("filler")});
+    if (shortBy > 0) {
+        QCOMPARE(code, int(BR_DiskFull));
+        QCOMPARE(allFiles(m_media), earlierArchive);
+    } else {
+        QCOMPARE(code, int(BR_OK));
+    }
+    QCOMPARE(restore(), int(BR_OK));
+    QStringList rows;
+    readContents(PldDatabase(), rows);
+    QVERIFY(rows == (shortBy > 0 ? earlierRows : changedRows));
 }
 
 int main(int argc, char **argv)
