@@ -116,5 +116,7 @@ int TShopBackup::dumpServer(const QString &copyFolder)
     CloseDatabase(copyConnection);
     if (!out.Commit())
         return fail(out.DiskFull() ? BR_DiskFull : BR_TempFileError, out.ErrorText());
-    return BR_OK;
+    // Read back from the disk: only a copy that ends as it should is archived.
+    const QString problem = CheckDatabaseDumpFile(dump);
+    return problem.isEmpty() ? BR_OK : fail(BR_VerifyError, problem);
 }

@@ -120,8 +120,13 @@ int TShopRestore::checkStaged(const QString &staging)
         const QString problem = CheckSqliteCopy(database, CopyCheck::Quick);
         return problem.isEmpty() ? BR_OK : fail(BR_NoValidHeader, problem);
     }
-    if (QFileInfo::exists(dump))
-        return isDump(dump) ? BR_OK : fail(BR_NoValidHeader, QStringLiteral("the tables' copy is not one of ours"));
+    if (QFileInfo::exists(dump)) {
+        if (!isDump(dump))
+            return fail(BR_NoValidHeader, QStringLiteral("the tables' copy is not one of ours"));
+        // Refused before anything is replaced: a copy that does not reach its end line.
+        const QString problem = CheckDatabaseDumpFile(dump);
+        return problem.isEmpty() ? BR_OK : fail(BR_NoValidHeader, problem);
+    }
     return fail(BR_NoValidHeader, QStringLiteral("the archive holds no database"));
 }
 

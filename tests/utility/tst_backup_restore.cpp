@@ -12,6 +12,7 @@
 #include "data/DatabaseSnapshot.h"
 #include "data/FieldValue.h"
 #include "platform/BackupArchive.h"
+#include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
 #include "utility/RestoreSwap.h"
 #include "utility/ShopBackup.h"
@@ -138,6 +139,8 @@ private Q_SLOTS:
     void cutOffRestoresSettleAtTheNextStart_data();
     void cutOffRestoresSettleAtTheNextStart();
     void restoreKilledAtAnyMoment();
+    void aDatabaseCopyMustReachItsEnd_data();
+    void aDatabaseCopyMustReachItsEnd();
     void aFullTempFolderFailsTheBackup_data();
     void aFullTempFolderFailsTheBackup();
 
@@ -529,6 +532,85 @@ void TestBackupRestore::restoreKilledAtAnyMoment()
     }
     qInfo("killed restores left the old data %d times and the new data %d times", sawOld, sawNew);
     reopenProgramConnection();
+}
+
+void TestBackupRestore::aDatabaseCopyMustReachItsEnd_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("whole") << "none" << QString();
+    QTest::newRow("cut after a whole line") << "last line" << "it has no end line, so it was cut short";
+    QTest::newRow("cut inside a line") << "inside" << "The database copy is damaged";
+    QTest::newRow("a row missing") << "row" << "has 39 rows where its end line says 40";
+    QTest::newRow("an earlier version's copy") << "earlier" << "made by an earlier version";
+}
+
+// The portable copy of the tables ends in a line with every table's row count. A copy
+// cut anywhere, or one without that line, is refused by the check, by the load and by a
+// restore, and the shop stays as it was.
+void TestBackupRestore::aDatabaseCopyMustReachItsEnd()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    fillShop();
+    QBuffer whole;
+    whole.open(QIODevice::WriteOnly);
+    WriteDatabaseDump(PldDatabase(), whole);
+    QList<QByteArray> lines = whole.data().split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray()); // every line ends
+    QVERIFY(lines.last().startsWith("{\"end\":\"pelidor-dump\",\"rows\":{"));
+    QVERIFY(lines.last().contains("\"CUSTOMER\":40"));
+    if (damage == QLatin1String("last line")) {
+        lines.removeLast();
+    } else if (damage == QLatin1String("inside")) {
+        lines.last().chop(5);
+    } else if (damage == QLatin1String("row")) {
+        qsizetype customers = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).endsWith("\"table\":\"CUSTOMER\"}"))
+                customers = i;
+        }
+        QVERIFY(customers > 0);
+        lines.removeAt(customers + 1);
+    } else if (damage == QLatin1String("earlier")) {
+        lines.removeLast();
+        lines.first().replace("\"version\":2", "\"version\":1");
+    }
+    const QByteArray copy = lines.join('\n') + (damage == QLatin1String("inside") ? "" : "\n");
+    QBuffer reading;
+    reading.setData(copy);
+    reading.open(QIODevice::ReadOnly);
+    const QString problem = CheckDatabaseDump(reading);
+    QVERIFY2(reason.isEmpty() ? problem.isEmpty() : problem.contains(reason), qPrintable(problem));
+    if (reason.isEmpty())
+        return;
+
+    // An archive holding it, as a backup of another shop would.
+    const QString other = m_home->path() + QStringLiteral("other");
+    QDir().mkpath(other);
+    writeFile(other + QStringLiteral("/pelidor.dump"), copy);
+    TUBackPro archive;
+    archive.BackupDestination = m_media;
+    archive.IncludeNames = {other + QStringLiteral("/*.*")};
+    QCOMPARE(archive.Backup(), int(BR_OK));
+    QStringList before;
+    readContents(PldDatabase(), before);
+    closeProgramConnection();
+    const QMap<QString, QByteArray> filesBefore = allFiles(ProgramDataPath);
+    TUBackPro reading2;
+    TShopRestore shopRestore(reading2);
+    QCOMPARE(shopRestore.Restore(m_media), int(BR_NoValidHeader));
+    QVERIFY2(shopRestore.Detail().contains(reason), qPrintable(shopRestore.Detail()));
+    QCOMPARE(allFiles(ProgramDataPath), filesBefore);
+    reopenProgramConnection();
+    QStringList after;
+    readContents(PldDatabase(), after);
+    QCOMPARE(after, before);
+
+    reading.seek(0);
+    QVERIFY_THROWS_EXCEPTION(EPelidor, LoadDatabaseDump(PldDatabase(), reading));
+    readContents(PldDatabase(), after);
+    QCOMPARE(after, before);
 }
 
 // What a backup writes into the temporary folder: the text tables' copies and the
