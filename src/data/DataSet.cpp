@@ -964,7 +964,7 @@ void TDataSet::setFieldValue(TField &field, const QVariant &value)
         Fail(QStringLiteral("Field '%1' cannot be modified.").arg(field.DisplayLabel()));
     if (m_state != dsEdit && m_state != dsInsert)
         Fail(QStringLiteral("Dataset not in edit or insert mode."));
-    m_current[size_t(field.m_slot)] = value;
+    m_current[size_t(field.m_slot)] = EnteredValue(field, value);
     m_modified = true;
     calculate(m_current);
     DataEvent(TDataEvent::FieldChange, &field);

@@ -45,7 +45,7 @@ bool HoldsText(const QVariant &value)
 class LineWriter
 {
 public:
-    explicit LineWriter(const QString &tableName) : m_tableName(tableName) {}
+    explicit LineWriter(const QString &tableName) : m_tableName(tableName) { }
 
     QString FieldText(const TextTableField &field, const QVariant &value) const
     {
@@ -55,12 +55,14 @@ public:
         switch (field.type) {
         case TextTableField::Char: {
             // A line break inside a value would split its row in two.
-            text = value.toString();
-            text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            return PadToWidth(text, field.width);
+            return PadToWidth(OneLineText(value.toString()), field.width);
         }
-        case TextTableField::LongInt: text = WholeNumberText(field, value); break;
-        case TextTableField::Float: text = DecimalNumberText(field, value); break;
+        case TextTableField::LongInt:
+            text = WholeNumberText(field, value);
+            break;
+        case TextTableField::Float:
+            text = DecimalNumberText(field, value);
+            break;
         }
         if (text.size() > field.width)
             Refuse(field, QStringLiteral("%1 does not fit in %2 characters").arg(text).arg(field.width));
@@ -104,8 +106,8 @@ private:
         if (general.size() <= field.width)
             return general;
         // Too many digits for the field: its own decimals are all it promises to keep.
-        const QString pattern = field.decimals > 0
-            ? QStringLiteral("0.") + QString(field.decimals, QLatin1Char('0')) : QStringLiteral("0");
+        const QString pattern = field.decimals > 0 ? QStringLiteral("0.") + QString(field.decimals, QLatin1Char('0'))
+                                                   : QStringLiteral("0");
         return QString::number(RoundByFormat(pattern, number), 'f', field.decimals);
     }
 
@@ -118,7 +120,9 @@ QString TextTableSchema::formatLine(const QVariantList &row) const
 {
     if (row.size() != fields.size())
         throw EPelidor(QStringLiteral("Text table \"%1\": a row has %2 values for %3 fields")
-                           .arg(name).arg(row.size()).arg(fields.size()));
+                           .arg(name)
+                           .arg(row.size())
+                           .arg(fields.size()));
     const LineWriter writer(name);
     QString line;
     line.reserve(recordLength());
@@ -130,8 +134,8 @@ QString TextTableSchema::formatLine(const QVariantList &row) const
 QVariantList TextTableSchema::parseLine(const QString &line, const QString &fileName, int lineNumber) const
 {
     if (line.size() != recordLength())
-        RefuseLine(fileName, lineNumber, QStringLiteral("%1 characters where the layout has %2")
-                                             .arg(line.size()).arg(recordLength()));
+        RefuseLine(fileName, lineNumber,
+            QStringLiteral("%1 characters where the layout has %2").arg(line.size()).arg(recordLength()));
     QVariantList row;
     row.reserve(fields.size());
     for (const TextTableField &field : fields) {
@@ -148,14 +152,16 @@ QVariantList TextTableSchema::parseLine(const QString &line, const QString &file
         case TextTableField::LongInt: {
             const std::optional<int> number = ReadWholeNumber(text);
             if (!text.isEmpty() && !number)
-                RefuseLine(fileName, lineNumber, QStringLiteral("field \"%1\": \"%2\" is not a whole number").arg(field.name, text));
+                RefuseLine(fileName, lineNumber,
+                    QStringLiteral("field \"%1\": \"%2\" is not a whole number").arg(field.name, text));
             row.append(number ? QVariant(*number) : QVariant(QMetaType::fromType<int>()));
             break;
         }
         case TextTableField::Float: {
             const std::optional<double> number = ReadDecimalNumber(text);
             if (!text.isEmpty() && !number)
-                RefuseLine(fileName, lineNumber, QStringLiteral("field \"%1\": \"%2\" is not a number").arg(field.name, text));
+                RefuseLine(
+                    fileName, lineNumber, QStringLiteral("field \"%1\": \"%2\" is not a number").arg(field.name, text));
             row.append(number ? QVariant(*number) : QVariant(QMetaType::fromType<double>()));
             break;
         }

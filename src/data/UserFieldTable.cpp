@@ -81,10 +81,11 @@ template <typename Visit> void forEachRow(TDataSet &dataSet, Visit visit)
         visit(row);
 }
 
-// A text as the fixed-width file holds it: cut to the width, trailing blanks dropped.
+// A text as the fixed-width file holds it: on one line, cut to the width, trailing
+// blanks dropped.
 QString AsInFile(const QString &text, int width)
 {
-    QString cut = LeftWholeChars(text, width);
+    QString cut = LeftWholeChars(OneLineText(text), width);
     while (cut.endsWith(QLatin1Char(' ')))
         cut.chop(1);
     return cut;
@@ -174,7 +175,7 @@ void TUserFieldTable::regenerate(const QList<Line> &stored, const QList<Line> &l
     ReadState &state = m_read[ProgramDataPath];
     state = ReadState {ownerKeys(), {}, false};
     for (const Line &line : stored)
-        state.stored.insert(line.name, line.stored);
+        state.stored.insert(line.name, {line.storedName, line.stored});
     writeDataFile(lines);
     state.complete = true;
 }
@@ -187,7 +188,8 @@ QList<TUserFieldTable::Line> TUserFieldTable::storedLines() const
     QList<Line> lines;
     forEachRow(values, [&](int row) {
         const QVariant stored = values.valueAt(row, value);
-        lines.append({values.valueAt(row, name).toString(), stored.toString(), stored});
+        const QString storedName = values.valueAt(row, name).toString();
+        lines.append({OneLineText(storedName), OneLineText(stored.toString()), stored, storedName});
     });
     return lines;
 }
@@ -198,11 +200,11 @@ QList<TUserFieldTable::Line> TUserFieldTable::definitionLines(const QList<Line> 
     const TField &key = *definitions.Fields(0);
     QList<Line> lines;
     forEachRow(definitions, [&](int row) {
-        const QString name = definitions.valueAt(row, key).toString();
+        const QString name = OneLineText(definitions.valueAt(row, key).toString());
         const bool hasValue
             = std::any_of(stored.cbegin(), stored.cend(), [&](const Line &line) { return line.name == name; });
         if (!hasValue)
-            lines.append({name, QString(), QVariant()});
+            lines.append({name, QString(), QVariant(), QString()});
     });
     return lines;
 }
@@ -269,7 +271,7 @@ QList<TUserFieldTable::Line> TUserFieldTable::textLines() const
     const TField &value = table.FieldByName(Layout().valueField);
     forEachRow(table, [&](int row) {
         lines.append({AsInFile(table.valueAt(row, name).toString(), UserFieldNameWidth),
-            AsInFile(table.valueAt(row, value).toString(), Layout().valueWidth), QVariant()});
+            AsInFile(table.valueAt(row, value).toString(), Layout().valueWidth), QVariant(), QString()});
     });
     return lines;
 }
@@ -399,8 +401,8 @@ void TUserFieldTable::writeChangedLines(const ReadState &read, const QList<Line>
         seen.insert(line.name);
         const auto before = read.stored.constFind(line.name);
         if (before != read.stored.cend()) {
-            if (AsInFile(before->toString(), layout.valueWidth) != line.value
-                && !writer.update(line.name, *before, line.value))
+            if (AsInFile(before->value.toString(), layout.valueWidth) != line.value
+                && !writer.update(before->name, before->value, line.value))
                 throw EWriteConflict();
             continue;
         }
@@ -413,8 +415,8 @@ void TUserFieldTable::writeChangedLines(const ReadState &read, const QList<Line>
             throw EWriteConflict();
     }
     for (auto before = read.stored.cbegin(); before != read.stored.cend(); ++before) {
-        if (!seen.contains(before.key()) && !writer.remove(before.key(), before.value())
-            && writer.stored(before.key()).isValid())
+        if (!seen.contains(before.key()) && !writer.remove(before->name, before->value)
+            && writer.stored(before->name).isValid())
             throw EWriteConflict();
     }
 }

@@ -141,6 +141,18 @@ QString ReplaceChar(const QString &text, QChar from, QChar to)
     return QString(text).replace(from, to);
 }
 
+QString OneLineText(const QString &text)
+{
+    const auto breaksLine = [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), breaksLine))
+        return text;
+    QString line = text;
+    std::replace_if(line.begin(), line.end(), breaksLine, QLatin1Char(' '));
+    return line;
+}
+
 QString ReplaceText(const QString &text, const QString &searched, const QString &replacement)
 {
     if (searched.isEmpty())

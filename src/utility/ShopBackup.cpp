@@ -71,10 +71,10 @@ int TShopBackup::Backup(const QString &destination)
 int TShopBackup::copyTextTables(const QString &copyFolder)
 {
     // The program writes its text tables whole (temp file and rename), so a plain copy
-    // always finds one complete version of each.
+    // always finds one complete version of each; what a cut-off save left is not the shop's.
     const QFileInfoList files = QDir(ProgramDataPath).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &file : files) {
-        if (IsDatabaseFileName(file.fileName()))
+        if (IsDatabaseFileName(file.fileName()) || IsSaveLeftOver(ProgramDataPath, file.fileName()))
             continue;
         const TCopyResult copied = SaveCopyOfFile(file.filePath(), QDir(copyFolder).filePath(file.fileName()));
         if (!copied.ok) {

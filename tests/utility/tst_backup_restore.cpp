@@ -4,6 +4,7 @@
 // data, never a mix.
 #include "TestDatabase.h"
 
+#include "ProgramRun.h"
 #include "SmallDisk.h"
 #include "VolumeDamage.h"
 
@@ -141,6 +142,7 @@ private Q_SLOTS:
     void restoreKilledAtAnyMoment();
     void aDatabaseCopyMustReachItsEnd_data();
     void aDatabaseCopyMustReachItsEnd();
+    void leftOversOfCutOffSavesAreNeverArchived();
     void aFullTempFolderFailsTheBackup_data();
     void aFullTempFolderFailsTheBackup();
 
@@ -611,6 +613,44 @@ void TestBackupRestore::aDatabaseCopyMustReachItsEnd()
     QVERIFY_THROWS_EXCEPTION(EPelidor, LoadDatabaseDump(PldDatabase(), reading));
     readContents(PldDatabase(), after);
     QCOMPARE(after, before);
+}
+
+// A save killed half way leaves its temporary file; a backup never carries it, and the
+// next start removes it (one younger than a minute may be another run's save).
+void TestBackupRestore::leftOversOfCutOffSavesAreNeverArchived()
+{
+    fillShop();
+    const QStringList leftOvers {
+        QStringLiteral(".CUSTUSERTABLE.TXT.saving-k1ll3d"), QStringLiteral("CUSTUSER.TXT.Ab12Cd")};
+    for (const QString &name : leftOvers) {
+        writeFile(ProgramDataPath + name, "half a table");
+        QFile file(ProgramDataPath + name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    writeFile(ProgramDataPath + QStringLiteral(".PROJUSERTABLE.TXT.saving-young1"), "a save in progress");
+    QCOMPARE(backup(), int(BR_OK));
+    QCOMPARE(restore(), int(BR_OK));
+    QMap<QString, QByteArray> restored = textFiles();
+    for (const QString &name : leftOvers + QStringList {QStringLiteral(".PROJUSERTABLE.TXT.saving-young1")})
+        QVERIFY2(!restored.contains(name), qPrintable(name));
+    QVERIFY(restored.contains(QStringLiteral("CUSTUSER.TXT")));
+
+    for (const QString &name : leftOvers) {
+        writeFile(ProgramDataPath + name, "half a table");
+        QFile file(ProgramDataPath + name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    writeFile(ProgramDataPath + QStringLiteral(".PROJUSERTABLE.TXT.saving-young1"), "a save in progress");
+    closeProgramConnection();
+    const ProgramRun run = RunProgramHeadless(
+        {QStringLiteral("--home"), m_home->path(), QStringLiteral("--backup"), m_home->path() + QStringLiteral("m2")});
+    reopenProgramConnection();
+    QCOMPARE(run.exitCode, 0);
+    for (const QString &name : leftOvers)
+        QVERIFY2(!QFileInfo::exists(ProgramDataPath + name), qPrintable(name));
+    QVERIFY(QFileInfo::exists(ProgramDataPath + QStringLiteral(".PROJUSERTABLE.TXT.saving-young1")));
 }
 
 // What a backup writes into the temporary folder: the text tables' copies and the
