@@ -1,6 +1,7 @@
 #include "app/ProgramHome.h"
 
 #include "data/Connection.h"
+#include "data/DataFolder.h"
 #include "data/Schema.h"
 #include "data/StarterCatalogue.h"
 #include "trace/Exceptions.h"
@@ -133,7 +134,7 @@ QString ResolveProgramHome(const QString &requested)
 void SetProgramPaths(const QString &home)
 {
     ProgramPath = home;
-    ProgramDataPath = home + QStringLiteral("DATA/");
+    SetDataFolder(home + QStringLiteral("DATA/"));
     ProgramTempPath = QDir::tempPath() + QLatin1Char('/');
     ProgramHelpFile = QStringLiteral("qrc:/help/index.html");
 }

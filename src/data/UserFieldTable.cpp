@@ -1,6 +1,7 @@
 #include "data/UserFieldTable.h"
 
 #include "data/Connection.h"
+#include "data/DataFolder.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/SqlDataSet.h"
@@ -9,7 +10,6 @@
 #include "data/WriteTransaction.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
-#include "trace/ProgramValues.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -129,7 +129,7 @@ QString TUserFieldTable::tracedName(const QString &routine, bool capitals) const
 void TUserFieldTable::GenerateTextScheme() const
 {
     TraceScope trace(tracedName(QStringLiteral("GenerateTextScheme"), true));
-    textSchema(Layout()).save(ProgramDataPath + TextTableSchema::schFileName(Layout().textTable));
+    textSchema(Layout()).save(DataFolderFile(TextTableSchema::schFileName(Layout().textTable)));
 }
 
 void TUserFieldTable::GenerateTextData()
@@ -172,7 +172,7 @@ QVariantList TUserFieldTable::ownerKeys() const
 // knows what the user changed, and never runs from a half-written table.
 void TUserFieldTable::regenerate(const QList<Line> &stored, const QList<Line> &lines)
 {
-    ReadState &state = m_read[ProgramDataPath];
+    ReadState &state = m_read[DataFolder()];
     state = ReadState {ownerKeys(), {}, false};
     for (const Line &line : stored)
         state.stored.insert(line.name, {line.storedName, line.stored});
@@ -220,9 +220,9 @@ void TUserFieldTable::writeDataFile(const QList<Line> &lines)
         return;
     }
     textTable().Close();
-    const QString dataFile = ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable);
+    const QString dataFile = DataFolderFile(TextTableSchema::txtFileName(Layout().textTable));
     WriteTextTableFile(dataFile, text);
-    WriteTextTableFile(ProgramDataPath + Layout().rollBackFile, ReadTextTableFile(dataFile));
+    WriteTextTableFile(DataFolderFile(Layout().rollBackFile), ReadTextTableFile(dataFile));
     reopenTextTable();
     if (!holdsLines(lines))
         throw EPelidor(QStringLiteral("The file \"%1\" does not hold the %2 user fields written to it.")
@@ -235,9 +235,9 @@ void TUserFieldTable::writeDataFile(const QList<Line> &lines)
 bool TUserFieldTable::tableShows(const QString &text, const QList<Line> &lines) const
 {
     const TTextTableDataSet &table = textTable();
-    return table.Active() && table.State() == dsBrowse && table.Folder() == ProgramDataPath
-        && TextTableFileHolds(ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable), text)
-        && TextTableFileHolds(ProgramDataPath + Layout().rollBackFile, text) && holdsLines(lines);
+    return table.Active() && table.State() == dsBrowse && table.Folder() == DataFolder()
+        && TextTableFileHolds(DataFolderFile(TextTableSchema::txtFileName(Layout().textTable)), text)
+        && TextTableFileHolds(DataFolderFile(Layout().rollBackFile), text) && holdsLines(lines);
 }
 
 bool TUserFieldTable::holdsLines(const QList<Line> &lines) const
@@ -253,8 +253,8 @@ bool TUserFieldTable::holdsLines(const QList<Line> &lines) const
 void TUserFieldTable::reopenTextTable()
 {
     TTextTableDataSet &table = textTable();
-    if (table.Folder() != ProgramDataPath)
-        table.SetFolder(ProgramDataPath);
+    if (table.Folder() != DataFolder())
+        table.SetFolder(DataFolder());
     table.Open();
     table.First();
 }
@@ -289,8 +289,8 @@ void TUserFieldTable::WriteFromTextData()
 
 const TUserFieldTable::ReadState &TUserFieldTable::checkedReadState() const
 {
-    const auto found = m_read.constFind(ProgramDataPath);
-    const QString file = ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable);
+    const auto found = m_read.constFind(DataFolder());
+    const QString file = DataFolderFile(TextTableSchema::txtFileName(Layout().textTable));
     if (found == m_read.cend() || !found->complete)
         throw EPelidor(QStringLiteral("The user fields were not written: the file \"%1\" was not made complete "
                                       "from the database. Cancel the change and make it again.")
@@ -425,11 +425,11 @@ void TUserFieldTable::RollBackTextData()
 {
     TraceScope trace(tracedName(QStringLiteral("RollBackTextData"), false));
     // Without a complete regeneration there is no copy to return to.
-    const auto read = m_read.constFind(ProgramDataPath);
+    const auto read = m_read.constFind(DataFolder());
     if (!m_enabled || read == m_read.cend() || !read->complete)
         return;
     textTable().Close();
-    const QString dataFile = ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable);
-    WriteTextTableFile(dataFile, ReadTextTableFile(ProgramDataPath + Layout().rollBackFile));
+    const QString dataFile = DataFolderFile(TextTableSchema::txtFileName(Layout().textTable));
+    WriteTextTableFile(dataFile, ReadTextTableFile(DataFolderFile(Layout().rollBackFile)));
     reopenTextTable();
 }

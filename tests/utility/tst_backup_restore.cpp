@@ -9,6 +9,7 @@
 #include "VolumeDamage.h"
 
 #include "data/Connection.h"
+#include "data/DataFolder.h"
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
 #include "data/FieldValue.h"
@@ -108,7 +109,7 @@ DatabaseSettings shopSettings()
 int runInserter(const QString &home)
 {
     ProgramPath = home;
-    ProgramDataPath = home + QStringLiteral("DATA/");
+    SetDataFolder(home + QStringLiteral("DATA/"));
     QSqlDatabase db = OpenDatabase(shopSettings(), QStringLiteral("inserter"));
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO SYS_USE (SYS_USE_KEY) VALUES (?)"));
