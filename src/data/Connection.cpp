@@ -6,6 +6,7 @@
 #include "data/WriteTransaction.h"
 #include "trace/DebugModule.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
@@ -145,8 +146,34 @@ QSqlDatabase openSqliteOrRead(const QString &file, const QString &connectionName
 
 } // namespace
 
+namespace {
+
+// A file named relative to nothing would be made in the folder the program started from.
+void refuseRelativeFile(const QString &file)
+{
+    if (QDir::isRelativePath(file))
+        throw EDatabaseError(QStringLiteral("The database file \"%1\" is not an absolute path: the data folder is "
+                                            "not set.")
+                                 .arg(file),
+            0, false);
+}
+
+// SQLite would take an empty file for a new database and write its tables into it; an
+// empty file in the data folder is a lost shop, and is left as it is for whoever mends it.
+void refuseEmptyFile(const QString &file)
+{
+    if (QFileInfo(file).size() == 0)
+        throw EDatabaseError(QStringLiteral("The database file %1 is empty (0 bytes): it holds no shop. It is left "
+                                            "as it is; restore a backup.")
+                                 .arg(file),
+            0, false);
+}
+
+} // namespace
+
 QSqlDatabase OpenNewSqliteDatabase(const QString &file, const QString &connectionName)
 {
+    refuseRelativeFile(file);
     return openSqlite(file, connectionName);
 }
 
@@ -154,8 +181,10 @@ QSqlDatabase OpenDatabase(const DatabaseSettings &settings, const QString &conne
 {
     CloseDatabase(connectionName);
     if (!settings.isPostgres()) {
+        refuseRelativeFile(settings.sqliteFile);
         if (!QFileInfo::exists(settings.sqliteFile))
             throw EDatabaseError(QStringLiteral("Database file not found: ") + settings.sqliteFile, 0, false);
+        refuseEmptyFile(settings.sqliteFile);
         return openSqliteOrRead(settings.sqliteFile, connectionName);
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);

@@ -1039,8 +1039,9 @@ void TDataSet::setFieldValue(TField &field, const QVariant &value)
     if (m_state != dsEdit && m_state != dsInsert)
         Fail(QStringLiteral("Dataset not in edit or insert mode."));
     // Every value typed into an edit or a grid cell, or set by a rule, enters here.
-    m_current[size_t(field.m_slot)]
+    const QVariant entered
         = value.metaType().id() == QMetaType::QString ? QVariant(TextForDatabase(value.toString())) : value;
+    m_current[size_t(field.m_slot)] = EnteredValue(field, entered);
     m_modified = true;
     calculate(m_current);
     DataEvent(TDataEvent::FieldChange, &field);

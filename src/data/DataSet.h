@@ -229,6 +229,13 @@ protected:
     }
     // Called when the master moved; the default re-reads the dataset.
     virtual void MasterChanged();
+    // What a value given to a field is kept as: a source that cannot hold some values
+    // (a line break in a one-line text) says so here, so the row shows what it will hold.
+    virtual QVariant EnteredValue(const TField &field, const QVariant &value) const
+    {
+        Q_UNUSED(field);
+        return value;
+    }
     // Reading by position, for a source that can (an SQL text ordered by plain columns),
     // so that Locate need not read every row before the one it looks for. SeekPosition
     // gives the place in the whole result of the first row matching the values, as far as

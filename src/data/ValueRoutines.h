@@ -33,6 +33,10 @@ QString UpperCaseText(const QString &text);
 
 QString ReplaceChar(const QString &text, QChar from, QChar to);
 
+// The text on one line: every control character (line breaks and tabs among them) and
+// the Unicode line and paragraph separators become blanks, one for one.
+QString OneLineText(const QString &text);
+
 // Every occurrence of searched, left to right; text that a replacement brings in is not
 // searched again, so a replacement may contain the searched text. An empty searched text
 // changes nothing.

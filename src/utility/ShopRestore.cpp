@@ -4,6 +4,7 @@
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
 #include "data/LockWait.h"
+#include "data/SafeFile.h"
 #include "data/Schema.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -53,9 +53,9 @@ void loadDumpFile(QSqlDatabase db, const QString &file, QStringList *changes)
 // A portable copy of a staged SQLite database, for a shop that keeps its tables on a server.
 void dumpStagedDatabase(const QString &database, const QString &dump)
 {
-    QSaveFile out(dump);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EPelidor(QStringLiteral("Cannot write ") + dump);
+    TSafeFile out(dump);
+    if (!out.Open())
+        throw EPelidor(out.ErrorText());
     try {
         WriteDatabaseDump(OpenNewSqliteDatabase(database, stagedConnection), out);
     } catch (...) {
@@ -63,8 +63,8 @@ void dumpStagedDatabase(const QString &database, const QString &dump)
         throw;
     }
     CloseDatabase(stagedConnection);
-    if (!out.commit())
-        throw EPelidor(QStringLiteral("Cannot write ") + dump);
+    if (!out.Commit())
+        throw EPelidor(out.ErrorText());
 }
 
 } // namespace
@@ -134,8 +134,13 @@ int TShopRestore::checkStaged(const QString &staging)
         const QString problem = CheckSqliteCopy(database, CopyCheck::Quick);
         return problem.isEmpty() ? BR_OK : fail(BR_NoValidHeader, problem);
     }
-    if (QFileInfo::exists(dump))
-        return isDump(dump) ? BR_OK : fail(BR_NoValidHeader, QStringLiteral("the tables' copy is not one of ours"));
+    if (QFileInfo::exists(dump)) {
+        if (!isDump(dump))
+            return fail(BR_NoValidHeader, QStringLiteral("the tables' copy is not one of ours"));
+        // Refused before anything is replaced: a copy that does not reach its end line.
+        const QString problem = CheckDatabaseDumpFile(dump);
+        return problem.isEmpty() ? BR_OK : fail(BR_NoValidHeader, problem);
+    }
     return fail(BR_NoValidHeader, QStringLiteral("the archive holds no database"));
 }
 
