@@ -126,7 +126,7 @@ TMoneySum &TMoneySum::subtract(double amount)
 
 QString FormatMoneyWithPoint(double amount)
 {
-    return DecimalText(AmountOfCents(CentsOf(amount)), 2);
+    return DecimalText(amount, 2);
 }
 
 QString FormatMoney(double amount)

@@ -51,7 +51,8 @@ private:
 };
 
 // An amount with two decimals and the program's decimal character ("1234.50",
-// "-3.10"), never "-0.00": what the screens, the reports and the files show.
+// "-3.10"), rounded half away from zero as the "0.00" pattern writes it (a stored amount
+// is whole cents already), never "-0.00": what the screens, the reports and the files show.
 QString FormatMoney(double amount);
 // The same with '.' as the decimal point, for files read by other programs.
 QString FormatMoneyWithPoint(double amount);

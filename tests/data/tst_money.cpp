@@ -173,8 +173,8 @@ void TestMoney::formatMoney_data()
                                 << "0.00";
     QTest::newRow("credit") << "." << -734.39 << "-734.39"
                             << "-734.39";
-    QTest::newRow("cut like stored") << "." << 2.679 << "2.67"
-                                     << "2.67";
+    QTest::newRow("rounded like the pattern") << "." << 2.675 << "2.68" << "2.68";
+    QTest::newRow("just below zero") << "." << -0.004 << "0.00" << "0.00";
     QTest::newRow("largest") << "." << 9999999.99 << "9999999.99"
                              << "9999999.99";
     QTest::newRow("comma locale") << "," << 1234.5 << "1234,50"

@@ -670,6 +670,7 @@ private slots:
                      {Customer})
                      .toDouble(),
             500.0);
+        measures().Cancel();
     }
 
 private:

@@ -179,8 +179,13 @@ QString TestMoneyInvariants::receiptOutstanding(int project)
     const QString keep = qEnvironmentVariable("PELIDOR_MONEY_RECEIPT_PDF");
     if (!keep.isEmpty() && !QFile::exists(keep) && !WriteReportPdf(document, keep))
         QTest::qFail("the receipt could not be written as PDF", __FILE__, __LINE__);
-    const QStringList texts = TextsFrom(document, 1, QStringLiteral("Outstanding"));
-    return texts.size() >= 3 ? texts.at(2) : QStringLiteral("(no outstanding line)");
+    // A long list of payments takes the outstanding line to a later page.
+    for (int page = document.pageCount(); page >= 1; --page) {
+        const QStringList texts = TextsFrom(document, page, QStringLiteral("Outstanding"));
+        if (texts.size() >= 3)
+            return texts.at(2);
+    }
+    return QStringLiteral("(no outstanding line)");
 }
 
 // The customer's balance as the export writes it (general form, the last field).
