@@ -21,6 +21,7 @@
 #include "ReportFigure.h"
 #include "TemplateCopyFigure.h"
 
+#include "data/DataFolder.h"
 #include "generator/Generator.h"
 
 #include "data/Connection.h"
@@ -50,7 +51,7 @@ void generate(QSqlDatabase db, int customers);
 void openShop(const QString &home, int customers)
 {
     ProgramPath = QDir(home).absolutePath() + QLatin1Char('/');
-    ProgramDataPath = ProgramPath + QStringLiteral("DATA/");
+    SetDataFolder(ProgramPath + QStringLiteral("DATA/"));
     const QString file = ProgramDataPath + QStringLiteral("pelidor.gdb");
     if (QFileInfo::exists(file)) {
         DatabaseSettings settings;
@@ -187,6 +188,9 @@ int main(int argc, char **argv)
         DataModule_Debug = &debug;
         std::printf("dialect: %s\n", postgres ? "PostgreSQL" : "SQLite");
         ProgramPath = QDir(home).absolutePath() + QLatin1Char('/');
+        // The screens' text tables go to the home's data folder on either dialect.
+        SetDataFolder(ProgramPath + QStringLiteral("DATA/"));
+        QDir().mkpath(ProgramDataPath);
         if (postgres)
             openServerShop(parser.value(customersOption).toInt());
         else

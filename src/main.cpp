@@ -5,6 +5,7 @@
 #include "app/SplashDlg.h"
 #include "app/StarterCommand.h"
 #include "data/DataModule.h"
+#include "data/SafeFile.h"
 #include "platform/BackupArchive.h"
 #include "platform/WidgetDialogs.h"
 #include "reports/ReportModule.h"
@@ -34,11 +35,13 @@ QStringList argumentsOf(int argc, char **argv)
     return arguments;
 }
 
-// Every start first settles a restore that an earlier run could not finish.
+// Every start first settles a restore that an earlier run could not finish, and drops
+// what saves cut off by a crash left in the data folder.
 void SetHome(const StartOptions &options)
 {
     SetProgramPaths(ResolveProgramHome(options.home));
     RecoverInterruptedRestore();
+    RemoveSaveLeftOvers(ProgramDataPath);
 }
 
 int loadStarterOnly(int argc, char **argv, const StartOptions &options)
@@ -110,6 +113,7 @@ int runProgram(int argc, char **argv, const StartOptions &options)
     if (instance.forwardToRunningCopy() || !instance.listen())
         return 0;
     RecoverInterruptedRestore(); // only the one running copy may settle it
+    RemoveSaveLeftOvers(ProgramDataPath);
     WidgetDialogs widgetDialogs;
     SetDialogs(&widgetDialogs);
     ShowSplash();

@@ -26,9 +26,9 @@ const QString ConnectionName = QStringLiteral("pelidor_generate");
 
 QSqlDatabase openHome(const QString &home)
 {
-    const QString dataPath = QDir(home).filePath(QStringLiteral("DATA")) + QLatin1Char('/');
+    const QString dataPath = QDir(home).absoluteFilePath(QStringLiteral("DATA")) + QLatin1Char('/');
     const DatabaseSettings settings
-        = DatabaseSettings::fromIni(QDir(home).filePath(QStringLiteral("Pelidor.INI")), dataPath);
+        = DatabaseSettings::fromIni(QDir(home).absoluteFilePath(QStringLiteral("Pelidor.INI")), dataPath);
     QSqlDatabase db;
     if (!settings.isPostgres() && !QFileInfo::exists(settings.sqliteFile)) {
         QDir().mkpath(dataPath);

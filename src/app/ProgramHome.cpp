@@ -1,6 +1,7 @@
 #include "app/ProgramHome.h"
 
 #include "data/Connection.h"
+#include "data/DataFolder.h"
 #include "data/Schema.h"
 #include "data/StarterCatalogue.h"
 #include "trace/Exceptions.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QStandardPaths>
+
+#include <cmath>
 
 namespace {
 
@@ -48,6 +51,35 @@ bool exportValues(const QStringList &arguments, int &i, StartOptions &options)
     return true;
 }
 
+// Volumes from a floppy's size to a terabyte; anything else is a slip of the keyboard
+// (a volume of a few bytes would cut the archive into millions of files).
+constexpr double SmallestVolume = 1; // megabytes
+constexpr double LargestVolume = 1024 * 1024;
+
+QString volumeSizeError(const QString &text, qint64 &bytes)
+{
+    bool ok = false;
+    const double megabytes = text.toDouble(&ok);
+    if (ok && std::isfinite(megabytes) && megabytes >= SmallestVolume && megabytes <= LargestVolume) {
+        bytes = qint64(megabytes * 1024 * 1024);
+        return QString();
+    }
+    return QStringLiteral("--volume-size needs a number of megabytes from %1 to %2, not \"%3\"")
+        .arg(SmallestVolume)
+        .arg(LargestVolume, 0, 'f', 0)
+        .arg(text);
+}
+
+// Options that only mean something with another one.
+QString optionWithoutItsOperation(const StartOptions &options, bool volumeSizeGiven)
+{
+    if (volumeSizeGiven && options.backupFolder.isEmpty())
+        return QStringLiteral("--volume-size goes with --backup");
+    if (options.exportQuoted && options.exportType.isEmpty())
+        return QStringLiteral("--quoted goes with --export");
+    return QString();
+}
+
 } // namespace
 
 StartOptions StartOptions::parse(const QStringList &arguments)
@@ -55,6 +87,7 @@ StartOptions StartOptions::parse(const QStringList &arguments)
     StartOptions options;
     options.debug = arguments.size() > 1 && arguments.at(1).toUpper() == QLatin1String("/DEBUG");
     QString volumeSize;
+    bool volumeSizeGiven = false;
     for (int i = options.debug ? 2 : 1; i < arguments.size() && options.error.isEmpty(); ++i) {
         const QString &arg = arguments.at(i);
         if (arg == QLatin1String("--version"))
@@ -69,26 +102,21 @@ StartOptions StartOptions::parse(const QStringList &arguments)
             options.exportQuoted = true;
         else if (exportValues(arguments, i, options))
             continue;
+        else if (optionValue(arguments, i, QStringLiteral("--volume-size"), volumeSize, options.error))
+            volumeSizeGiven = true;
         else if (optionValue(arguments, i, QStringLiteral("--home"), options.home, options.error)
             || optionValue(arguments, i, QStringLiteral("--backup"), options.backupFolder, options.error)
-            || optionValue(arguments, i, QStringLiteral("--restore"), options.restoreFolder, options.error)
-            || optionValue(arguments, i, QStringLiteral("--volume-size"), volumeSize, options.error))
+            || optionValue(arguments, i, QStringLiteral("--restore"), options.restoreFolder, options.error))
             continue;
         else
             options.error = QStringLiteral("Unknown option: %1 (pelidor --help lists the options)").arg(arg);
     }
-    if (options.error.isEmpty() && !volumeSize.isEmpty()) {
-        bool ok = false;
-        const double megabytes = volumeSize.toDouble(&ok);
-        if (!ok || megabytes <= 0)
-            options.error = QStringLiteral("--volume-size needs a number of megabytes above 0");
-        else
-            options.volumeSize = qint64(megabytes * 1024 * 1024);
-    }
+    if (options.error.isEmpty() && volumeSizeGiven)
+        options.error = volumeSizeError(volumeSize, options.volumeSize);
     if (options.error.isEmpty() && !options.backupFolder.isEmpty() && !options.restoreFolder.isEmpty())
         options.error = QStringLiteral("--backup and --restore cannot be run together");
-    if (options.error.isEmpty() && options.exportQuoted && options.exportType.isEmpty())
-        options.error = QStringLiteral("--quoted goes with --export");
+    if (options.error.isEmpty())
+        options.error = optionWithoutItsOperation(options, volumeSizeGiven);
     return options;
 }
 
@@ -106,6 +134,7 @@ QString UsageText()
                           "                      catalogue, say what was loaded, and end\n"
                           "  --backup DIR        back up the data folder into DIR (volumes PLDv2_Backup.001, ...)\n"
                           "  --volume-size MB    with --backup: cut the archive into volumes of MB megabytes\n"
+                          "                      (from 1 to 1048576)\n"
                           "  --restore DIR       restore the data folder from the backup in DIR; the data as it\n"
                           "                      was is kept as a dated safety copy beside it\n"
                           "  --export KIND FILE  write the export file of KIND (customer, expense or income)\n"
@@ -133,7 +162,7 @@ QString ResolveProgramHome(const QString &requested)
 void SetProgramPaths(const QString &home)
 {
     ProgramPath = home;
-    ProgramDataPath = home + QStringLiteral("DATA/");
+    SetDataFolder(home + QStringLiteral("DATA/"));
     ProgramTempPath = QDir::tempPath() + QLatin1Char('/');
     ProgramHelpFile = QStringLiteral("qrc:/help/index.html");
 }

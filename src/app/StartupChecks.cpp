@@ -55,7 +55,8 @@ QString findConversionProgram()
 }
 
 // An upgrade must never lose data: the shop is backed up and the backup read back first.
-void backUpBeforeConversion()
+// Gives the backup's folder.
+QString backUpBeforeConversion()
 {
     const QString folder
         = ProgramDataPath + QStringLiteral("backups/") + ProgramNow().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -68,6 +69,7 @@ void backUpBeforeConversion()
     if (code != BR_OK)
         throw EPelidor(
             QStringLiteral("The database was not converted: the backup before it failed. ") + ReturnCodeMessage(code));
+    return folder;
 }
 
 // The operating system's text without trailing blanks, control characters and full stops.
@@ -79,14 +81,28 @@ QString cleanedFailure(QString text)
     return text;
 }
 
-void runConversionProgram(const QString &program)
+// A conversion that failed stops the start: the database stays closed, and the message
+// says why and where the backup taken before it is.
+[[noreturn]] void refuseFailedConversion(QProcess &process, const QString &program, const QString &backup)
+{
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    const QString how = process.exitStatus() == QProcess::CrashExit
+        ? QStringLiteral("crashed")
+        : QStringLiteral("ended with code %1").arg(process.exitCode());
+    AddLine(QStringLiteral("--- Conversion Program ") + how + QStringLiteral(": ") + said);
+    throw EPelidor(QStringLiteral("The database was not converted: %1 %2.%3\nThe backup made before the conversion "
+                                  "is kept in %4")
+                       .arg(QDir::toNativeSeparators(program), how,
+                           said.isEmpty() ? QString() : QStringLiteral("\n") + said, QDir::toNativeSeparators(backup)));
+}
+
+void runConversionProgram(const QString &program, const QString &backup)
 {
     CloseDatabase();
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PELIDOR_HOME"), ProgramPath);
     process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(program, {});
     if (!process.waitForStarted())
         throw EPelidor(cleanedFailure(process.errorString()));
@@ -96,6 +112,8 @@ void runConversionProgram(const QString &program)
         if (QCoreApplication::closingDown())
             return;
     }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        refuseFailedConversion(process, program, backup);
     AddLine(QStringLiteral("--- Conversion Program ended: ")
         + QString::fromUtf8(process.readAllStandardOutput()).trimmed());
     OpenDatabase(DatabaseSettings::fromIni(PelidorIniFile(), ProgramDataPath));
@@ -143,8 +161,7 @@ void AttemptDataConversion()
                               : QStringLiteral("--- Conversion Program Found"));
     if (converted || program.isEmpty())
         return;
-    backUpBeforeConversion();
-    runConversionProgram(program);
+    runConversionProgram(program, backUpBeforeConversion());
 }
 
 void DetermineDatabaseMaintenance()

@@ -3,12 +3,19 @@
 #include "data/DatabaseError.h"
 #include "data/FileFaults.h"
 #include "data/SqlDataSet.h"
+#include "data/WriteTransaction.h"
 #include "trace/DebugModule.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <libpq-fe.h>
 
 QString DatabaseSettings::serverName() const
 {
@@ -44,6 +51,29 @@ DatabaseSettings DatabaseSettings::fromIni(const QString &iniFile, const QString
     s.password = ini.value(QStringLiteral("Password"), s.password).toString();
     return s;
 }
+
+namespace {
+
+// When a connection last failed to open again: while the server stays away, the many
+// uses of one action do not each wait for it.
+QHash<QString, QElapsedTimer> &failedReconnects()
+{
+    static QHash<QString, QElapsedTimer> failed;
+    return failed;
+}
+constexpr qint64 ReconnectPause = 3000; // ms
+
+PGconn *postgresHandle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver() || !db.isOpen())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.data());
+}
+
+} // namespace
 
 void ExecSql(QSqlDatabase db, const QString &sql)
 {
@@ -116,8 +146,34 @@ QSqlDatabase openSqliteOrRead(const QString &file, const QString &connectionName
 
 } // namespace
 
+namespace {
+
+// A file named relative to nothing would be made in the folder the program started from.
+void refuseRelativeFile(const QString &file)
+{
+    if (QDir::isRelativePath(file))
+        throw EDatabaseError(QStringLiteral("The database file \"%1\" is not an absolute path: the data folder is "
+                                            "not set.")
+                                 .arg(file),
+            0, false);
+}
+
+// SQLite would take an empty file for a new database and write its tables into it; an
+// empty file in the data folder is a lost shop, and is left as it is for whoever mends it.
+void refuseEmptyFile(const QString &file)
+{
+    if (QFileInfo(file).size() == 0)
+        throw EDatabaseError(QStringLiteral("The database file %1 is empty (0 bytes): it holds no shop. It is left "
+                                            "as it is; restore a backup.")
+                                 .arg(file),
+            0, false);
+}
+
+} // namespace
+
 QSqlDatabase OpenNewSqliteDatabase(const QString &file, const QString &connectionName)
 {
+    refuseRelativeFile(file);
     return openSqlite(file, connectionName);
 }
 
@@ -125,8 +181,10 @@ QSqlDatabase OpenDatabase(const DatabaseSettings &settings, const QString &conne
 {
     CloseDatabase(connectionName);
     if (!settings.isPostgres()) {
+        refuseRelativeFile(settings.sqliteFile);
         if (!QFileInfo::exists(settings.sqliteFile))
             throw EDatabaseError(QStringLiteral("Database file not found: ") + settings.sqliteFile, 0, false);
+        refuseEmptyFile(settings.sqliteFile);
         return openSqliteOrRead(settings.sqliteFile, connectionName);
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
@@ -155,7 +213,47 @@ void CloseDatabase(const QString &connectionName)
 
 QSqlDatabase PldDatabase()
 {
-    return QSqlDatabase::database(PLD_Data_Database, false);
+    return LiveDatabase(PLD_Data_Database);
+}
+
+// The program closes a connection only by removing it (CloseDatabase), so one that is
+// there but closed was closed by the driver when it lost the server, or failed to open
+// again.
+bool ConnectionLost(const QSqlDatabase &db)
+{
+    if (!db.isValid() || db.driverName() != QLatin1String("QPSQL"))
+        return false;
+    if (!db.isOpen())
+        return true;
+    PGconn *connection = postgresHandle(db);
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
+bool Reconnect(QSqlDatabase db)
+{
+    const QString name = db.connectionName();
+    AddLine(QStringLiteral("%1: the connection to the database server was lost; connecting again").arg(name));
+    CloseReadConnections(name);
+    db.close();
+    if (db.open()) {
+        failedReconnects().remove(name);
+        AddLine(QStringLiteral("%1: connected again").arg(name));
+        return true;
+    }
+    failedReconnects()[name].start();
+    AddLine(QStringLiteral("*** ERROR *** %1: %2").arg(name, db.lastError().text()));
+    return false;
+}
+
+QSqlDatabase LiveDatabase(const QString &connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    if (!ConnectionLost(db) || WriteTransaction::openOn(connectionName) > 0)
+        return db;
+    const auto failed = failedReconnects().constFind(connectionName);
+    if (failed == failedReconnects().constEnd() || failed->hasExpired(ReconnectPause))
+        Reconnect(db);
+    return db;
 }
 
 bool PldDatabaseConnected()

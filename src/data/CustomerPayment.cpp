@@ -2,6 +2,7 @@
 #include "data/Money.h"
 
 #include "data/BoundQuery.h"
+#include "data/DataFolder.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
@@ -165,7 +166,7 @@ TCustomerPaymentTable &CustomerPaymentTable()
 void TCustomerPaymentTable::GenerateTextScheme() const
 {
     PLD_TRACE("CustomerPaymentTable.GenerateTextScheme");
-    CustomerPaymentSchema().save(ProgramDataPath + TextTableSchema::schFileName(TableName));
+    CustomerPaymentSchema().save(DataFolderFile(TextTableSchema::schFileName(TableName)));
 }
 
 void TCustomerPaymentTable::GenerateTextData()
@@ -196,9 +197,9 @@ void TCustomerPaymentTable::GenerateTextData()
             m_outstandingSum = TMoneySum {m_outstandingSum, outstanding}.value();
         }
     }
-    CustomerPaymentSchema().writeRows(ProgramDataPath + TextTableSchema::txtFileName(TableName), rows);
-    if (table.Folder() != ProgramDataPath)
-        table.SetFolder(ProgramDataPath);
+    CustomerPaymentSchema().writeRows(DataFolderFile(TextTableSchema::txtFileName(TableName)), rows);
+    if (table.Folder() != DataFolder())
+        table.SetFolder(DataFolder());
     table.Open();
     table.First();
 }

@@ -1,5 +1,6 @@
 #include "data/DataModule.h"
 
+#include "data/DataFolder.h"
 #include "data/ScreenPresentation.h"
 #include "data/TextTableDataSet.h"
 
@@ -169,8 +170,8 @@ void TDataModule_PLD::wireEvents(TCatalogueDataSet &entry)
 void TDataModule_PLD::commonBeforeOpen(TCatalogueDataSet &entry)
 {
     if (auto *table = qobject_cast<TTextTableDataSet *>(entry.dataSet)) {
-        if (table->Folder() != ProgramDataPath)
-            table->SetFolder(ProgramDataPath);
+        if (table->Folder() != DataFolder())
+            table->SetFolder(DataFolder());
         return;
     }
     if (entry.liveSetByUser)

@@ -1,7 +1,7 @@
 #include "data/DataModuleProject.h"
 #include "data/Money.h"
 
-#include "data/DatabaseError.h"
+#include "data/BoundQuery.h"
 #include "data/ValueRoutines.h"
 #include "trace/DebugModule.h"
 
@@ -12,13 +12,7 @@ bool dmProjectSpeciesIsMigratory(QSqlDatabase db, const QString &species)
     PLD_TRACE("TDataModule_PLD.dmProjectMigratoryTabSet");
     const QString sql
         = QStringLiteral("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM CONTROL_SPECIES WHERE SPECIES_KEY = ? ");
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
-    query.addBindValue(species);
-    if (!query.exec())
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
+    QSqlQuery query = RunBound(db, sql, {species});
     return query.next() && query.value(1).toString().trimmed() == QLatin1String("1");
 }
 

@@ -3,6 +3,7 @@
 #include "data/DataSource.h"
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
+#include "data/ValueRoutines.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 
@@ -263,9 +264,54 @@ int TDataSet::SeekPosition(const QList<TField *> &, const QVariantList &, TLocat
     return -2;
 }
 
-bool TDataSet::FetchRowsAt(int, int, std::vector<Values> &)
+bool TDataSet::FetchRowsAt(int, int, const TNeighbours &, std::vector<Values> &)
 {
     return false;
+}
+
+void TDataSet::ListChanged()
+{
+    AddLine(Name() + QStringLiteral(": rows were inserted or deleted while the list was read; it is read again"));
+    if (std::exchange(m_readAgainPending, true))
+        return;
+    QTimer::singleShot(0, this, [this] {
+        m_readAgainPending = false;
+        try {
+            readAgain();
+        } catch (const std::exception &e) {
+            reportReadError(e);
+        }
+    });
+}
+
+// Only in browse state: a pending change is the user's, and the list is read again after
+// its post anyway.
+void TDataSet::readAgain()
+{
+    if (m_state != dsBrowse)
+        return;
+    const QString fields = RowIdentityFields();
+    QVariantList values;
+    if (!fields.isEmpty() && m_recNo >= 0 && m_rows.isLoaded(m_recNo)) {
+        for (const TField *field : fieldList(fields))
+            values << field->Value();
+    }
+    WithControlsHeld(*this, [&] {
+        Close();
+        Open();
+        if (!values.isEmpty())
+            Locate(fields, values.size() == 1 ? values.first() : QVariant(values));
+        return true;
+    });
+}
+
+// A row the dataset holds as the source gave it: not a hole, not a row being inserted.
+bool TDataSet::heldRow(int row, Values &values) const
+{
+    if (row < 0 || row >= m_rows.size() || !m_rows.isLoaded(row) || (m_state == dsInsert && row == m_recNo))
+        return false;
+    values = m_rows.values(row);
+    return true;
 }
 
 // The place in the source of a row: a row being inserted is not there yet.
@@ -280,7 +326,11 @@ int TDataSet::fetchRowsAtEnd(int count)
         return 0;
     std::vector<Values> rows;
     m_moreAtEnd = false; // stays so when the read fails
-    if (!FetchRowsAt(sourcePosition(m_rows.size()), count, rows))
+    Values last;
+    TNeighbours neighbours;
+    if (heldRow(m_rows.size() - 1, last))
+        neighbours.before = &last;
+    if (!FetchRowsAt(sourcePosition(m_rows.size()), count, neighbours, rows))
         return 0;
     m_moreAtEnd = int(rows.size()) == count;
     const int first = m_rows.size();
@@ -293,19 +343,32 @@ int TDataSet::fetchRowsAtEnd(int count)
     return int(rows.size());
 }
 
-// Fills the holes around a row with one read. Rows the source no longer has (deleted
-// meanwhile) stay holes until the dataset is read again.
+// Fills the holes around a row with one read. Near a row it holds, the read reaches it,
+// so that the source can read on from that row and tell whether the rows still meet.
+// Rows the source no longer has (deleted meanwhile) stay holes until the dataset is read
+// again.
 void TDataSet::ensureLoaded(int row)
 {
     if (row < 0 || row >= m_rows.size() || m_rows.isLoaded(row))
         return;
     const int runStart = m_rows.holeRunStart(row);
     const int runEnd = m_rows.holeRunEnd(row);
-    const int start = std::max(runStart, row - FetchChunk / 2);
-    const int end = std::min(runEnd, start + FetchChunk);
+    int start = std::max(runStart, row - FetchChunk / 2);
+    int end = std::min(runEnd, start + FetchChunk);
+    if (start - runStart <= FetchChunk)
+        start = runStart;
+    if (runEnd - end <= FetchChunk)
+        end = runEnd;
+    Values before;
+    Values after;
+    TNeighbours neighbours;
+    if (heldRow(start - 1, before))
+        neighbours.before = &before;
+    if (heldRow(end, after))
+        neighbours.after = &after;
     std::vector<Values> rows;
     try {
-        FetchRowsAt(sourcePosition(start), end - start, rows);
+        FetchRowsAt(sourcePosition(start), end - start, neighbours, rows);
     } catch (const std::exception &e) {
         // Asked while a grid paints: the rows stay holes, shown empty, and are asked again.
         reportReadError(e);
@@ -975,7 +1038,10 @@ void TDataSet::setFieldValue(TField &field, const QVariant &value)
         Fail(QStringLiteral("Field '%1' cannot be modified.").arg(field.DisplayLabel()));
     if (m_state != dsEdit && m_state != dsInsert)
         Fail(QStringLiteral("Dataset not in edit or insert mode."));
-    m_current[size_t(field.m_slot)] = value;
+    // Every value typed into an edit or a grid cell, or set by a rule, enters here.
+    const QVariant entered
+        = value.metaType().id() == QMetaType::QString ? QVariant(TextForDatabase(value.toString())) : value;
+    m_current[size_t(field.m_slot)] = EnteredValue(field, entered);
     m_modified = true;
     calculate(m_current);
     DataEvent(TDataEvent::FieldChange, &field);

@@ -229,14 +229,34 @@ protected:
     }
     // Called when the master moved; the default re-reads the dataset.
     virtual void MasterChanged();
+    // What a value given to a field is kept as: a source that cannot hold some values
+    // (a line break in a one-line text) says so here, so the row shows what it will hold.
+    virtual QVariant EnteredValue(const TField &field, const QVariant &value) const
+    {
+        Q_UNUSED(field);
+        return value;
+    }
     // Reading by position, for a source that can (an SQL text ordered by plain columns),
     // so that Locate need not read every row before the one it looks for. SeekPosition
     // gives the place in the whole result of the first row matching the values, as far as
     // the source can tell without reading the rows before it: a place at or before that
     // row; -1 when no row matches; -2 when it cannot tell. FetchRowsAt reads up to count
     // rows from a place (raw values, as FetchRow gives them); false when it cannot.
+    // Neighbours are the rows the dataset holds just before and just after those places
+    // (null where it holds none): a source that reads on from them, rather than counting
+    // places again, calls ListChanged when they no longer meet as they did.
+    struct TNeighbours
+    {
+        const Values *before = nullptr;
+        const Values *after = nullptr;
+    };
     virtual int SeekPosition(const QList<TField *> &fields, const QVariantList &values, TLocateOptions options);
-    virtual bool FetchRowsAt(int position, int count, std::vector<Values> &rows);
+    virtual bool FetchRowsAt(int position, int count, const TNeighbours &neighbours, std::vector<Values> &rows);
+    // Rows were inserted or deleted among those not read yet since the dataset read its
+    // neighbours: once the current event is done, the dataset is read again and returns to
+    // its row by the fields RowIdentityFields names.
+    void ListChanged();
+    virtual QString RowIdentityFields() const { return {}; }
 
     int DataFieldCount() const { return m_dataFieldCount; }
     TField &DataField(int index) const { return *m_owned.at(size_t(index)); }
@@ -268,7 +288,9 @@ private:
     void toKinds(Values &values) const;
     int fetchRowsAtEnd(int count);
     int sourcePosition(int row) const;
+    bool heldRow(int row, Values &values) const;
     void ensureLoaded(int row);
+    void readAgain();
     int placeAt(int position);
 
     void loadCurrent();
@@ -310,6 +332,7 @@ private:
     bool m_moreAtEnd = false;
     // A failed read of unread rows is reported once per open, not at every repaint.
     bool m_readErrorReported = false;
+    bool m_readAgainPending = false;
     int m_recNo = -1;
     int m_recNoBeforeInsert = -1;
     bool m_bof = true;

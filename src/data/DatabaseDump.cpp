@@ -3,20 +3,30 @@
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
+#include "data/LockWait.h"
 #include "data/Schema.h"
 #include "data/SchemaOrder.h"
+#include "data/ValueFit.h"
 #include "data/WriteTransaction.h"
 #include "trace/Exceptions.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
+
 namespace {
 
-const QByteArray formatLine = QByteArrayLiteral("{\"format\":\"pelidor-dump\",\"version\":1}");
+// Version 2 ends with a line holding the row count of every table; a copy without it
+// (version 1, or one cut short) is never loaded.
+const QByteArray formatLine = QByteArrayLiteral("{\"format\":\"pelidor-dump\",\"version\":2}");
+const QByteArray earlierFormatLine = QByteArrayLiteral("{\"format\":\"pelidor-dump\",\"version\":1}");
+const QString endKey = QStringLiteral("end");
+const QString rowsKey = QStringLiteral("rows");
 
 QJsonValue toJson(const ColumnDef &column, const QVariant &raw)
 {
@@ -82,11 +92,22 @@ QList<const ColumnDef *> presentColumns(QSqlDatabase db, const TableDef &table)
     return columns;
 }
 
-void writeTable(QSqlDatabase db, const TableDef &table, QIODevice &out)
+qint64 countRows(QSqlDatabase db, const QString &tableName)
+{
+    QSqlQuery query(db);
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1").arg(tableName);
+    if (!query.exec(sql) || !query.next())
+        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
+    return query.value(0).toLongLong();
+}
+
+// Writes the table's lines and gives its row count, checked against the database's
+// count in the same snapshot: a read that stopped early is a failure, not a short table.
+qint64 writeTable(QSqlDatabase db, const TableDef &table, QIODevice &out)
 {
     const QList<const ColumnDef *> columns = presentColumns(db, table);
     if (columns.isEmpty())
-        return;
+        return -1;
     QStringList names;
     for (const ColumnDef *column : columns)
         names << column->name;
@@ -99,12 +120,22 @@ void writeTable(QSqlDatabase db, const TableDef &table, QIODevice &out)
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), table.name);
     if (!query.exec(sql))
         throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
+    qint64 rows = 0;
     while (query.next()) {
         QJsonArray row;
         for (int i = 0; i < columns.size(); ++i)
             row.append(toJson(*columns.at(i), query.value(i)));
         writeLine(out, QJsonDocument(row).toJson(QJsonDocument::Compact));
+        ++rows;
     }
+    if (query.lastError().isValid())
+        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
+    if (rows != countRows(db, table.name))
+        throw EPelidor(QStringLiteral("The database copy of %1 read %2 rows where the table has %3.")
+                           .arg(table.name)
+                           .arg(rows)
+                           .arg(countRows(db, table.name)));
+    return rows;
 }
 
 // A read transaction that sees one moment of the database however long the copy takes.
@@ -121,6 +152,7 @@ struct LoadTarget
     const TableDef *table = nullptr;
     QList<const ColumnDef *> columns;
     std::unique_ptr<QSqlQuery> insert;
+    QStringList *changes = nullptr; // values changed to fit
 };
 
 void startTable(QSqlDatabase db, const QJsonObject &header, LoadTarget &target)
@@ -153,8 +185,12 @@ void insertRow(QSqlDatabase db, const QJsonArray &row, LoadTarget &target)
 {
     if (!target.table || row.size() != target.columns.size())
         throw EPelidor(QStringLiteral("The database copy is damaged: a row does not match its table."));
+    QVariantList values;
     for (int i = 0; i < row.size(); ++i)
-        target.insert->bindValue(i, fromJson(*target.columns.at(i), row.at(i)));
+        values << fromJson(*target.columns.at(i), row.at(i));
+    FitRowToColumns(*target.table, target.columns, values, DialectOf(db), target.changes);
+    for (int i = 0; i < values.size(); ++i)
+        target.insert->bindValue(i, values.at(i));
     if (!target.insert->exec())
         throw EDatabaseError::fromSqlError(target.insert->lastError(), db.driverName(), target.insert->lastQuery());
 }
@@ -166,6 +202,69 @@ void emptyEveryTable(QSqlDatabase db)
         ExecSql(db, QStringLiteral("DELETE FROM ") + (*it)->name);
 }
 
+[[noreturn]] void refuseIncomplete(const QString &why)
+{
+    throw EPelidor(QStringLiteral("The database copy is incomplete: %1. It is not loaded.").arg(why));
+}
+
+void checkEnd(const QJsonObject &end, const QMap<QString, qint64> &counted)
+{
+    if (end.value(endKey).toString() != QLatin1String("pelidor-dump"))
+        refuseIncomplete(QStringLiteral("its end line is not one of this program"));
+    const QJsonObject rows = end.value(rowsKey).toObject();
+    if (rows.keys() != QStringList(counted.keys()))
+        refuseIncomplete(QStringLiteral("its end line names other tables than it holds"));
+    for (auto table = counted.cbegin(); table != counted.cend(); ++table) {
+        const qint64 expected = rows.value(table.key()).toInteger(-1);
+        if (expected != table.value())
+            refuseIncomplete(QStringLiteral("%1 has %2 rows where its end line says %3")
+                                 .arg(table.key())
+                                 .arg(table.value())
+                                 .arg(expected));
+    }
+}
+
+// Reads a copy line by line, handing on its table lines and rows, and refuses it unless
+// it ends in its end line with the row count of every table it holds.
+void readDump(QIODevice &in, const std::function<void(const QJsonObject &)> &onTable,
+    const std::function<void(const QJsonArray &)> &onRow)
+{
+    const QByteArray first = in.readLine().trimmed();
+    if (first == earlierFormatLine)
+        refuseIncomplete(QStringLiteral("it was made by an earlier version, which wrote no end line or row counts"));
+    if (first != formatLine)
+        throw EPelidor(QStringLiteral("The file is not a database copy of this program."));
+    QMap<QString, qint64> counted;
+    QString table;
+    bool ended = false;
+    while (!in.atEnd()) {
+        const QByteArray line = in.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        if (ended)
+            throw EPelidor(QStringLiteral("The database copy is damaged: lines follow its end line."));
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError)
+            throw EPelidor(QStringLiteral("The database copy is damaged: ") + error.errorString());
+        if (document.isObject() && document.object().contains(endKey)) {
+            checkEnd(document.object(), counted);
+            ended = true;
+        } else if (document.isObject()) {
+            table = document.object().value(QStringLiteral("table")).toString();
+            counted.insert(table, 0);
+            onTable(document.object());
+        } else {
+            if (table.isEmpty())
+                throw EPelidor(QStringLiteral("The database copy is damaged: a row comes before its table."));
+            ++counted[table];
+            onRow(document.array());
+        }
+    }
+    if (!ended)
+        refuseIncomplete(QStringLiteral("it has no end line, so it was cut short"));
+}
+
 } // namespace
 
 void WriteDatabaseDump(QSqlDatabase db, QIODevice &out)
@@ -174,8 +273,16 @@ void WriteDatabaseDump(QSqlDatabase db, QIODevice &out)
     try {
         writeLine(out, formatLine);
         // Parents first, so a load can insert in the order it reads.
-        for (const TableDef *table : TablesInCreationOrder())
-            writeTable(db, *table, out);
+        QJsonObject rows;
+        for (const TableDef *table : TablesInCreationOrder()) {
+            const qint64 count = writeTable(db, *table, out);
+            if (count >= 0)
+                rows.insert(table->name, count);
+        }
+        QJsonObject end;
+        end.insert(endKey, QStringLiteral("pelidor-dump"));
+        end.insert(rowsKey, rows);
+        writeLine(out, QJsonDocument(end).toJson(QJsonDocument::Compact));
     } catch (...) {
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         throw;
@@ -185,29 +292,41 @@ void WriteDatabaseDump(QSqlDatabase db, QIODevice &out)
 
 bool IsDatabaseDump(QIODevice &in)
 {
-    return in.peek(formatLine.size() + 1) == formatLine + '\n';
+    const QByteArray start = in.peek(formatLine.size() + 1);
+    return start == formatLine + '\n' || start == earlierFormatLine + '\n';
 }
 
-void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker)
+QString CheckDatabaseDump(QIODevice &in)
 {
-    if (in.readLine().trimmed() != formatLine)
-        throw EPelidor(QStringLiteral("The file is not a database copy of this program."));
+    try {
+        readDump(
+            in, [](const QJsonObject &) {}, [](const QJsonArray &) {});
+    } catch (const EPelidor &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+QString CheckDatabaseDumpFile(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("Cannot read file \"%1\". %2").arg(file, in.errorString());
+    return CheckDatabaseDump(in);
+}
+
+namespace {
+
+void loadDump(QSqlDatabase db, QIODevice &in, const QString &marker, QStringList *changes)
+{
     WriteTransaction transaction(db, QStringLiteral("load_copy"));
+    HoldEveryTable(db);
     emptyEveryTable(db);
     LoadTarget target;
-    while (!in.atEnd()) {
-        const QByteArray line = in.readLine().trimmed();
-        if (line.isEmpty())
-            continue;
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-        if (error.error != QJsonParseError::NoError)
-            throw EPelidor(QStringLiteral("The database copy is damaged: ") + error.errorString());
-        if (document.isObject())
-            startTable(db, document.object(), target);
-        else
-            insertRow(db, document.array(), target);
-    }
+    target.changes = changes;
+    readDump(
+        in, [&](const QJsonObject &header) { startTable(db, header, target); },
+        [&](const QJsonArray &row) { insertRow(db, row, target); });
     if (!marker.isEmpty()) {
         QSqlQuery insert(db);
         insert.prepare(QStringLiteral("INSERT INTO SYS_USE (SYS_USE_KEY) VALUES (?)"));
@@ -216,4 +335,11 @@ void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker)
             throw EDatabaseError::fromSqlError(insert.lastError(), db.driverName(), insert.lastQuery());
     }
     transaction.commit();
+}
+
+} // namespace
+
+void LoadDatabaseDump(QSqlDatabase db, QIODevice &in, const QString &marker, QStringList *changes)
+{
+    WithLockWaitLimit(db, RestoreOperation, [&] { loadDump(db, in, marker, changes); });
 }

@@ -1,5 +1,8 @@
 #include "data/DatabaseError.h"
 
+#include "data/Connection.h"
+#include "trace/DebugModule.h"
+
 namespace {
 
 int sqliteCode(const QSqlError &error)
@@ -55,6 +58,33 @@ QString storageFault(const QSqlError &error, const QString &driverName)
     return {};
 }
 
+// A PostgreSQL failure that says the server is gone: a connection SQLSTATE, a server
+// shutting down or starting up, or a failure of the client library itself (no SQLSTATE)
+// about its connection, or with no words at all.
+bool serverGone(const QSqlError &error, const QString &driverName)
+{
+    if (driverName != QLatin1String("QPSQL"))
+        return false;
+    const QString state = error.nativeErrorCode();
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P0")))
+        return true;
+    if (!state.isEmpty())
+        return false;
+    const QString text = error.text();
+    return text.trimmed().isEmpty() || text.contains(QLatin1String("connect"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("server"), Qt::CaseInsensitive);
+}
+
+// PostgreSQL's lock_not_available; SQLite's busy and locked (primary codes 5 and 6).
+bool lockWaitRanOut(const QSqlError &error, const QString &driverName)
+{
+    if (driverName == QLatin1String("QPSQL"))
+        return error.nativeErrorCode() == QLatin1String("55P03");
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    return (ok && (code == 5 || code == 6)) || error.databaseText().contains(QLatin1String("database is locked"));
+}
+
 } // namespace
 
 int EDatabaseError::normalisedCode(const QSqlError &error, const QString &driverName)
@@ -62,14 +92,23 @@ int EDatabaseError::normalisedCode(const QSqlError &error, const QString &driver
     return driverName == QLatin1String("QPSQL") ? postgresCode(error) : sqliteCode(error);
 }
 
-EDatabaseError EDatabaseError::fromSqlError(const QSqlError &error, const QString &driverName,
-                                            const QString &context)
+EDatabaseError EDatabaseError::fromSqlError(const QSqlError &error, const QString &driverName, const QString &context)
 {
     const QString server = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    if (serverGone(error, driverName)) {
+        AddLine(
+            QStringLiteral("*** ERROR *** %1: %2")
+                .arg(context, error.text().trimmed().isEmpty() ? QStringLiteral("(no reason given)") : error.text()));
+        EDatabaseError gone(ServerUnreachableText, 0, false, server);
+        gone.m_serverUnreachable = true;
+        return gone;
+    }
     QString message = context.isEmpty() ? server : context + QStringLiteral(": ") + server;
     const QString fault = storageFault(error, driverName);
     if (!fault.isEmpty())
         message += QStringLiteral(" (%1)").arg(fault);
     const int code = normalisedCode(error, driverName);
-    return EDatabaseError(message, code, code != 0, server);
+    EDatabaseError failure(message, code, code != 0, server);
+    failure.m_lockWaitExpired = lockWaitRanOut(error, driverName);
+    return failure;
 }

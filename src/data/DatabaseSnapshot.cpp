@@ -14,9 +14,9 @@
 
 namespace {
 
-EDatabaseError snapshotFailure(const QString &text)
+EDatabaseError snapshotFailure(const QString &text, int status = 0)
 {
-    return EDatabaseError(QStringLiteral("Cannot copy the database: ") + text, 0, false);
+    return EDatabaseError(QStringLiteral("Cannot copy the database: ") + text, status, false);
 }
 
 } // namespace
@@ -42,7 +42,13 @@ void SnapshotSqliteDatabase(QSqlDatabase db, const QString &file)
     status = status == SQLITE_DONE ? sqlite3_errcode(target) : status;
     sqlite3_close(target);
     if (status != SQLITE_OK && status != SQLITE_DONE)
-        throw snapshotFailure(text);
+        throw snapshotFailure(text, status);
+}
+
+bool SnapshotFoundNoRoom(const std::exception &e)
+{
+    const auto *failure = dynamic_cast<const EDatabaseError *>(&e);
+    return failure && (failure->nativeCode() & 0xff) == SQLITE_FULL;
 }
 
 QString IntegrityCheck(QSqlDatabase db, CopyCheck depth)

@@ -3,12 +3,16 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <exception>
+
 // Copies of an SQLite database that are safe while others write to it, and the checks a
 // copy must pass before it is trusted.
 
 // Writes a consistent copy of the database into a new file (SQLite's online backup, which
 // reads in one transaction while other connections go on writing). Throws EDatabaseError.
 void SnapshotSqliteDatabase(QSqlDatabase db, const QString &file);
+// Whether a snapshot failed because its disk is full.
+bool SnapshotFoundNoRoom(const std::exception &e);
 
 // How thoroughly a copy is checked: `Full` is SQLite's integrity_check (every page, every
 // index entry against its row); `Quick` its quick_check (every page, no index cross-check),

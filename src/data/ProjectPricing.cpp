@@ -3,6 +3,7 @@
 #include "data/BoundQuery.h"
 #include "data/DatabaseError.h"
 #include "data/Dialogs.h"
+#include "data/LockWait.h"
 #include "data/Money.h"
 #include "data/Schema.h"
 #include "data/UnitOfWork.h"
@@ -64,7 +65,9 @@ void LockRow(QSqlDatabase &db, const QString &table, const QString &keyColumn, i
 {
     if (DialectOf(db) != Dialect::PostgreSQL)
         return;
-    RunBound(db, QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR NO KEY UPDATE").arg(keyColumn, table), {key});
+    WithLockWaitLimit(db, TotalsOperation, [&] {
+        RunBound(db, QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR NO KEY UPDATE").arg(keyColumn, table), {key});
+    });
 }
 
 // The last measured value of the rate measure, 0 when it is not measured (or none).

@@ -1,5 +1,6 @@
 #include "data/ReadConnections.h"
 
+#include "data/Connection.h"
 #include "data/DatabaseError.h"
 #include "data/Schema.h"
 #include "data/SqliteHandle.h"
@@ -65,24 +66,24 @@ QString newConnectionName(const QString &mainName, Pool &pool)
 QString openClone(const QSqlDatabase &main, Pool &pool)
 {
     const QString name = newConnectionName(main.connectionName(), pool);
-    QString failure;
+    QSqlError failure;
     {
         QSqlDatabase db = QSqlDatabase::cloneDatabase(main, name);
         if (db.open())
             return name;
-        failure = db.lastError().text();
+        failure = db.lastError();
     }
     QSqlDatabase::removeDatabase(name);
-    throw EDatabaseError(QStringLiteral("Cannot open a read connection: ") + failure, 0, false);
+    throw EDatabaseError::fromSqlError(failure, main.driverName(), QStringLiteral("Cannot open a read connection"));
 }
 
 } // namespace
 
 TReadConnection::TReadConnection(TReadConnection &&other) noexcept
-    : m_mainName(std::move(other.m_mainName)), m_name(std::exchange(other.m_name, QString())),
+    : m_mainName(std::move(other.m_mainName)),
+      m_name(std::exchange(other.m_name, QString())),
       m_generation(other.m_generation)
-{
-}
+{ }
 
 TReadConnection &TReadConnection::operator=(TReadConnection &&other) noexcept
 {
@@ -103,7 +104,8 @@ TReadConnection TReadConnection::Acquire(const QSqlDatabase &main)
     lease.m_generation = pool.generation;
     while (!pool.idle.isEmpty()) {
         const QString name = pool.idle.takeLast();
-        if (QSqlDatabase::database(name, false).isOpen()) {
+        const QSqlDatabase idle = QSqlDatabase::database(name, false);
+        if (idle.isOpen() && !ConnectionLost(idle)) {
             lease.m_name = name;
             return lease;
         }

@@ -2,6 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/DatabaseError.h"
+#include "data/LockWait.h"
 #include "data/Money.h"
 #include "data/Schema.h"
 #include "data/SchemaOrder.h"
@@ -173,13 +174,16 @@ int DatabaseSchemaVersion(QSqlDatabase db)
 int UpgradeSchema(QSqlDatabase db)
 {
     const int before = DatabaseSchemaVersion(db);
-    WriteTransaction transaction(db, QStringLiteral("upgrade_schema"));
-    layOutTables(db);
-    layOutIndexesAndViews(db);
-    LayOutSortKeys(db);
-    RefreshSortKeys(db);
-    const int settled = before < 4 ? SettleStoredAmounts(db) : 0;
-    markConverted(db);
-    transaction.commit();
+    int settled = 0;
+    WithLockWaitLimit(db, UpgradeOperation, [&] {
+        WriteTransaction transaction(db, QStringLiteral("upgrade_schema"));
+        layOutTables(db);
+        layOutIndexesAndViews(db);
+        LayOutSortKeys(db);
+        RefreshSortKeys(db);
+        settled = before < 4 ? SettleStoredAmounts(db) : 0;
+        markConverted(db);
+        transaction.commit();
+    });
     return settled;
 }

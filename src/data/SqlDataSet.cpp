@@ -174,20 +174,38 @@ QSqlDatabase TSqlDataSet::database() const
 
 std::vector<TDataSet::TFieldDef> TSqlDataSet::OpenCursor()
 {
-    QSqlDatabase main = database();
+    QSqlDatabase main = LiveDatabase(m_connectionName);
+    if (!main.isOpen() && ConnectionLost(main))
+        throw EDatabaseError(ServerUnreachableText, 0, false);
     if (!main.isOpen())
         Fail(QStringLiteral("The database is not connected."));
     m_atEnd = false;
     m_anchor = {};
+    m_written.clear();
+    m_orderIndexes.clear();
     m_readThroughMain = MustReadThroughConnection(main);
     if (!m_readThroughMain && readsInWindows(main)) {
         std::vector<TFieldDef> defs = openWindows();
         prepareWriting(defs);
         return defs;
     }
-    if (!m_readThroughMain)
+    if (m_readThroughMain) {
+        execQuery(main);
+    } else {
         m_reader = TReadConnection::Acquire(main);
-    execQuery(m_readThroughMain ? main : m_reader.database());
+        try {
+            execQuery(m_reader.database());
+        } catch (const EDatabaseError &e) {
+            // A read connection the server dropped while it was idle: once more on a new one.
+            if (!e.serverUnreachable())
+                throw;
+            CloseReadConnections(m_connectionName); // all idle ones are from before
+            m_reader = TReadConnection::Acquire(main);
+            execQuery(m_reader.database());
+        }
+    }
+    if (inTotalOrder())
+        noteOrderColumns(m_query->record());
     std::vector<TFieldDef> defs = fieldDefs(m_query->record());
     prepareWriting(defs);
     return defs;
@@ -274,17 +292,9 @@ void TSqlDataSet::CloseCursor()
 
 void TSqlDataSet::releaseCursor()
 {
-    if (std::exchange(m_windowed, false) && !m_reader.isNull()) {
-        m_window.clear();
-        bool ended = false;
-        {
-            QSqlQuery end(m_reader.database());
-            ended = end.exec(QStringLiteral("COMMIT"));
-        }
-        m_reader.Release(ended);
-        return;
-    }
+    m_windowed = false;
     m_window.clear();
+    m_lastWindowRow.clear();
     if (m_query) {
         m_query->finish();
         m_query.reset();
@@ -338,6 +348,7 @@ void TSqlDataSet::WriteInsert(const Values &values)
     execWrite(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(table, columns.join(QStringLiteral(", ")), markers.join(QStringLiteral(", "))),
         bindings, false);
+    noteWritten(values);
 }
 
 // Writes the changed columns, and only while each still holds the value read (or already
@@ -371,6 +382,7 @@ void TSqlDataSet::WriteUpdate(const Values &original, const Values &values)
         QStringLiteral("UPDATE %1 SET %2 WHERE %3 AND %4")
             .arg(TableName(), assignments.join(QStringLiteral(", ")), where, unchanged.join(QStringLiteral(" AND "))),
         bindings, true);
+    noteWritten(values);
 }
 
 void TSqlDataSet::WriteUnit(const std::function<void()> &write)

@@ -22,12 +22,16 @@
 // ReadConnections.h), so a large result costs little until it is scrolled through and
 // never stands in the way of writes. On PostgreSQL a text of one table ordered by plain
 // columns and its identity is read in windows instead, each a statement of its own with
-// LIMIT read to its end: the server plans a bare statement for all its rows, sorting
-// them before sending the first, and one left half read costs its connection
-// (SqlDataSetPositions.cpp). A text ending in ORDER BY plain columns of its own select
-// list can also be read by position (SqlDataSetPositions.cpp): Locate asks the database
-// where its row lies and reads the rows around it; with an index on the order (the
-// schema's list orders) that costs a few milliseconds however far down it is.
+// LIMIT read to its end, each window from the order key of the last row before it: the
+// server plans a bare statement for all its rows, sorting them before sending the first,
+// one left half read costs its connection, and no transaction stays open while the list
+// does (SqlDataSetPositions.cpp). A text ending in ORDER BY plain columns of its own
+// select list can also be read by position (SqlDataSetPositions.cpp): Locate asks the
+// database where its row lies and reads the rows around it; with an index on the order
+// (the schema's list orders) that costs a few milliseconds however far down it is. Rows
+// read later next to rows already held are read on from those rows' keys, so rows
+// another workstation inserts or deletes meanwhile never show twice or go missing: where
+// the rows no longer meet, the list is read again.
 //
 // A dataset opened with RequestLive set writes to its TableName (taken from the first
 // FROM of its SQL when not set) through INSERT, UPDATE and DELETE statements. Only the
@@ -75,7 +79,8 @@ protected:
     void WriteUnit(const std::function<void()> &write) override;
     bool ReadRowAgain(const Values &row, Values &stored) override;
     int SeekPosition(const QList<TField *> &fields, const QVariantList &values, TLocateOptions options) override;
-    bool FetchRowsAt(int position, int count, std::vector<Values> &rows) override;
+    bool FetchRowsAt(int position, int count, const TNeighbours &neighbours, std::vector<Values> &rows) override;
+    QString RowIdentityFields() const override;
 
 private:
     // An SQL text ending in ORDER BY plain columns, split into the statement before the
@@ -91,9 +96,26 @@ private:
     // when they are, as comparisons by position need.
     TOrderedSql orderedText() const;
     TOrderedSql orderedSql() const;
+    // One table read in a total order (its identity among the order's columns).
+    bool inTotalOrder() const;
     bool readsInWindows(QSqlDatabase db) const;
+    // Where the order's columns are among those read, for reading on from a row.
+    void noteOrderColumns(const QSqlRecord &record);
     std::vector<TFieldDef> openWindows();
     bool fetchWindowRow(Values &values);
+    // Reading on from rows held, by their order key: possible when the order is total and
+    // its columns are read.
+    bool readsByKey() const;
+    std::vector<QVariant> orderTuple(const Values &row) const;
+    QString keyComparison(const std::vector<QVariant> &tuple, bool after, QVariantMap &bindings) const;
+    std::vector<Values> readRowsNextTo(const Values &row, bool after, int count, bool committed = false) const;
+    std::optional<std::vector<Values>> readRowsBetween(int position, int count, const TNeighbours &neighbours) const;
+    bool writtenHere(const Values &row) const;
+    void noteWritten(const Values &values);
+    int seekInPicture(const TOrderedSql &ordered, const QString &from, const QString &columns,
+        const QStringList &conditions, const QVariantMap &bindings);
+    // Runs reads in one snapshot of one read connection, committed when they are done.
+    void inOnePicture(const std::function<void()> &reads) const;
     // committed: through a read connection even inside a transaction that has written, as
     // a window continuing the list's read must (it must not see rows the list never had).
     std::vector<Values> readRowsAt(int position, int count, bool committed = false) const;
@@ -109,6 +131,8 @@ private:
     // columns then described in *record).
     std::vector<Values> readRows(const QString &sql, const QVariantMap &extra, int columns,
         QSqlRecord *record = nullptr, bool committed = false) const;
+    std::vector<Values> readRowsOnce(
+        const QString &sql, const QVariantMap &extra, int columns, QSqlRecord *record, bool committed) const;
 
     QSqlDatabase database() const;
     QVariant boundParamValue(const QString &name) const;
@@ -136,13 +160,20 @@ private:
     bool m_atEnd = false;
     QSet<QString> m_tableColumns;
     QStringList m_keyColumns;
-    // Reading in windows: the rows read and not yet handed out, the place of the next
-    // window and its size (each twice the last, so a list read to its end skips each row
-    // about once); no next window once one came back short.
+    // Reading in windows: the rows read and not yet handed out, the last row read, from
+    // whose order key the next window is read, and its size (each twice the last); no
+    // next window once one came back short.
     bool m_windowed = false;
     std::deque<Values> m_window;
-    int m_windowPosition = 0;
+    Values m_lastWindowRow;
     int m_windowSize = 0;
+    // Where the order's columns are among those read; empty when some are not read.
+    std::vector<int> m_orderIndexes;
+    // The identity of the rows this dataset wrote since it was opened: a later window
+    // does not bring them again.
+    QSet<QString> m_written;
+    // The read connection of inOnePicture while it runs.
+    mutable const TReadConnection *m_picture = nullptr;
     // The row the last seek found, by its order tuple and its place: the rows around it
     // are read from that key instead of looking the place up again. Dropped at every open
     // and write, which may move rows.

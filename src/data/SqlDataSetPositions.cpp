@@ -98,10 +98,13 @@ TSqlDataSet::TOrderedSql TSqlDataSet::orderedSql() const
 // table and orders by its identity too (the schema's list orders do).
 bool TSqlDataSet::readsInWindows(QSqlDatabase db) const
 {
+    return DialectOf(db) == Dialect::PostgreSQL && inTotalOrder();
+}
+
+bool TSqlDataSet::inTotalOrder() const
+{
     static const QRegularExpression oneTable(QStringLiteral("\\bFROM\\s+([A-Za-z_][A-Za-z0-9_]*)\\s*(\\bWHERE\\b.*)?$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    if (DialectOf(db) != Dialect::PostgreSQL)
-        return false;
     const TOrderedSql ordered = orderedText();
     const QRegularExpressionMatch from = oneTable.match(ordered.core);
     if (!ordered.valid() || !from.hasMatch() || from.captured(1).toUpper() != TableName())
@@ -114,28 +117,46 @@ bool TSqlDataSet::readsInWindows(QSqlDatabase db) const
 
 std::vector<TDataSet::TFieldDef> TSqlDataSet::openWindows()
 {
-    // The windows read one snapshot, as one statement would: the rows the list has are
-    // the rows it goes on from, whatever is written meanwhile. Ending the transaction at
-    // close keeps the connection for the next list.
-    m_reader = TReadConnection::Acquire(database());
+    // Each window is a statement of its own in autocommit: nothing stays open while the
+    // list waits for the user. The next window goes on from the last row's order key, so
+    // rows written meanwhile neither come twice nor go missing where windows meet.
     m_windowed = true;
-    ExecSql(m_reader.database(), QStringLiteral("START TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
     QSqlRecord record;
-    const std::vector<Values> rows
-        = readRows(m_sql + QStringLiteral(" LIMIT %1").arg(FirstWindow), {}, -1, &record, true);
+    std::vector<Values> rows = readRows(m_sql + QStringLiteral(" LIMIT %1").arg(FirstWindow), {}, -1, &record, true);
+    noteOrderColumns(record);
+    if (m_orderIndexes.empty()) {
+        // Without the order's values nothing can be read on from a row: all at once.
+        rows = readRows(m_sql, {}, -1, &record, true);
+        m_windowSize = 0;
+    } else {
+        m_windowSize = int(rows.size()) < FirstWindow ? 0 : 2 * FirstWindow;
+    }
+    if (!rows.empty())
+        m_lastWindowRow = rows.back();
     m_window.assign(rows.begin(), rows.end());
-    m_windowPosition = int(rows.size());
-    m_windowSize = int(rows.size()) < FirstWindow ? 0 : 2 * FirstWindow;
     return fieldDefs(record);
+}
+
+void TSqlDataSet::noteOrderColumns(const QSqlRecord &record)
+{
+    m_orderIndexes.clear();
+    for (const QString &column : orderedText().orderColumns)
+        m_orderIndexes.push_back(record.indexOf(column));
+    if (std::find(m_orderIndexes.cbegin(), m_orderIndexes.cend(), -1) != m_orderIndexes.cend())
+        m_orderIndexes.clear();
 }
 
 bool TSqlDataSet::fetchWindowRow(Values &values)
 {
-    if (m_window.empty() && m_windowSize > 0) {
-        const std::vector<Values> rows = readRowsAt(m_windowPosition, m_windowSize, true);
-        m_window.assign(rows.begin(), rows.end());
-        m_windowPosition += int(rows.size());
+    while (m_window.empty() && m_windowSize > 0) {
+        const std::vector<Values> rows = readRowsNextTo(m_lastWindowRow, true, m_windowSize, true);
         m_windowSize = int(rows.size()) < m_windowSize ? 0 : 2 * m_windowSize;
+        if (!rows.empty())
+            m_lastWindowRow = rows.back();
+        for (const Values &row : rows) {
+            if (!writtenHere(row))
+                m_window.push_back(row);
+        }
     }
     if (m_window.empty()) {
         m_atEnd = true;
@@ -144,6 +165,150 @@ bool TSqlDataSet::fetchWindowRow(Values &values)
     values = std::move(m_window.front());
     m_window.pop_front();
     return true;
+}
+
+bool TSqlDataSet::readsByKey() const
+{
+    return !m_orderIndexes.empty() && int(m_orderIndexes.size()) <= DataFieldCount();
+}
+
+std::vector<QVariant> TSqlDataSet::orderTuple(const Values &row) const
+{
+    std::vector<QVariant> tuple;
+    for (const int index : m_orderIndexes) {
+        const TFieldKind kind = index < DataFieldCount() ? DataField(index).Kind() : TFieldKind::Text;
+        tuple.push_back(index < int(row.size()) ? ToKind(kind, row[size_t(index)]) : QVariant());
+    }
+    return tuple;
+}
+
+// Rows after (or before) a tuple in the list's order. PostgreSQL sorts NULL after every
+// value, SQLite before; columns that are never NULL compare as one row value, which the
+// order's index serves.
+QString TSqlDataSet::keyComparison(const std::vector<QVariant> &tuple, bool after, QVariantMap &bindings) const
+{
+    const TOrderedSql ordered = orderedSql();
+    const TableDef *table = FindTable(TableName());
+    const bool nullsLast = DialectOf(database()) == Dialect::PostgreSQL;
+    QStringList places;
+    if (table && ordersByKey() && BindTuple(tuple, places, bindings)) {
+        return QStringLiteral("(%1) %2 (%3)")
+            .arg(ordered.orderColumns.join(QStringLiteral(", ")), after ? QStringLiteral(">") : QStringLiteral("<"),
+                places.join(QStringLiteral(", ")));
+    }
+    QStringList alternatives;
+    QStringList equalSoFar;
+    for (size_t i = 0; i < tuple.size(); ++i) {
+        const QString &column = ordered.orderColumns.at(qsizetype(i));
+        const QString name = QStringLiteral("PLD_T%1").arg(i);
+        bindings.insert(name, tuple[i]);
+        QString beyond;
+        if (tuple[i].isNull())
+            beyond = (after == nullsLast) ? QStringLiteral("1 = 0") : column + QStringLiteral(" IS NOT NULL");
+        else if (after == nullsLast)
+            beyond = QStringLiteral("(%1 %2 :%3 OR %1 IS NULL)")
+                         .arg(column, after ? QStringLiteral(">") : QStringLiteral("<"), name);
+        else
+            beyond = QStringLiteral("%1 %2 :%3").arg(column, after ? QStringLiteral(">") : QStringLiteral("<"), name);
+        alternatives << QStringLiteral("(") + (equalSoFar + QStringList {beyond}).join(QStringLiteral(" AND "))
+                + QStringLiteral(")");
+        equalSoFar << (tuple[i].isNull() ? column + QStringLiteral(" IS NULL")
+                                         : column + QStringLiteral(" = :") + name);
+    }
+    return QStringLiteral("(") + alternatives.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+}
+
+// Up to count rows next to a row in the list's order, nearest first when reading
+// backwards; returned in the list's order.
+std::vector<TDataSet::Values> TSqlDataSet::readRowsNextTo(
+    const Values &row, bool after, int count, bool committed) const
+{
+    const TOrderedSql ordered = orderedText();
+    QVariantMap bindings;
+    const QString condition = keyComparison(orderTuple(row), after, bindings);
+    const QString order = after
+        ? ordered.order
+        : QStringLiteral(" ORDER BY ") + ordered.orderColumns.join(QStringLiteral(" DESC, ")) + QStringLiteral(" DESC");
+    std::vector<Values> rows = readRows(QStringLiteral("SELECT * FROM (") + ordered.core + QStringLiteral(") ")
+            + SeekAlias + QStringLiteral(" WHERE ") + condition + order + QStringLiteral(" LIMIT %1").arg(count),
+        bindings, DataFieldCount(), nullptr, committed);
+    if (!after)
+        std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+// The rows for places next to rows held, read on from those rows. When the read reaches
+// the row held on the other side too, it must meet it exactly; nullopt when it does not.
+std::optional<std::vector<TDataSet::Values>> TSqlDataSet::readRowsBetween(
+    int position, int count, const TNeighbours &neighbours) const
+{
+    std::vector<Values> rows;
+    if (neighbours.before) {
+        rows = readRowsNextTo(*neighbours.before, true, count + (neighbours.after ? 1 : 0));
+        if (!neighbours.after)
+            return rows;
+        if (int(rows.size()) != count + 1 || orderTuple(rows.back()) != orderTuple(*neighbours.after))
+            return std::nullopt;
+        rows.pop_back();
+        return rows;
+    }
+    rows = readRowsNextTo(*neighbours.after, false, position == 0 ? count + 1 : count);
+    if (int(rows.size()) != count)
+        return std::nullopt;
+    return rows;
+}
+
+bool TSqlDataSet::writtenHere(const Values &row) const
+{
+    if (m_written.isEmpty())
+        return false;
+    QStringList key;
+    for (const QString &column : m_keyColumns) {
+        const int index = dataFieldIndex(column);
+        if (index < 0 || index >= int(row.size()))
+            return false;
+        key << row[size_t(index)].toString();
+    }
+    return m_written.contains(key.join(QChar(0x1f)));
+}
+
+void TSqlDataSet::noteWritten(const Values &values)
+{
+    if (!m_windowed)
+        return;
+    QStringList key;
+    for (const QString &column : m_keyColumns) {
+        const int index = dataFieldIndex(column);
+        if (index < 0)
+            return;
+        key << ToKind(DataField(index).Kind(), values[size_t(index)]).toString();
+    }
+    m_written.insert(key.join(QChar(0x1f)));
+}
+
+void TSqlDataSet::inOnePicture(const std::function<void()> &reads) const
+{
+    TReadConnection lease = TReadConnection::Acquire(database());
+    const bool postgres = DialectOf(database()) == Dialect::PostgreSQL;
+    ExecSql(lease.database(),
+        postgres ? QStringLiteral("START TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY")
+                 : QStringLiteral("BEGIN"));
+    m_picture = &lease;
+    try {
+        reads();
+    } catch (...) {
+        m_picture = nullptr;
+        QSqlQuery(lease.database()).exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    m_picture = nullptr;
+    ExecSql(lease.database(), QStringLiteral("COMMIT"));
+    lease.Release(true);
+}
+
+QString TSqlDataSet::RowIdentityFields() const
+{
+    return readsByKey() ? orderedText().orderColumns.join(QLatin1Char(';')) : QString();
 }
 
 // The condition a row must meet to match one locate value, as KeyMatcher compares it;
@@ -217,28 +382,8 @@ int TSqlDataSet::SeekPosition(const QList<TField *> &fields, const QVariantList 
     const QString from = QStringLiteral(" FROM (") + ordered.core + QStringLiteral(") ") + SeekAlias;
     const QString columns = ordered.orderColumns.join(QStringLiteral(", "));
     try {
-        const std::vector<Values> first
-            = readRows(QStringLiteral("SELECT ") + columns + from + QStringLiteral(" WHERE ")
-                    + conditions.join(QStringLiteral(" AND ")) + ordered.order + QStringLiteral(" LIMIT 1"),
-                bindings, int(ordered.orderColumns.size()));
-        if (first.empty())
-            return -1;
-        // Typing on in a box mostly finds the same row again: its place is known.
-        if (m_anchor.position >= 0 && m_anchor.tuple == first.front())
-            return m_anchor.position;
-        // Rows sorting before the first match come before it; a NULL compares as nothing,
-        // so the count can only fall short, never overshoot.
-        QStringList places;
-        QVariantMap tuple;
-        if (!BindTuple(first.front(), places, tuple))
-            return -2;
-        const std::vector<Values> count = readRows(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" WHERE (")
-                + columns + QStringLiteral(") < (") + places.join(QStringLiteral(", ")) + QStringLiteral(")"),
-            tuple, 1);
-        if (count.empty())
-            return -2;
-        const int position = count.front().front().toInt();
-        m_anchor = ordersByKey() ? TAnchor {first.front(), position} : TAnchor {};
+        int position = -2;
+        inOnePicture([&] { position = seekInPicture(ordered, from, columns, conditions, bindings); });
         return position;
     } catch (const EDatabaseError &e) {
         // The rows are read from the top instead, which is slow on a long list: say why.
@@ -247,11 +392,48 @@ int TSqlDataSet::SeekPosition(const QList<TField *> &fields, const QVariantList 
     }
 }
 
-bool TSqlDataSet::FetchRowsAt(int position, int count, std::vector<Values> &rows)
+// The first row matching and the number of rows before it, read in one snapshot.
+int TSqlDataSet::seekInPicture(const TOrderedSql &ordered, const QString &from, const QString &columns,
+    const QStringList &conditions, const QVariantMap &bindings)
+{
+    const std::vector<Values> first = readRows(QStringLiteral("SELECT ") + columns + from + QStringLiteral(" WHERE ")
+            + conditions.join(QStringLiteral(" AND ")) + ordered.order + QStringLiteral(" LIMIT 1"),
+        bindings, int(ordered.orderColumns.size()));
+    if (first.empty())
+        return -1;
+    // Typing on in a box mostly finds the same row again: its place is known.
+    if (m_anchor.position >= 0 && m_anchor.tuple == first.front())
+        return m_anchor.position;
+    // Rows sorting before the first match come before it; a NULL compares as nothing,
+    // so the count can only fall short, never overshoot.
+    QStringList places;
+    QVariantMap tuple;
+    if (!BindTuple(first.front(), places, tuple))
+        return -2;
+    const std::vector<Values> count = readRows(QStringLiteral("SELECT COUNT(*)") + from + QStringLiteral(" WHERE (")
+            + columns + QStringLiteral(") < (") + places.join(QStringLiteral(", ")) + QStringLiteral(")"),
+        tuple, 1);
+    if (count.empty())
+        return -2;
+    const int position = count.front().front().toInt();
+    m_anchor = ordersByKey() ? TAnchor {first.front(), position} : TAnchor {};
+    return position;
+}
+
+bool TSqlDataSet::FetchRowsAt(int position, int count, const TNeighbours &neighbours, std::vector<Values> &rows)
 {
     if (!orderedSql().valid() || count <= 0)
         return false;
-    rows = readRowsAt(position, count);
+    if (!readsByKey() || (!neighbours.before && !neighbours.after)) {
+        rows = readRowsAt(position, count);
+        return true;
+    }
+    if (std::optional<std::vector<Values>> read = readRowsBetween(position, count, neighbours)) {
+        rows = std::move(*read);
+        return true;
+    }
+    rows.clear();
+    ListChanged();
     return true;
 }
 
@@ -314,7 +496,7 @@ bool TSqlDataSet::ordersByKey() const
 {
     const TableDef *table = FindTable(TableName());
     const TOrderedSql ordered = orderedSql();
-    if (!table || !ordered.valid() || !readsInWindows(database()))
+    if (!table || !ordered.valid() || !inTotalOrder())
         return false;
     return std::all_of(ordered.orderColumns.cbegin(), ordered.orderColumns.cend(),
         [&](const QString &column) { return table->isIdentityColumn(column) || table->isSortKey(column); });
@@ -357,22 +539,36 @@ std::optional<std::vector<TDataSet::Values>> TSqlDataSet::readRowsNearAnchor(int
 std::vector<TDataSet::Values> TSqlDataSet::readRows(
     const QString &sql, const QVariantMap &extra, int columns, QSqlRecord *record, bool committed) const
 {
+    try {
+        return readRowsOnce(sql, extra, columns, record, committed);
+    } catch (const EDatabaseError &e) {
+        // A read connection the server dropped while it was idle: once more on a new one.
+        if (!e.serverUnreachable() || m_picture)
+            throw;
+        CloseReadConnections(m_connectionName); // all idle ones are from before
+        return readRowsOnce(sql, extra, columns, record, committed);
+    }
+}
+
+std::vector<TDataSet::Values> TSqlDataSet::readRowsOnce(
+    const QString &sql, const QVariantMap &extra, int columns, QSqlRecord *record, bool committed) const
+{
     // Inside a transaction that has written, only the connection itself sees its rows.
     const QSqlDatabase main = database();
-    TReadConnection reader;
-    const bool ownSnapshot = committed && m_windowed && !m_reader.isNull();
-    if (!ownSnapshot && (committed || !MustReadThroughConnection(main)))
-        reader = TReadConnection::Acquire(main);
-    QSqlDatabase db = ownSnapshot ? m_reader.database() : reader.isNull() ? main : reader.database();
+    TReadConnection own;
+    if (!m_picture && (committed || !MustReadThroughConnection(main)))
+        own = TReadConnection::Acquire(main);
+    const TReadConnection *reader = m_picture ? m_picture : own.isNull() ? nullptr : &own;
+    QSqlDatabase db = reader ? reader->database() : main;
     std::vector<Values> rows;
     {
         const TSqlWithParameters parsed = ParseSqlParameters(sql);
         // A row read again after every post: its statement is kept with the read connection.
-        const bool kept = !parsed.names.isEmpty() && !reader.isNull();
+        const bool kept = !parsed.names.isEmpty() && reader;
         bool ok = true;
         std::shared_ptr<QSqlQuery> statement;
         if (kept) {
-            statement = reader.PreparedStatement(parsed.sql, &ok);
+            statement = reader->PreparedStatement(parsed.sql, &ok);
         } else {
             statement = std::make_shared<QSqlQuery>(db);
             statement->setForwardOnly(true);
@@ -402,12 +598,12 @@ std::vector<TDataSet::Values> TSqlDataSet::readRows(
         if (!ok || query.lastError().isValid()) {
             const QSqlError error = query.lastError();
             if (kept)
-                reader.DropStatement(parsed.sql);
+                reader->DropStatement(parsed.sql);
             throw EDatabaseError::fromSqlError(error, db.driverName(), Name());
         }
         query.finish();
     }
-    if (!reader.isNull())
-        reader.Release(true);
+    if (!own.isNull())
+        own.Release(true);
     return rows;
 }

@@ -72,8 +72,11 @@ public:
 
     void add(const QVariantList &values)
     {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, values.at(i));
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant &value = values.at(i);
+            m_query.bindValue(
+                i, value.metaType().id() == QMetaType::QString ? QVariant(TextForDatabase(value.toString())) : value);
+        }
         if (!m_query.exec())
             throw EDatabaseError::fromSqlError(m_query.lastError(), m_db.driverName(), m_table);
         ++written;

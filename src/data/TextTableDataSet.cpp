@@ -1,5 +1,6 @@
 #include "data/TextTableDataSet.h"
 
+#include "data/ValueRoutines.h"
 #include "trace/Exceptions.h"
 
 #include <QDir>
@@ -123,6 +124,13 @@ void TTextTableDataSet::WriteDelete(const Values &original)
     QList<QVariantList> rows = m_fileRows;
     rows.removeAt(storedRow());
     writeFile(rows);
+}
+
+QVariant TTextTableDataSet::EnteredValue(const TField &field, const QVariant &value) const
+{
+    if (field.Kind() != TFieldKind::Text || value.isNull())
+        return value;
+    return OneLineText(value.toString());
 }
 
 int TTextTableDataSet::storedRow() const

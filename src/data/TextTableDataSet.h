@@ -12,7 +12,8 @@
 // Rows can be edited, inserted and deleted unless ReadOnly is set. Every post and delete
 // writes the whole data file again, replacing it only once complete, so a failed write
 // (a number too wide for its field, a full disk) leaves the file and the dataset's state
-// as they were. A text longer than its field is cut to the width in the file.
+// as they were. A text longer than its field is cut to the width in the file; a line
+// break or other control character in a text becomes a blank as it is entered.
 class TTextTableDataSet : public TDataSet
 {
     Q_OBJECT
@@ -46,6 +47,8 @@ protected:
     void WriteInsert(const Values &values) override;
     void WriteUpdate(const Values &original, const Values &values) override;
     void WriteDelete(const Values &original) override;
+    // A text is kept on one line, as its line in the file holds it.
+    QVariant EnteredValue(const TField &field, const QVariant &value) const override;
 
 private:
     std::vector<TFieldDef> fieldDefs() const;

@@ -56,9 +56,7 @@ public:
         switch (field.type) {
         case TextTableField::Char: {
             // A line break inside a value would split its row in two.
-            text = value.toString();
-            text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            return PadToWidth(text, field.width);
+            return PadToWidth(OneLineText(value.toString()), field.width);
         }
         case TextTableField::LongInt:
             text = WholeNumberText(field, value);

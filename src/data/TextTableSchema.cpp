@@ -1,11 +1,10 @@
 #include "data/TextTable.h"
 
-#include "data/FileFaults.h"
+#include "data/SafeFile.h"
 #include "trace/Exceptions.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -30,8 +29,7 @@ QString TypeName(TextTableField::Type type)
 
 [[noreturn]] void RefuseSchema(const QString &fileName, int lineNumber, const QString &problem)
 {
-    throw EPelidor(QStringLiteral("Text table schema \"%1\", line %2: %3")
-                       .arg(fileName).arg(lineNumber).arg(problem));
+    throw EPelidor(QStringLiteral("Text table schema \"%1\", line %2: %3").arg(fileName).arg(lineNumber).arg(problem));
 }
 
 // The lines of a text file without their CR/LF ends and without empty lines at the end.
@@ -70,8 +68,8 @@ TextTableField ParseField(const QString &line, int number, int offset, const QSt
     if (field.name.isEmpty())
         RefuseSchema(fileName, lineNumber, QStringLiteral("the field has no name"));
     const QString typeName = parts.at(1).trimmed();
-    const auto type = std::find_if(TypeNames.begin(), TypeNames.end(),
-                                   [&](const auto &known) { return known.second == typeName; });
+    const auto type
+        = std::find_if(TypeNames.begin(), TypeNames.end(), [&](const auto &known) { return known.second == typeName; });
     if (type == TypeNames.end())
         RefuseSchema(fileName, lineNumber, QStringLiteral("unknown type \"%1\"").arg(typeName));
     field.type = type->first;
@@ -83,15 +81,14 @@ TextTableField ParseField(const QString &line, int number, int offset, const QSt
         RefuseSchema(fileName, lineNumber, QStringLiteral("the width must be at least 1"));
     if (field.offset != offset)
         RefuseSchema(fileName, lineNumber,
-                     QStringLiteral("the offset %1 should be %2, right after the previous field")
-                         .arg(field.offset).arg(offset));
+            QStringLiteral("the offset %1 should be %2, right after the previous field").arg(field.offset).arg(offset));
     return field;
 }
 
 } // namespace
 
-TextTableSchema &TextTableSchema::add(const QString &fieldName, TextTableField::Type type,
-                                      int width, int decimals, int widthIndent)
+TextTableSchema &TextTableSchema::add(
+    const QString &fieldName, TextTableField::Type type, int width, int decimals, int widthIndent)
 {
     fields.append({fieldName, type, width, decimals, recordLength(), widthIndent});
     return *this;
@@ -113,17 +110,17 @@ int TextTableSchema::indexOf(const QString &fieldName) const
 
 QString TextTableSchema::schText() const
 {
-    QString text = QLatin1Char('[') + name + QLatin1Char(']') + LineEnd
-        + FileTypeLine + LineEnd + CharsetLine + LineEnd;
+    QString text
+        = QLatin1Char('[') + name + QLatin1Char(']') + LineEnd + FileTypeLine + LineEnd + CharsetLine + LineEnd;
     for (int i = 0; i < fields.size(); ++i) {
         const TextTableField &field = fields.at(i);
         // Offset 0 is written "00", as the decimals are always two digits.
         const QString offset = field.offset == 0 ? QStringLiteral("00") : QString::number(field.offset);
-        text += QStringLiteral("Field") + QString::number(i + 1) + QLatin1Char('=') + field.name
-            + QStringLiteral(", ") + TypeName(field.type) + QLatin1Char(',')
-            + QString(field.widthIndent, QLatin1Char(' ')) + QString::number(field.width)
-            + QStringLiteral(", ") + QStringLiteral("%1").arg(field.decimals, 2, 10, QLatin1Char('0'))
-            + QStringLiteral(", ") + offset + LineEnd;
+        text += QStringLiteral("Field") + QString::number(i + 1) + QLatin1Char('=') + field.name + QStringLiteral(", ")
+            + TypeName(field.type) + QLatin1Char(',') + QString(field.widthIndent, QLatin1Char(' '))
+            + QString::number(field.width) + QStringLiteral(", ")
+            + QStringLiteral("%1").arg(field.decimals, 2, 10, QLatin1Char('0')) + QStringLiteral(", ") + offset
+            + LineEnd;
     }
     return text;
 }
@@ -172,12 +169,7 @@ void WriteTextTableFile(const QString &path, const QString &text)
 {
     if (TextTableFileHolds(path, text))
         return;
-    const QByteArray bytes = text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EPelidor(CannotWriteFileMessage(QStringLiteral("create"), path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EPelidor(CannotWriteFileMessage(QStringLiteral("write"), path, file.errorString()));
+    SaveFile(path, text.toUtf8());
 }
 
 QString ReadTextTableFile(const QString &path)

@@ -1,6 +1,7 @@
 #include "data/UserFieldTable.h"
 
 #include "data/Connection.h"
+#include "data/DataFolder.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "data/SqlDataSet.h"
@@ -9,7 +10,6 @@
 #include "data/WriteTransaction.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
-#include "trace/ProgramValues.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -81,10 +81,11 @@ template <typename Visit> void forEachRow(TDataSet &dataSet, Visit visit)
         visit(row);
 }
 
-// A text as the fixed-width file holds it: cut to the width, trailing blanks dropped.
+// A text as the fixed-width file holds it: on one line, cut to the width, trailing
+// blanks dropped.
 QString AsInFile(const QString &text, int width)
 {
-    QString cut = LeftWholeChars(text, width);
+    QString cut = LeftWholeChars(OneLineText(text), width);
     while (cut.endsWith(QLatin1Char(' ')))
         cut.chop(1);
     return cut;
@@ -128,7 +129,7 @@ QString TUserFieldTable::tracedName(const QString &routine, bool capitals) const
 void TUserFieldTable::GenerateTextScheme() const
 {
     TraceScope trace(tracedName(QStringLiteral("GenerateTextScheme"), true));
-    textSchema(Layout()).save(ProgramDataPath + TextTableSchema::schFileName(Layout().textTable));
+    textSchema(Layout()).save(DataFolderFile(TextTableSchema::schFileName(Layout().textTable)));
 }
 
 void TUserFieldTable::GenerateTextData()
@@ -171,10 +172,10 @@ QVariantList TUserFieldTable::ownerKeys() const
 // knows what the user changed, and never runs from a half-written table.
 void TUserFieldTable::regenerate(const QList<Line> &stored, const QList<Line> &lines)
 {
-    ReadState &state = m_read[ProgramDataPath];
+    ReadState &state = m_read[DataFolder()];
     state = ReadState {ownerKeys(), {}, false};
     for (const Line &line : stored)
-        state.stored.insert(line.name, line.stored);
+        state.stored.insert(line.name, {line.storedName, line.stored});
     writeDataFile(lines);
     state.complete = true;
 }
@@ -187,7 +188,8 @@ QList<TUserFieldTable::Line> TUserFieldTable::storedLines() const
     QList<Line> lines;
     forEachRow(values, [&](int row) {
         const QVariant stored = values.valueAt(row, value);
-        lines.append({values.valueAt(row, name).toString(), stored.toString(), stored});
+        const QString storedName = values.valueAt(row, name).toString();
+        lines.append({OneLineText(storedName), OneLineText(stored.toString()), stored, storedName});
     });
     return lines;
 }
@@ -198,11 +200,11 @@ QList<TUserFieldTable::Line> TUserFieldTable::definitionLines(const QList<Line> 
     const TField &key = *definitions.Fields(0);
     QList<Line> lines;
     forEachRow(definitions, [&](int row) {
-        const QString name = definitions.valueAt(row, key).toString();
+        const QString name = OneLineText(definitions.valueAt(row, key).toString());
         const bool hasValue
             = std::any_of(stored.cbegin(), stored.cend(), [&](const Line &line) { return line.name == name; });
         if (!hasValue)
-            lines.append({name, QString(), QVariant()});
+            lines.append({name, QString(), QVariant(), QString()});
     });
     return lines;
 }
@@ -218,9 +220,9 @@ void TUserFieldTable::writeDataFile(const QList<Line> &lines)
         return;
     }
     textTable().Close();
-    const QString dataFile = ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable);
+    const QString dataFile = DataFolderFile(TextTableSchema::txtFileName(Layout().textTable));
     WriteTextTableFile(dataFile, text);
-    WriteTextTableFile(ProgramDataPath + Layout().rollBackFile, ReadTextTableFile(dataFile));
+    WriteTextTableFile(DataFolderFile(Layout().rollBackFile), ReadTextTableFile(dataFile));
     reopenTextTable();
     if (!holdsLines(lines))
         throw EPelidor(QStringLiteral("The file \"%1\" does not hold the %2 user fields written to it.")
@@ -233,9 +235,9 @@ void TUserFieldTable::writeDataFile(const QList<Line> &lines)
 bool TUserFieldTable::tableShows(const QString &text, const QList<Line> &lines) const
 {
     const TTextTableDataSet &table = textTable();
-    return table.Active() && table.State() == dsBrowse && table.Folder() == ProgramDataPath
-        && TextTableFileHolds(ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable), text)
-        && TextTableFileHolds(ProgramDataPath + Layout().rollBackFile, text) && holdsLines(lines);
+    return table.Active() && table.State() == dsBrowse && table.Folder() == DataFolder()
+        && TextTableFileHolds(DataFolderFile(TextTableSchema::txtFileName(Layout().textTable)), text)
+        && TextTableFileHolds(DataFolderFile(Layout().rollBackFile), text) && holdsLines(lines);
 }
 
 bool TUserFieldTable::holdsLines(const QList<Line> &lines) const
@@ -251,8 +253,8 @@ bool TUserFieldTable::holdsLines(const QList<Line> &lines) const
 void TUserFieldTable::reopenTextTable()
 {
     TTextTableDataSet &table = textTable();
-    if (table.Folder() != ProgramDataPath)
-        table.SetFolder(ProgramDataPath);
+    if (table.Folder() != DataFolder())
+        table.SetFolder(DataFolder());
     table.Open();
     table.First();
 }
@@ -269,7 +271,7 @@ QList<TUserFieldTable::Line> TUserFieldTable::textLines() const
     const TField &value = table.FieldByName(Layout().valueField);
     forEachRow(table, [&](int row) {
         lines.append({AsInFile(table.valueAt(row, name).toString(), UserFieldNameWidth),
-            AsInFile(table.valueAt(row, value).toString(), Layout().valueWidth), QVariant()});
+            AsInFile(table.valueAt(row, value).toString(), Layout().valueWidth), QVariant(), QString()});
     });
     return lines;
 }
@@ -287,8 +289,8 @@ void TUserFieldTable::WriteFromTextData()
 
 const TUserFieldTable::ReadState &TUserFieldTable::checkedReadState() const
 {
-    const auto found = m_read.constFind(ProgramDataPath);
-    const QString file = ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable);
+    const auto found = m_read.constFind(DataFolder());
+    const QString file = DataFolderFile(TextTableSchema::txtFileName(Layout().textTable));
     if (found == m_read.cend() || !found->complete)
         throw EPelidor(QStringLiteral("The user fields were not written: the file \"%1\" was not made complete "
                                       "from the database. Cancel the change and make it again.")
@@ -399,8 +401,8 @@ void TUserFieldTable::writeChangedLines(const ReadState &read, const QList<Line>
         seen.insert(line.name);
         const auto before = read.stored.constFind(line.name);
         if (before != read.stored.cend()) {
-            if (AsInFile(before->toString(), layout.valueWidth) != line.value
-                && !writer.update(line.name, *before, line.value))
+            if (AsInFile(before->value.toString(), layout.valueWidth) != line.value
+                && !writer.update(before->name, before->value, line.value))
                 throw EWriteConflict();
             continue;
         }
@@ -413,8 +415,8 @@ void TUserFieldTable::writeChangedLines(const ReadState &read, const QList<Line>
             throw EWriteConflict();
     }
     for (auto before = read.stored.cbegin(); before != read.stored.cend(); ++before) {
-        if (!seen.contains(before.key()) && !writer.remove(before.key(), before.value())
-            && writer.stored(before.key()).isValid())
+        if (!seen.contains(before.key()) && !writer.remove(before->name, before->value)
+            && writer.stored(before->name).isValid())
             throw EWriteConflict();
     }
 }
@@ -423,11 +425,11 @@ void TUserFieldTable::RollBackTextData()
 {
     TraceScope trace(tracedName(QStringLiteral("RollBackTextData"), false));
     // Without a complete regeneration there is no copy to return to.
-    const auto read = m_read.constFind(ProgramDataPath);
+    const auto read = m_read.constFind(DataFolder());
     if (!m_enabled || read == m_read.cend() || !read->complete)
         return;
     textTable().Close();
-    const QString dataFile = ProgramDataPath + TextTableSchema::txtFileName(Layout().textTable);
-    WriteTextTableFile(dataFile, ReadTextTableFile(ProgramDataPath + Layout().rollBackFile));
+    const QString dataFile = DataFolderFile(TextTableSchema::txtFileName(Layout().textTable));
+    WriteTextTableFile(dataFile, ReadTextTableFile(DataFolderFile(Layout().rollBackFile)));
     reopenTextTable();
 }

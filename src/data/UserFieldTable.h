@@ -79,18 +79,27 @@ public:
     void RollBackTextData();
 
 private:
+    // A line as the text table holds it: name and value on one line each. A stored line
+    // keeps the name and value as the database gave them (NULL kept), which another
+    // tool may have written with line breaks.
     struct Line
     {
         QString name;
         QString value;
-        QVariant stored; // as the database gave it (stored lines only)
+        QVariant stored;
+        QString storedName;
+    };
+    struct StoredValue
+    {
+        QString name;
+        QVariant value;
     };
     // What the last regeneration in a data folder read: the owner, its stored values by
-    // name (as read, NULL kept), and whether the text table then held them all.
+    // their name as the table shows it, and whether the text table then held them all.
     struct ReadState
     {
         QVariantList ownerKeys;
-        QMap<QString, QVariant> stored;
+        QMap<QString, StoredValue> stored;
         bool complete = false;
     };
 

@@ -1,8 +1,9 @@
 #include "data/ValueRoutines.h"
 
+#include "data/SafeFile.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -47,6 +48,23 @@ QString WithoutBrokenSurrogates(const QString &text)
     return whole;
 }
 
+QString TextForDatabase(const QString &text)
+{
+    const auto refused = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t' && u != u'\r' && u != u'\n') || u == 0x7f;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), refused))
+        return WithoutBrokenSurrogates(text);
+    QString kept;
+    kept.reserve(text.size());
+    for (const QChar c : text) {
+        if (!refused(c))
+            kept += c;
+    }
+    return WithoutBrokenSurrogates(kept);
+}
+
 QString TrimToWidth(const QString &text, int width)
 {
     if (width <= 0)
@@ -85,6 +103,18 @@ QString ReplaceChar(const QString &text, QChar from, QChar to)
     return QString(text).replace(from, to);
 }
 
+QString OneLineText(const QString &text)
+{
+    const auto breaksLine = [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), breaksLine))
+        return text;
+    QString line = text;
+    std::replace_if(line.begin(), line.end(), breaksLine, QLatin1Char(' '));
+    return line;
+}
+
 QString ReplaceText(const QString &text, const QString &searched, const QString &replacement)
 {
     if (searched.isEmpty())
@@ -98,16 +128,5 @@ bool CopyFileTo(const QString &source, const QString &destination, bool failIfEx
         return false;
     if (failIfExists && QFileInfo::exists(destination))
         return false;
-    QFile in(source);
-    QSaveFile out(destination);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            break;
-        }
-    }
-    return out.commit();
+    return SaveCopyOfFile(source, destination).ok;
 }

@@ -14,6 +14,11 @@ QString LeftWholeChars(const QString &text, int width);
 // units leaves when it cuts a pair).
 QString WithoutBrokenSurrogates(const QString &text);
 
+// The text without the control characters other than tab, CR and LF (NUL first of all),
+// and without broken surrogate halves: what both databases store as text. PostgreSQL
+// refuses a NUL in any text; SQLite would keep it and cut the text there on the way back.
+QString TextForDatabase(const QString &text);
+
 // At most 255 characters are looked at; leading blanks, tabs and NULs are skipped (but
 // no further than width characters), the rest is cut to width, then trailing blanks,
 // tabs and NULs are dropped. Keys are stored this way with their column's width.
@@ -27,6 +32,10 @@ QString PadToWidth(const QString &text, int width, QChar fill = QLatin1Char(' ')
 QString UpperCaseText(const QString &text);
 
 QString ReplaceChar(const QString &text, QChar from, QChar to);
+
+// The text on one line: every control character (line breaks and tabs among them) and
+// the Unicode line and paragraph separators become blanks, one for one.
+QString OneLineText(const QString &text);
 
 // Every occurrence of searched, left to right; text that a replacement brings in is not
 // searched again, so a replacement may contain the searched text. An empty searched text

@@ -95,7 +95,23 @@ void WriteTransaction::rollback()
 void WriteTransaction::beginOutermost()
 {
     if (DialectOf(m_db) == Dialect::PostgreSQL) {
-        ExecSql(m_db, QStringLiteral("BEGIN"));
+        // A connection the server dropped since its last use is found out here, before
+        // anything is written: opened again, the work goes on as if nothing happened.
+        bool begun = false;
+        {
+            QSqlQuery query(m_db);
+            begun = query.exec(QStringLiteral("BEGIN"));
+            if (!begun) {
+                const EDatabaseError failure
+                    = EDatabaseError::fromSqlError(query.lastError(), m_db.driverName(), QStringLiteral("BEGIN"));
+                if (!ConnectionLost(m_db))
+                    throw failure;
+            }
+        }
+        if (!begun && !Reconnect(m_db))
+            throw EDatabaseError(ServerUnreachableText, 0, false);
+        if (!begun)
+            ExecSql(m_db, QStringLiteral("BEGIN"));
         markOpen(false);
         return;
     }

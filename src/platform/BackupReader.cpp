@@ -1,5 +1,7 @@
 #include "platform/BackupReader.h"
 
+#include "data/SafeFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -126,11 +128,11 @@ int TBackupReader::readMember(const QString &name, qint64 size, const QString &t
 {
     const QString listingName = m_owner.ArchiveBaseName + QStringLiteral(".txt");
     const bool isListing = name == listingName;
-    std::unique_ptr<QSaveFile> out;
+    std::unique_ptr<TSafeFile> out;
     if (!targetFolder.isEmpty() && !isListing) {
-        out = std::make_unique<QSaveFile>(QDir(targetFolder).filePath(name));
-        if (!out->open(QIODevice::WriteOnly))
-            return fail(BR_TempFileError, out->fileName() + QStringLiteral(": ") + out->errorString());
+        out = std::make_unique<TSafeFile>(QDir(targetFolder).filePath(name));
+        if (!out->Open())
+            return fail(BR_TempFileError, out->ErrorText());
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QByteArray listingText;
@@ -151,10 +153,8 @@ int TBackupReader::readMember(const QString &name, qint64 size, const QString &t
             listingText.append(chunk.constData(), got);
         else
             hash.addData(QByteArrayView(chunk.constData(), got));
-        if (out && out->write(chunk.constData(), got) != got) {
-            const int code = out->error() == QFileDevice::ResourceError ? BR_DiskFull : BR_TempFileError;
-            return fail(code, out->fileName() + QStringLiteral(": ") + out->errorString());
-        }
+        if (out && out->write(chunk.constData(), got) != got)
+            return fail(out->DiskFull() ? BR_DiskFull : BR_TempFileError, out->ErrorText());
         if (m_owner.OnNextBlock)
             m_owner.OnNextBlock(name, done, size);
         if (!statistic(targetFolder.isEmpty() ? name : QDir(targetFolder).filePath(name)))
@@ -166,8 +166,8 @@ int TBackupReader::readMember(const QString &name, qint64 size, const QString &t
         m_listingFound = true;
         return BR_OK;
     }
-    if (out && !out->commit())
-        return fail(BR_TempFileError, out->fileName() + QStringLiteral(": ") + out->errorString());
+    if (out && !out->Commit())
+        return fail(out->DiskFull() ? BR_DiskFull : BR_TempFileError, out->ErrorText());
     m_read.entries << TBackupListingEntry {name, done, hash.result()};
     return BR_OK;
 }

@@ -5,7 +5,6 @@
 #include "platform/BackupVolumes.h"
 
 #include <QCryptographicHash>
-#include <QSaveFile>
 
 #include <memory>
 

@@ -2,6 +2,8 @@
 
 #include "platform/BackupArchive.h"
 
+#include "data/SafeFile.h"
+
 #include <QFileInfo>
 
 TVolumeWriter::TVolumeWriter(PathOf pathOf, qint64 volumeSize, AskForVolume ask)
@@ -19,21 +21,27 @@ bool TVolumeWriter::fail(int code, const QString &text)
     return false;
 }
 
+// A volume is written only once it is on the medium, whole, not in a cache.
+bool TVolumeWriter::finishVolume()
+{
+    if (!m_file->Commit())
+        return fail(m_file->DiskFull() ? BR_DiskFull : BR_WriteError, m_file->ErrorText());
+    return true;
+}
+
 bool TVolumeWriter::startVolume()
 {
     const int number = m_volumes.size() + 1;
     if (number > 1) {
-        if (!m_file->flush())
-            return fail(
-                m_file->error() == QFileDevice::ResourceError ? BR_DiskFull : BR_WriteError, m_file->errorString());
-        m_file->close();
+        if (!finishVolume())
+            return false;
         if (m_ask && !m_ask(number))
             return fail(BR_UserAbort, QString());
     }
     const QString path = m_pathOf(number);
-    m_file = std::make_unique<QFile>(path);
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return fail(BR_CreateError, path + QStringLiteral(": ") + m_file->errorString());
+    m_file = std::make_unique<TSafeFile>(path);
+    if (!m_file->Open())
+        return fail(m_file->DiskFull() ? BR_DiskFull : BR_CreateError, m_file->ErrorText());
     m_volumes << path;
     m_inVolume = 0;
     return true;
@@ -50,10 +58,8 @@ bool TVolumeWriter::write(const char *data, qint64 size)
         }
         const qint64 room = m_volumeSize > 0 ? m_volumeSize - m_inVolume : size;
         const qint64 part = qMin(room, size);
-        if (m_file->write(data, part) != part) {
-            const bool full = m_file->error() == QFileDevice::ResourceError;
-            return fail(full ? BR_DiskFull : BR_WriteError, m_file->errorString());
-        }
+        if (m_file->write(data, part) != part)
+            return fail(m_file->DiskFull() ? BR_DiskFull : BR_WriteError, m_file->ErrorText());
         m_inVolume += part;
         m_total += part;
         data += part;
@@ -68,13 +74,7 @@ bool TVolumeWriter::close()
         return false;
     if (!m_file && !startVolume())
         return false;
-    // A volume is only written once it is on the medium, not in a cache.
-    if (!m_file->flush())
-        return fail(BR_WriteError, m_file->errorString());
-    m_file->close();
-    if (m_file->error() != QFileDevice::NoError)
-        return fail(m_file->error() == QFileDevice::ResourceError ? BR_DiskFull : BR_WriteError, m_file->errorString());
-    return true;
+    return finishVolume();
 }
 
 TVolumeReader::TVolumeReader(PathOf pathOf, AskForVolume ask) : m_pathOf(std::move(pathOf)), m_ask(std::move(ask)) { }

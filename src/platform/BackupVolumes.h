@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class TSafeFile;
+
 // The byte stream of an archive cut into numbered volume files, and read back from them
 // in order. Volumes are plain pieces of one compressed stream, so joining them with
 // `cat` gives the whole archive.
@@ -33,12 +35,13 @@ public:
 
 private:
     bool startVolume();
+    bool finishVolume();
     bool fail(int code, const QString &text);
 
     PathOf m_pathOf;
     qint64 m_volumeSize;
     AskForVolume m_ask;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<TSafeFile> m_file;
     qint64 m_inVolume = 0;
     qint64 m_total = 0;
     QStringList m_volumes;

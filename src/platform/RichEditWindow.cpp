@@ -1,10 +1,12 @@
 #include "platform/RichEditWindow.h"
 
 #include "data/Dialogs.h"
+#include "data/SafeFile.h"
 #include "platform/RichTextEditing.h"
 #include "platform/RichTextFindDialog.h"
 #include "platform/RichTextFormat.h"
 #include "platform/RichTextPrint.h"
+#include "trace/Exceptions.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,7 +20,6 @@
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -228,17 +229,15 @@ bool RichEditWindow::LoadFile(const QString &path)
 
 bool RichEditWindow::SaveFile(const QString &path)
 {
-    QSaveFile file(path);
     const QString text = isPlainTextFile(path) ? m_editor->toPlainText() : m_editor->toHtml();
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.toUtf8());
-        if (file.commit()) {
-            m_lastFile = path;
-            return true;
-        }
+    try {
+        ::SaveFile(path, text.toUtf8());
+    } catch (const EPelidor &e) {
+        ShowError(e.message());
+        return false;
     }
-    ShowError(tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    return false;
+    m_lastFile = path;
+    return true;
 }
 
 void RichEditWindow::Load()

@@ -68,5 +68,7 @@ int RunRestoreCommand(const QString &source)
     const int code = restore.Restore(QDir(source).absolutePath());
     if (code == BR_OK)
         printLine(SafetyCopyText(restore.SafetyCopy()));
+    if (code == BR_OK && !restore.Changes().isEmpty())
+        printLine(ChangedValuesText(restore.Changes()));
     return finish(QStringLiteral("Restore has "), code, restore.Detail());
 }

@@ -3,6 +3,7 @@
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
 #include "data/Money.h"
+#include "data/SafeFile.h"
 #include "data/ValueRoutines.h"
 #include "platform/RichTextFormat.h"
 #include "trace/Exceptions.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -201,15 +201,15 @@ private:
     bool m_first = true;
 };
 
-// The file being written: a temporary file beside it, renamed over it on Commit.
+// The file being written, in blocks, through the safe save: the earlier file is
+// replaced only when this one is whole.
 class TExportOutput
 {
 public:
-    explicit TExportOutput(const QString &fileName) : m_file(fileName)
+    explicit TExportOutput(const QString &fileName) : m_file(QDir::toNativeSeparators(fileName))
     {
-        if (!m_file.open(QIODevice::WriteOnly))
-            throw EPelidor(QStringLiteral("Cannot create file \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(fileName), m_file.errorString()));
+        if (!m_file.Open())
+            throw EPelidor(m_file.ErrorText());
     }
 
     // Writes what the line builder holds once it has grown to a block.
@@ -221,9 +221,8 @@ public:
 
     void Commit()
     {
-        if (!m_file.commit())
-            throw EPelidor(QStringLiteral("Cannot write file \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+        if (!m_file.Commit())
+            throw EPelidor(m_file.ErrorText());
     }
 
 private:
@@ -232,11 +231,10 @@ private:
     void write(const QByteArray &bytes)
     {
         if (m_file.write(bytes) != bytes.size())
-            throw EPelidor(QStringLiteral("Cannot write file \"%1\". %2")
-                               .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+            throw EPelidor(m_file.ErrorText());
     }
 
-    QSaveFile m_file;
+    TSafeFile m_file;
 };
 
 QSqlQuery runQuery(QSqlDatabase db, const QString &sql)

@@ -1,6 +1,7 @@
 #include "utility/RestoreSwap.h"
 
 #include "data/Connection.h"
+#include "data/SafeFile.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <optional>
@@ -117,14 +117,13 @@ QString NewRestoreMarker()
 
 bool BeginRestoreSwap(const QString &marker, QString *error)
 {
-    QSaveFile journal(journalFile());
-    if (journal.open(QIODevice::WriteOnly)) {
-        journal.write(newSafetyCopyName().toUtf8() + '\n' + marker.toUtf8() + '\n');
-        if (journal.commit())
-            return true;
+    try {
+        SaveFile(journalFile(), newSafetyCopyName().toUtf8() + '\n' + marker.toUtf8() + '\n');
+    } catch (const EPelidor &e) {
+        *error = e.message();
+        return false;
     }
-    *error = QStringLiteral("Cannot write ") + journalFile();
-    return false;
+    return true;
 }
 
 QString FinishRestoreSwap(QString *error)

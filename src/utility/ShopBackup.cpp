@@ -4,13 +4,13 @@
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
 #include "data/FieldValue.h"
+#include "data/SafeFile.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramClock.h"
 #include "trace/ProgramValues.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -72,13 +72,16 @@ int TShopBackup::Backup(const QString &destination)
 int TShopBackup::copyTextTables(const QString &copyFolder)
 {
     // The program writes its text tables whole (temp file and rename), so a plain copy
-    // always finds one complete version of each.
+    // always finds one complete version of each; what a cut-off save left is not the shop's.
     const QFileInfoList files = QDir(ProgramDataPath).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &file : files) {
-        if (IsDatabaseFileName(file.fileName()))
+        if (IsDatabaseFileName(file.fileName()) || IsSaveLeftOver(ProgramDataPath, file.fileName()))
             continue;
-        if (!QFile::copy(file.filePath(), QDir(copyFolder).filePath(file.fileName())))
-            return fail(BR_ReadError, file.filePath());
+        const TCopyResult copied = SaveCopyOfFile(file.filePath(), QDir(copyFolder).filePath(file.fileName()));
+        if (!copied.ok) {
+            const int code = copied.sourceUnreadable ? BR_ReadError : copied.diskFull ? BR_DiskFull : BR_TempFileError;
+            return fail(code, copied.error);
+        }
     }
     return BR_OK;
 }
@@ -90,7 +93,7 @@ int TShopBackup::snapshotDatabase(const QString &copyFolder)
         SnapshotSqliteDatabase(OpenDatabase(shopSettings(), copyConnection), snapshot);
     } catch (const std::exception &e) {
         CloseDatabase(copyConnection);
-        return fail(BR_ReadError, exceptionMessage(e));
+        return fail(SnapshotFoundNoRoom(e) ? BR_DiskFull : BR_ReadError, exceptionMessage(e));
     }
     CloseDatabase(copyConnection);
     const QString problem = CheckSqliteCopy(snapshot, CopyCheck::Full);
@@ -99,15 +102,22 @@ int TShopBackup::snapshotDatabase(const QString &copyFolder)
 
 int TShopBackup::dumpServer(const QString &copyFolder)
 {
-    QSaveFile out(QDir(copyFolder).filePath(DatabaseDumpName));
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(BR_TempFileError, out.errorString());
+    const QString dump = QDir(copyFolder).filePath(DatabaseDumpName);
+    TSafeFile out(dump);
+    if (!out.Open())
+        return fail(BR_TempFileError, out.ErrorText());
     try {
         WriteDatabaseDump(OpenDatabase(shopSettings(), copyConnection), out);
     } catch (const std::exception &e) {
         CloseDatabase(copyConnection);
+        if (!out.ErrorText().isEmpty())
+            return fail(out.DiskFull() ? BR_DiskFull : BR_TempFileError, out.ErrorText());
         return fail(BR_ReadError, exceptionMessage(e));
     }
     CloseDatabase(copyConnection);
-    return out.commit() ? BR_OK : fail(BR_TempFileError, out.errorString());
+    if (!out.Commit())
+        return fail(out.DiskFull() ? BR_DiskFull : BR_TempFileError, out.ErrorText());
+    // Read back from the disk: only a copy that ends as it should is archived.
+    const QString problem = CheckDatabaseDumpFile(dump);
+    return problem.isEmpty() ? BR_OK : fail(BR_VerifyError, problem);
 }

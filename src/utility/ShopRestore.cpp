@@ -3,6 +3,8 @@
 #include "data/Connection.h"
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
+#include "data/LockWait.h"
+#include "data/SafeFile.h"
 #include "data/Schema.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -13,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -41,20 +42,20 @@ bool isDump(const QString &file)
     return in.open(QIODevice::ReadOnly) && IsDatabaseDump(in);
 }
 
-void loadDumpFile(QSqlDatabase db, const QString &file)
+void loadDumpFile(QSqlDatabase db, const QString &file, QStringList *changes)
 {
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         throw EPelidor(QStringLiteral("Cannot read ") + file);
-    LoadDatabaseDump(db, in);
+    LoadDatabaseDump(db, in, QString(), changes);
 }
 
 // A portable copy of a staged SQLite database, for a shop that keeps its tables on a server.
 void dumpStagedDatabase(const QString &database, const QString &dump)
 {
-    QSaveFile out(dump);
-    if (!out.open(QIODevice::WriteOnly))
-        throw EPelidor(QStringLiteral("Cannot write ") + dump);
+    TSafeFile out(dump);
+    if (!out.Open())
+        throw EPelidor(out.ErrorText());
     try {
         WriteDatabaseDump(OpenNewSqliteDatabase(database, stagedConnection), out);
     } catch (...) {
@@ -62,8 +63,8 @@ void dumpStagedDatabase(const QString &database, const QString &dump)
         throw;
     }
     CloseDatabase(stagedConnection);
-    if (!out.commit())
-        throw EPelidor(QStringLiteral("Cannot write ") + dump);
+    if (!out.Commit())
+        throw EPelidor(out.ErrorText());
 }
 
 } // namespace
@@ -71,6 +72,18 @@ void dumpStagedDatabase(const QString &database, const QString &dump)
 QString SafetyCopyText(const QString &safetyCopy)
 {
     return QStringLiteral("The data as it was before the restore is kept in ") + QDir::toNativeSeparators(safetyCopy);
+}
+
+QString ChangedValuesText(const QStringList &changes)
+{
+    constexpr int Shown = 15;
+    if (changes.isEmpty())
+        return {};
+    QString text = QStringLiteral("These values were changed to fit the database:\n")
+        + changes.mid(0, Shown).join(QLatin1Char('\n'));
+    if (changes.size() > Shown)
+        text += QStringLiteral("\nand %1 more, listed in the trace.").arg(changes.size() - Shown);
+    return text;
 }
 
 int TShopRestore::fail(int code, const QString &detail)
@@ -84,6 +97,7 @@ int TShopRestore::Restore(const QString &source)
 {
     m_detail.clear();
     m_safetyCopy.clear();
+    m_changes.clear();
     RecoverInterruptedRestore();
     const QString staging = RestoreStagingFolder();
     QDir(staging).removeRecursively();
@@ -120,8 +134,13 @@ int TShopRestore::checkStaged(const QString &staging)
         const QString problem = CheckSqliteCopy(database, CopyCheck::Quick);
         return problem.isEmpty() ? BR_OK : fail(BR_NoValidHeader, problem);
     }
-    if (QFileInfo::exists(dump))
-        return isDump(dump) ? BR_OK : fail(BR_NoValidHeader, QStringLiteral("the tables' copy is not one of ours"));
+    if (QFileInfo::exists(dump)) {
+        if (!isDump(dump))
+            return fail(BR_NoValidHeader, QStringLiteral("the tables' copy is not one of ours"));
+        // Refused before anything is replaced: a copy that does not reach its end line.
+        const QString problem = CheckDatabaseDumpFile(dump);
+        return problem.isEmpty() ? BR_OK : fail(BR_NoValidHeader, problem);
+    }
     return fail(BR_NoValidHeader, QStringLiteral("the archive holds no database"));
 }
 
@@ -134,7 +153,7 @@ int TShopRestore::prepareSqliteShop(const QString &staging)
         try {
             QSqlDatabase db = OpenNewSqliteDatabase(database, stagedConnection);
             CreateSchema(db);
-            loadDumpFile(db, dump);
+            loadDumpFile(db, dump, &m_changes);
         } catch (const std::exception &e) {
             CloseDatabase(stagedConnection);
             return fail(BR_NoValidHeader, exceptionMessage(e));
@@ -143,6 +162,20 @@ int TShopRestore::prepareSqliteShop(const QString &staging)
     }
     QFile::remove(dump);
     return BR_OK;
+}
+
+// The server's tables are replaced while no other workstation is connected to them.
+int TShopRestore::checkNoOtherSessions()
+{
+    int others = 0;
+    try {
+        others = OtherSessions(OpenDatabase(shopSettings(), serverConnection));
+    } catch (const std::exception &e) {
+        CloseDatabase(serverConnection);
+        return fail(BR_OtherError, exceptionMessage(e));
+    }
+    CloseDatabase(serverConnection);
+    return others > 0 ? fail(BR_OtherError, OtherSessionsText(others)) : BR_OK;
 }
 
 int TShopRestore::loadServer(const QString &staging)
@@ -167,13 +200,15 @@ int TShopRestore::loadServer(const QString &staging)
         if (IsDatabaseFileName(name))
             QFile::remove(stagedFile(staging, name));
     }
+    if (const int code = checkNoOtherSessions())
+        return code;
     const QString marker = NewRestoreMarker();
     QString error;
     if (!BeginRestoreSwap(marker, &error))
         return fail(BR_WriteError, error);
     try {
         tables.open(QIODevice::ReadOnly);
-        LoadDatabaseDump(OpenDatabase(shopSettings(), serverConnection), tables, marker);
+        LoadDatabaseDump(OpenDatabase(shopSettings(), serverConnection), tables, marker, &m_changes);
     } catch (const std::exception &e) {
         CloseDatabase(serverConnection);
         RecoverInterruptedRestore(); // finds no marker: drops the journal and the staging

@@ -270,6 +270,7 @@ void TForm_Status::StartRestore()
         TShopRestore restore(UBackup);
         const int code = restore.Restore(QDir::fromNativeSeparators(source));
         m_safetyCopy = restore.SafetyCopy();
+        m_restoreChanges = restore.Changes();
         if (code != BR_OK)
             AddLine(QStringLiteral("TForm_Status.StartRestore ") + restore.Detail());
         return code;
@@ -297,7 +298,9 @@ void TForm_Status::Finish()
         Dialogs().message(DialogService::Kind::Error, windowTitle(),
             text + QStringLiteral("\n\n") + ReturnCodeMessage(ResultCode), DialogService::Buttons::Ok);
     } else {
-        const QString kept = m_safetyCopy.isEmpty() ? QString() : QStringLiteral("\n\n") + SafetyCopyText(m_safetyCopy);
+        QString kept = m_safetyCopy.isEmpty() ? QString() : QStringLiteral("\n\n") + SafetyCopyText(m_safetyCopy);
+        if (!m_restoreChanges.isEmpty())
+            kept += QStringLiteral("\n\n") + ChangedValuesText(m_restoreChanges);
         Dialogs().message(DialogService::Kind::Information, windowTitle(), text + kept, DialogService::Buttons::Ok);
     }
     Finished = true;

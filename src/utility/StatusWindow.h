@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QProgressBar;
@@ -87,6 +88,7 @@ private:
 
     QString m_destination; // of a backup
     QString m_safetyCopy;
+    QStringList m_restoreChanges;
     QString m_baseTitle;
 };
 

@@ -2,6 +2,7 @@
 // modes without a window (version, init, backup, restore), all run with no display at all.
 #include "ProgramRun.h"
 #include "TestSql.h"
+#include "app/ProgramHome.h"
 #include "app/SingleInstance.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void helpListsEveryOption();
     void usageErrorsAreRefused_data();
     void usageErrorsAreRefused();
+    void volumeSizesInTheRangeAreTaken_data();
+    void volumeSizesInTheRangeAreTaken();
     void versionEndsItsLine();
     void backupAndRestoreWithoutAWindow();
     void restoreWithoutABackupSaysWhy();
@@ -55,8 +58,19 @@ void TestCommandLine::usageErrorsAreRefused_data()
     QTest::newRow("unknown option") << QStringList {"--bogus"} << "Unknown option: --bogus";
     QTest::newRow("a stray word") << QStringList {"backup"} << "Unknown option: backup";
     QTest::newRow("backup without a folder") << QStringList {"--backup"} << "--backup needs a value";
-    QTest::newRow("volume size not a number") << QStringList {"--backup", "/tmp", "--volume-size", "big"}
-                                              << "--volume-size needs a number of megabytes above 0";
+    const QString range = QStringLiteral("--volume-size needs a number of megabytes from 1 to 1048576, not ");
+    QTest::newRow("volume size not a number")
+        << QStringList {"--backup", "/tmp", "--volume-size", "big"} << range + "\"big\"";
+    for (const char *size : {"nan", "inf", "-inf", "1e300", "0.0000001", "0", "-5", "0.5", "1048577", ""})
+        QTest::newRow(qPrintable(QStringLiteral("volume size %1").arg(QString::fromLatin1(size))))
+            << QStringList {"--backup", "/tmp", QStringLiteral("--volume-size=") + QString::fromLatin1(size)}
+            << range + "\"" + QString::fromLatin1(size) + "\"";
+    QTest::newRow("volume size without a backup")
+        << QStringList {"--volume-size", "5"} << "--volume-size goes with --backup";
+    QTest::newRow("volume size with a restore")
+        << QStringList {"--restore", "/tmp", "--volume-size", "5"} << "--volume-size goes with --backup";
+    QTest::newRow("quoted without an export")
+        << QStringList {"--backup", "/tmp", "--quoted"} << "--quoted goes with --export";
     QTest::newRow("backup and restore at once")
         << QStringList {"--backup", "/tmp", "--restore", "/tmp"} << "--backup and --restore cannot be run together";
 }
@@ -70,6 +84,25 @@ void TestCommandLine::usageErrorsAreRefused()
     QCOMPARE(refused.out, QByteArray());
     QVERIFY2(refused.err.startsWith(message.toUtf8()), refused.err.constData());
     QVERIFY(refused.err.endsWith('\n'));
+}
+
+void TestCommandLine::volumeSizesInTheRangeAreTaken_data()
+{
+    QTest::addColumn<QString>("megabytes");
+    QTest::addColumn<qint64>("bytes");
+    QTest::newRow("smallest") << "1" << qint64(1048576);
+    QTest::newRow("a floppy") << "1.44" << qint64(1.44 * 1048576);
+    QTest::newRow("largest") << "1048576" << qint64(1048576) * 1048576;
+}
+
+void TestCommandLine::volumeSizesInTheRangeAreTaken()
+{
+    QFETCH(QString, megabytes);
+    QFETCH(qint64, bytes);
+    const StartOptions options = StartOptions::parse({QStringLiteral("pelidor"), QStringLiteral("--backup"),
+        QStringLiteral("/tmp"), QStringLiteral("--volume-size"), megabytes});
+    QCOMPARE(options.error, QString());
+    QCOMPARE(options.volumeSize, bytes);
 }
 
 void TestCommandLine::versionEndsItsLine()

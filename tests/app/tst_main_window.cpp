@@ -40,7 +40,7 @@ QMenu *topMenu(TPLDMainForm &form, const QString &caption)
 class QuickScreen : public QDialog
 {
 public:
-    explicit QuickScreen(bool *destroyed, bool failing = false) : m_destroyed(destroyed), m_failing(failing) {}
+    explicit QuickScreen(bool *destroyed, bool failing = false) : m_destroyed(destroyed), m_failing(failing) { }
     ~QuickScreen() override { *m_destroyed = true; }
     int exec() override
     {
@@ -67,8 +67,9 @@ class MainWindowTest : public QObject
 
     void startDebug(bool shown)
     {
-        m_debug = std::make_unique<TDataModule_Debug>(shown ? QStringList{QStringLiteral("pelidor"), QStringLiteral("/debug")}
-                                                            : QStringList{QStringLiteral("pelidor")});
+        m_debug = std::make_unique<TDataModule_Debug>(shown
+                ? QStringList {QStringLiteral("pelidor"), QStringLiteral("/debug")}
+                : QStringList {QStringLiteral("pelidor")});
         DataModule_Debug = m_debug.get();
     }
 
@@ -91,7 +92,8 @@ private Q_SLOTS:
     void logsOnAndTracesParametersWithoutPassword()
     {
         startDebug(true);
-        QSettings(m_home->iniFile(), QSettings::IniFormat).setValue(QStringLiteral("Database/Password"), QStringLiteral("s3cret-pw"));
+        QSettings(m_home->iniFile(), QSettings::IniFormat)
+            .setValue(QStringLiteral("Database/Password"), QStringLiteral("s3cret-pw"));
         m_db->writeSettings(*m_home); // PostgreSQL keeps its own (empty) password
         TPLDMainForm form;
         form.FormActivate();
@@ -119,7 +121,8 @@ private Q_SLOTS:
     void missingDatabaseFailsLogonAndStaysUsable()
     {
         if (m_db->isPostgres()) {
-            QSettings(m_home->iniFile(), QSettings::IniFormat).setValue(QStringLiteral("Database/Name"), QStringLiteral("no_such_database"));
+            QSettings(m_home->iniFile(), QSettings::IniFormat)
+                .setValue(QStringLiteral("Database/Name"), QStringLiteral("no_such_database"));
         } else {
             QVERIFY(QFile::remove(ProgramDataPath + QStringLiteral("pelidor.gdb")));
         }
@@ -140,24 +143,51 @@ private Q_SLOTS:
         QVERIFY2(form.StatusReason().contains(where), qPrintable(form.StatusReason()));
     }
 
+    // A database file cut to nothing is no new shop: the log-on fails with the reason, and
+    // the file is neither opened for writing nor given tables.
+    void anEmptyDatabaseFileFailsLogonAndIsLeftAlone()
+    {
+        if (m_db->isPostgres())
+            QSKIP("a server shop has no database file");
+        const QString file = ProgramDataPath + QStringLiteral("pelidor.gdb");
+        for (const QString &side : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            QFile::remove(file + side);
+        QVERIFY(QFile::resize(file, 0));
+        const QDateTime written = QFileInfo(file).lastModified();
+        ScriptedDialogs dialogs;
+        TPLDMainForm form;
+        form.show();
+        form.FormActivate();
+        QCOMPARE(form.StatusText(), QStringLiteral(" Logon Failure..."));
+        QVERIFY(form.StatusIsFailure());
+        QVERIFY2(form.StatusReason().contains(file + QStringLiteral(" is empty (0 bytes)")),
+            qPrintable(form.StatusReason()));
+        QVERIFY(!PldDatabaseConnected());
+        QCOMPARE(QFileInfo(file).size(), qint64(0));
+        QCOMPARE(QFileInfo(file).lastModified(), written);
+        QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+    }
+
     void menusHoldEveryCommandInOrder()
     {
         TPLDMainForm form;
         QMenu *file = topMenu(form, QStringLiteral("&File"));
         QVERIFY(file);
         QCOMPARE(menuCaptions(file),
-                 (QStringList{"C&ustomer...", "-", "C&ontrol", "-", "&Reports", "-", "&Supplies", "-", "&Vendor...",
-                              "Co&mmission...", "-", "&Backup...", "Res&tore...", "&Export...", "-", "E&xit"}));
+            (QStringList {"C&ustomer...", "-", "C&ontrol", "-", "&Reports", "-", "&Supplies", "-", "&Vendor...",
+                "Co&mmission...", "-", "&Backup...", "Res&tore...", "&Export...", "-", "E&xit"}));
         QCOMPARE(menuCaptions(form.findChild<QMenu *>(QStringLiteral("Control1"))),
-                 (QStringList{"&Species...", "&Pose...", "&Action...", "Ma&terial...", "M&easure...", "-",
-                              "Species Template...", "Pose Template...", "Action Template", "Material Template",
-                              "Measure Template", "-", "&Graphic...", "Te&xt...", "&Business...", "Tax Category...", "-",
-                              "User Defined Customer fields...", "User Defined Project fields...",
-                              "User Defined Vendor fields...", "User Defined Commission fields..."}));
+            (QStringList {"&Species...", "&Pose...", "&Action...", "Ma&terial...", "M&easure...", "-",
+                "Species Template...", "Pose Template...", "Action Template", "Material Template", "Measure Template",
+                "-", "&Graphic...", "Te&xt...", "&Business...", "Tax Category...", "-",
+                "User Defined Customer fields...", "User Defined Project fields...", "User Defined Vendor fields...",
+                "User Defined Commission fields..."}));
         QCOMPARE(form.findChild<QMenu *>(QStringLiteral("Reports1"))->actions().size(), 22);
-        QCOMPARE(menuCaptions(form.findChild<QMenu *>(QStringLiteral("Supplies1"))), (QStringList{"&On Hand...", "&Acquire..."}));
-        QCOMPARE(menuCaptions(topMenu(form, QStringLiteral("&Help"))), (QStringList{"&Help Topics", "-", "&About PLD"}));
-        QCOMPARE(menuCaptions(form.PopupMenu1()), (QStringList{"Note Pad...", "Calendar..."}));
+        QCOMPARE(menuCaptions(form.findChild<QMenu *>(QStringLiteral("Supplies1"))),
+            (QStringList {"&On Hand...", "&Acquire..."}));
+        QCOMPARE(
+            menuCaptions(topMenu(form, QStringLiteral("&Help"))), (QStringList {"&Help Topics", "-", "&About PLD"}));
+        QCOMPARE(menuCaptions(form.PopupMenu1()), (QStringList {"Note Pad...", "Calendar..."}));
         for (const MainCommand &command : MainCommands())
             QVERIFY2(form.Action(command.component), qPrintable(command.component));
     }
@@ -172,13 +202,14 @@ private Q_SLOTS:
         QStringList groups;
         for (int i = 0; i < bar->groupCount(); ++i)
             groups << bar->groupCaption(i);
-        QCOMPARE(groups, (QStringList{"Customer...", "Control", "Reports", "Supplies", "Vendor...", "Commission...", "Utility"}));
+        QCOMPARE(groups,
+            (QStringList {"Customer...", "Control", "Reports", "Supplies", "Vendor...", "Commission...", "Utility"}));
         QCOMPARE(bar->groupItems(1).size(), 21);
         QCOMPARE(bar->groupItems(1).at(5), OutlookBar::SeparatorText);
         QCOMPARE(bar->groupItems(2).size(), 22);
         QCOMPARE(bar->groupItems(2).last(), QStringLiteral("Cut Tags"));
-        QCOMPARE(bar->groupItems(3), (QStringList{"On Hand", "Acquire"}));
-        QCOMPARE(bar->groupItems(6), (QStringList{"Backup", "Restore", "Export"}));
+        QCOMPARE(bar->groupItems(3), (QStringList {"On Hand", "Acquire"}));
+        QCOMPARE(bar->groupItems(6), (QStringList {"Backup", "Restore", "Export"}));
         bar->clickGroup(2);
         QCOMPARE(bar->openGroupIndex(), 2);
     }
@@ -203,18 +234,20 @@ private Q_SLOTS:
         AddLine(QStringLiteral("left over"));
         bool destroyed = false;
         const MainCommand command = *FindMainCommand(QStringLiteral("Customer1"));
-        RunScreenCommand(command, [&](QWidget *) { return new QuickScreen(&destroyed); }, nullptr);
+        RunScreenCommand(
+            command, [&](QWidget *) { return new QuickScreen(&destroyed); }, nullptr);
         QVERIFY(destroyed);
         const QString file = ProgramTempPath + QStringLiteral("PLD_Customer.TXT");
         QCOMPARE(QFile::exists(file), shown);
         if (!shown)
             return;
         // The entry line goes with the cleared lines; the left-over line too.
-        QCOMPARE(m_debug->qivDebugBox1()->Lines(), (QStringList{"screen shown", "END    TPLDMainForm.Customer1Click"}));
+        QCOMPARE(
+            m_debug->qivDebugBox1()->Lines(), (QStringList {"screen shown", "END    TPLDMainForm.Customer1Click"}));
         QFile saved(file);
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(saved.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                 m_debug->qivDebugBox1()->Lines());
+            m_debug->qivDebugBox1()->Lines());
     }
 
     void userFieldCommandsKeepTheTrace()
@@ -222,8 +255,9 @@ private Q_SLOTS:
         startDebug(true);
         AddLine(QStringLiteral("kept"));
         bool destroyed = false;
-        RunScreenCommand(*FindMainCommand(QStringLiteral("UserDefinedCustomerfields1")),
-                         [&](QWidget *) { return new QuickScreen(&destroyed); }, nullptr);
+        RunScreenCommand(
+            *FindMainCommand(QStringLiteral("UserDefinedCustomerfields1")),
+            [&](QWidget *) { return new QuickScreen(&destroyed); }, nullptr);
         QCOMPARE(m_debug->qivDebugBox1()->Lines().first(), QStringLiteral("kept"));
     }
 
@@ -232,7 +266,9 @@ private Q_SLOTS:
         startDebug(true);
         bool destroyed = false;
         const MainCommand command = *FindMainCommand(QStringLiteral("Business1"));
-        QVERIFY_THROWS_EXCEPTION(EPelidor, RunScreenCommand(command, [&](QWidget *) { return new QuickScreen(&destroyed, true); }, nullptr));
+        QVERIFY_THROWS_EXCEPTION(EPelidor,
+            RunScreenCommand(
+                command, [&](QWidget *) { return new QuickScreen(&destroyed, true); }, nullptr));
         QVERIFY(destroyed);
         // The failed command stays named for the error handler.
         QCOMPARE(m_debug->CurrentTraceName(), QStringLiteral("TPLDMainForm.Business1Click"));
@@ -241,9 +277,12 @@ private Q_SLOTS:
     void templateCommandsSetTheMode()
     {
         bool destroyed = false;
-        RunScreenCommand(*FindMainCommand(QStringLiteral("PoseTemplate1")), [&](QWidget *) { return new QuickScreen(&destroyed); }, nullptr);
+        RunScreenCommand(
+            *FindMainCommand(QStringLiteral("PoseTemplate1")), [&](QWidget *) { return new QuickScreen(&destroyed); },
+            nullptr);
         QCOMPARE(TemplateMode, 1);
-        RunScreenCommand(*FindMainCommand(QStringLiteral("Pose1")), [&](QWidget *) { return new QuickScreen(&destroyed); }, nullptr);
+        RunScreenCommand(
+            *FindMainCommand(QStringLiteral("Pose1")), [&](QWidget *) { return new QuickScreen(&destroyed); }, nullptr);
         QCOMPARE(TemplateMode, 0);
     }
 

@@ -13,9 +13,11 @@ class StartupTest : public QObject
 {
     Q_OBJECT
 
-    static QProcess *start(const QStringList &arguments)
+    static QProcess *start(const QStringList &arguments, const QString &workingFolder = QString())
     {
         auto *process = new QProcess;
+        if (!workingFolder.isEmpty())
+            process->setWorkingDirectory(workingFolder);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.remove(QStringLiteral("PELIDOR_HOME"));
@@ -24,9 +26,9 @@ class StartupTest : public QObject
         return process;
     }
 
-    static QString run(const QStringList &arguments, int *exitCode)
+    static QString run(const QStringList &arguments, int *exitCode, const QString &workingFolder = QString())
     {
-        std::unique_ptr<QProcess> process(start(arguments));
+        std::unique_ptr<QProcess> process(start(arguments, workingFolder));
         if (!process->waitForFinished(20000))
             return QStringLiteral("<timed out>");
         *exitCode = process->exitCode();
@@ -37,7 +39,8 @@ private Q_SLOTS:
     void versionIsPrinted()
     {
         int code = -1;
-        QCOMPARE(run({QStringLiteral("--version")}, &code), QStringLiteral("Pelidor ") + QStringLiteral(PELIDOR_VERSION));
+        QCOMPARE(
+            run({QStringLiteral("--version")}, &code), QStringLiteral("Pelidor ") + QStringLiteral(PELIDOR_VERSION));
         QCOMPARE(code, 0);
     }
 
@@ -69,7 +72,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("DATA")));
         int code = -1;
-        QVERIFY(run({QStringLiteral("--home"), dir.path(), QStringLiteral("--init")}, &code).contains(QStringLiteral("not recreated")));
+        QVERIFY(run({QStringLiteral("--home"), dir.path(), QStringLiteral("--init")}, &code)
+                    .contains(QStringLiteral("not recreated")));
         QCOMPARE(code, 1);
 
         // The program itself starts, fails its log-on and keeps running.
@@ -80,6 +84,32 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.path() + QStringLiteral("/DATA/pelidor.gdb")));
         program->kill();
         program->waitForFinished();
+    }
+
+    // Every kind of run, started from a scratch folder: the shop's files all go to the
+    // home, nothing is written where the program was started.
+    void nothingIsWrittenInTheFolderItStartsFrom()
+    {
+        QTemporaryDir scratch;
+        QTemporaryDir elsewhere;
+        const QString home = elsewhere.filePath(QStringLiteral("home"));
+        int code = -1;
+        run({QStringLiteral("--home"), home, QStringLiteral("--init")}, &code, scratch.path());
+        QCOMPARE(code, 0);
+        run({QStringLiteral("--home"), home, QStringLiteral("--export"), QStringLiteral("customer"),
+                elsewhere.filePath(QStringLiteral("Customer.CSV"))},
+            &code, scratch.path());
+        QCOMPARE(code, 0);
+        run({QStringLiteral("--home"), home, QStringLiteral("--backup"), elsewhere.filePath(QStringLiteral("media"))},
+            &code, scratch.path());
+        QCOMPARE(code, 0);
+        std::unique_ptr<QProcess> program(start({QStringLiteral("--home"), home}, scratch.path()));
+        QVERIFY(program->waitForStarted());
+        QVERIFY(!program->waitForFinished(3000));
+        program->kill();
+        program->waitForFinished();
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QVERIFY(QFileInfo::exists(home + QStringLiteral("/DATA/pelidor.gdb")));
     }
 
     void secondCopyRaisesTheFirstAndEnds()

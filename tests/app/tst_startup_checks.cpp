@@ -8,6 +8,7 @@
 #include "data/SchemaUpgrade.h"
 #include "platform/BackupArchive.h"
 #include "trace/DebugModule.h"
+#include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
 
 #include <QDir>
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void conversionProgramNames_data();
     void conversionProgramNames();
     void aLowerCaseProgramIsFoundAndStarted();
+    void aFailingConversionStopsTheStart();
     void anOlderLayoutIsUpgradedAfterABackup();
     void aConvertedFirstLayoutGetsItsSortKeysAtStart();
     void theUpgradeSettlesStoredAmountsToCentsOnce();
@@ -175,6 +177,41 @@ void TestStartupChecks::aLowerCaseProgramIsFoundAndStarted()
     // The database was closed for the program and is open again.
     QVERIFY(PldDatabaseConnected());
     QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")), 0);
+}
+
+// The conversion program says why it failed and ends with a code other than 0: the start
+// stops with its words, the database stays closed and the backup taken before it stays.
+void TestStartupChecks::aFailingConversionStopsTheStart()
+{
+    makeUnconverted();
+    const QString program = m_programs->filePath(QStringLiteral("PLDCONVERT"));
+    {
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho 'pldconvert: the upgrade needs a newer server' >&2\nexit 3\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    }
+    QString message;
+    try {
+        AttemptDataConversion();
+    } catch (const EPelidor &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.startsWith(QStringLiteral("The database was not converted: %1 ended with code 3.").arg(program)),
+        qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("\npldconvert: the upgrade needs a newer server\n")), qPrintable(message));
+    const QStringList backups
+        = QDir(ProgramDataPath + QStringLiteral("backups")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(backups.size(), 1);
+    QVERIFY2(message.endsWith(
+                 QStringLiteral("is kept in ") + ProgramDataPath + QStringLiteral("backups/") + backups.first()),
+        qPrintable(message));
+    QVERIFY(QFileInfo::exists(TUBackPro::VolumePath(
+        ProgramDataPath + QStringLiteral("backups/") + backups.first(), QStringLiteral("PLDv2_Backup"), 1)));
+    QVERIFY(!PldDatabaseConnected());
+    QVERIFY(trace().contains(
+        QStringLiteral("--- Conversion Program ended with code 3: pldconvert: the upgrade needs a newer server")));
 }
 
 // Version 1 had no sort keys: keys empty, lists indexed by the names as stored.

@@ -183,8 +183,10 @@ void TestDataSetFetch::writesWhileReadsAreUnfinished()
     QCOMPARE(scalar(QStringLiteral("SELECT CUSTOMER_P_CITY FROM CUSTOMER WHERE CUSTOMER_KEY = 4")).toString(),
         QStringLiteral("Later"));
 
-    // The unfinished reads go on to their end, as they began.
-    QCOMPARE(big->RecordCount(), LargeTable);
+    // The unfinished reads go on to their end. SQLite's one statement reads on in the
+    // state it began in; PostgreSQL's windows, which hold no transaction, read on from the
+    // last row's key in the state of now, so the row committed after it shows too.
+    QCOMPARE(big->RecordCount(), LargeTable + (m_db->isPostgres() ? 1 : 0));
     QCOMPARE(other->RecordCount(), LargeTable + 1);
     QVERIFY(big->Locate(QStringLiteral("CUSTOMER_KEY"), 2));
     QCOMPARE(big->FieldByName(QStringLiteral("CUSTOMER_LAST_NAME_KEY")).AsString(), QStringLiteral("Again"));

@@ -126,6 +126,9 @@ private slots:
     void aListReadToItsEndHasEveryRowOnce();
     void farDownAmongTiesTheRowsAreInPlace();
     void aListLeftHalfReadKeepsItsReadConnection();
+    void anOpenListHoldsNoTransaction();
+    void rowsWrittenMeanwhileShowOnce_data();
+    void rowsWrittenMeanwhileShowOnce();
 
 private:
     std::unique_ptr<TSqlDataSet> positionedFarDown(int target);
@@ -460,6 +463,136 @@ void TestDataSetPositions::aListLeftHalfReadKeepsItsReadConnection()
         ds->Close();
     }
     QCOMPARE(QSqlDatabase::connectionNames(), connections);
+}
+
+// A list left open (a customer screen over lunch) holds no transaction on the server,
+// which would keep its locks against the schema upgrade and VACUUM from cleaning.
+void TestDataSetPositions::anOpenListHoldsNoTransaction()
+{
+    if (!m_db->isPostgres())
+        QSKIP("Sessions and their transactions are PostgreSQL's");
+    const QList<qlonglong> keys = keysInOrder(ByName);
+    auto ds = customers(true, ByName);
+    ds->Open();
+    ds->MoveBy(150); // into the second window
+    QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), keys.at(2500))); // far down, by position
+    QVERIFY(ds->canFetchMore());
+    {
+        QSqlDatabase other = m_db->openSecondConnection(QStringLiteral("watcher"));
+        const QString sessions = QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                                "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+        QVERIFY(count(sessions, {}, other) >= 2); // the program's connection and a read connection
+        for (const QVariantList &row : test_sql::Rows(
+                 QString(sessions).replace(QStringLiteral("COUNT(*)"), QStringLiteral("pid, state")), {}, other))
+            qInfo("session %lld: %s", row.at(0).toLongLong(), qPrintable(row.at(1).toString()));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                      "AND state LIKE 'idle in transaction%'"),
+                     {}, other),
+            0);
+        // The lock an ALTER TABLE takes is not kept waiting by the open list.
+        QVERIFY(run(QStringLiteral("BEGIN"), {}, other));
+        QVERIFY(run(QStringLiteral("SET LOCAL lock_timeout = '2s'"), {}, other));
+        QVERIFY(run(QStringLiteral("LOCK TABLE CUSTOMER IN ACCESS EXCLUSIVE MODE"), {}, other));
+        QVERIFY(run(QStringLiteral("ROLLBACK"), {}, other));
+    }
+    CloseDatabase(QStringLiteral("watcher"));
+    // The list reads on as before.
+    ds->Last();
+    QCOMPARE(ds->RecNo(), Customers);
+    QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), keys.last());
+}
+
+void TestDataSetPositions::rowsWrittenMeanwhileShowOnce_data()
+{
+    QTest::addColumn<bool>("seek");
+    QTest::addColumn<int>("insertedBetween");
+    QTest::addColumn<int>("deletedBetween");
+    QTest::newRow("read on from the top") << false << 3 << 2;
+    QTest::newRow("read by place, as many rows in as out") << true << 3 << 3;
+    QTest::newRow("read by place, more rows in than out") << true << 5 << 1;
+    QTest::newRow("read by place, more rows out than in") << true << 1 << 4;
+}
+
+// Another workstation inserts and deletes rows before, among and after the rows a list
+// has read while it is open. Read on to its end, the list holds no row twice, none that
+// was there all along is missing, and its rows are in order; where the rows it reads no
+// longer meet those it holds, it is read again.
+void TestDataSetPositions::rowsWrittenMeanwhileShowOnce()
+{
+    QFETCH(bool, seek);
+    QFETCH(int, insertedBetween);
+    QFETCH(int, deletedBetween);
+    const QList<qlonglong> before = keysInOrder(ByName);
+    auto ds = customers(false, ByName);
+    ds->Open();
+    if (seek)
+        QVERIFY(ds->Locate(QStringLiteral("CUSTOMER_KEY"), before.at(2500)));
+    else
+        ds->MoveBy(150);
+
+    // Rows already read (10, 20), not read yet (from 600 on), and after the row found.
+    QList<int> deletedPlaces {10, 20, 2800};
+    QList<int> insertedPlaces {15, 2900};
+    for (int i = 0; i < deletedBetween; ++i)
+        deletedPlaces << 600 + 100 * i;
+    for (int i = 0; i < insertedBetween; ++i)
+        insertedPlaces << 650 + 100 * i;
+    QSet<qlonglong> deleted;
+    QSet<qlonglong> inserted;
+    {
+        QSqlDatabase other = m_db->openSecondConnection(QStringLiteral("workstation2"));
+        for (int place : std::as_const(deletedPlaces)) {
+            deleted << before.at(place);
+            QVERIFY(run(QStringLiteral("DELETE FROM CUSTOMER WHERE CUSTOMER_KEY = ?"), {before.at(place)}, other));
+        }
+        for (int place : std::as_const(insertedPlaces)) {
+            const qlonglong key = 10000 + place;
+            inserted << key;
+            const QString name = lastNameOf(int(before.at(place))) + QStringLiteral("a"); // right after that row
+            QVERIFY(run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, "
+                                       "CUSTOMER_FIRST_NAME_KEY) VALUES (?, ?, 'First')"),
+                {key, name}, other));
+        }
+    }
+    CloseDatabase(QStringLiteral("workstation2"));
+
+    const auto readAll = [&] {
+        QList<qlonglong> read;
+        const int rows = ds->RecordCount();
+        for (int row = 0; row < rows; ++row)
+            read << keyAt(*ds, row);
+        return read;
+    };
+    m_debug->qivDebugBox1()->ClearLines();
+    QList<qlonglong> read = readAll();
+    const bool readAgain = read.contains(0);
+    QCOMPARE(readAgain, seek && insertedBetween != deletedBetween);
+    if (readAgain) {
+        QVERIFY(!m_debug->qivDebugBox1()->Lines().filter(QStringLiteral("it is read again")).isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(ds->Active());
+        QCOMPARE(ds->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), before.at(2500)); // back on its row
+        read = readAll();
+        QCOMPARE(read, keysInOrder(ByName));
+    }
+    const QSet<qlonglong> readOnce(read.cbegin(), read.cend());
+    QCOMPARE(readOnce.size(), read.size());
+    for (qlonglong key : before) {
+        if (!deleted.contains(key))
+            QVERIFY2(readOnce.contains(key), qPrintable(QStringLiteral("customer %1 is missing").arg(key)));
+    }
+    for (qlonglong key : read)
+        QVERIFY(before.contains(key) || inserted.contains(key));
+    // In order: by the list as it is now, and as it was for rows deleted since.
+    const QList<qlonglong> now = keysInOrder(ByName);
+    for (qsizetype i = 1; i < read.size(); ++i) {
+        for (const QList<qlonglong> *list : {&now, &before}) {
+            if (list->contains(read.at(i - 1)) && list->contains(read.at(i)))
+                QVERIFY(list->indexOf(read.at(i - 1)) < list->indexOf(read.at(i)));
+        }
+    }
+    // A row deleted after it was read is still shown until the list is read again.
+    QCOMPARE(readOnce.contains(before.at(10)), !readAgain);
 }
 
 QTEST_MAIN(TestDataSetPositions)

@@ -1,5 +1,6 @@
 #include "DataModuleTestSupport.h"
 #include "TestDatabase.h"
+#include "TestSql.h"
 
 #include "data/TextTable.h"
 #include "data/UserFieldTable.h"
@@ -65,6 +66,8 @@ private slots:
     void rollBackReturnsToTheLastRegeneration();
     void sameValuesKeepTheTableOpenNewValuesAreShown();
     void newProjectShowsEveryDefinitionBlank();
+    void lineBreaksBecomeBlanksWithoutAPhantomChange_data();
+    void lineBreaksBecomeBlanksWithoutAPhantomChange();
 
 private:
     std::unique_ptr<ModuleFixture> m_fixture;
@@ -250,6 +253,69 @@ void TestUserFieldTable::newProjectShowsEveryDefinitionBlank()
     table.GenerateTextData();
     QCOMPARE(FileBytes(QStringLiteral("PROJUSERTABLE.TXT")),
         Line(QStringLiteral("Date Taken"), QString(), 50) + Line(QStringLiteral("Guide"), QString(), 50));
+}
+
+void TestUserFieldTable::lineBreaksBecomeBlanksWithoutAPhantomChange_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("line feed") << QStringLiteral("Dana\nSmith") << QStringLiteral("Dana Smith");
+    QTest::newRow("carriage return and line feed") << QStringLiteral("Dana\r\nSmith") << QStringLiteral("Dana  Smith");
+    QTest::newRow("tab") << QStringLiteral("Dana\tSmith") << QStringLiteral("Dana Smith");
+    QTest::newRow("line separator") << QStringLiteral("Dana\u2028Smith") << QStringLiteral("Dana Smith");
+    QTest::newRow("other control character") << QStringLiteral("Dana\x1bSmith") << QStringLiteral("Dana Smith");
+}
+
+// A value another tool stored with a line break shows on one line, and writing the table
+// back leaves that row alone; one pasted with a line break is kept on one line. The
+// table stays whole, so every later write-back goes through.
+void TestUserFieldTable::lineBreaksBecomeBlanksWithoutAPhantomChange()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QVERIFY(OpenVendor());
+    QVERIFY(test_sql::Exec(
+        QStringLiteral("UPDATE VENDOR_USER SET VENDOR_USER_VALUE_KEY = ? WHERE VENDOR_KEY = 5"), {stored}));
+    TDataSet &values = *DataModule_PLD->wwQuery_VENDOR_USER;
+    values.Close();
+    values.Open();
+    TUserFieldTable &table = VendorUserTable();
+    table.GenerateTextScheme();
+    table.SetEnabled(true);
+    table.GenerateTextData();
+    const QByteArray expected
+        = Line(QStringLiteral("Sales Rep"), shown, 30) + Line(QStringLiteral("Account Number"), QString(), 30);
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")), expected);
+    TDataSet &text = *DataModule_PLD->wwTable_ASCII_VENDOR_USER;
+    QCOMPARE(text.Fields(1)->AsString(), shown);
+
+    const QString storedValue = QStringLiteral(
+        "SELECT VENDOR_USER_VALUE_KEY FROM VENDOR_USER WHERE VENDOR_KEY = 5 AND VENDOR_USER_ID_KEY = ?");
+    table.WriteFromTextData();
+    QCOMPARE(test_sql::Scalar(storedValue, {QStringLiteral("Sales Rep")}).toString(), stored);
+
+    text.Last();
+    text.Edit();
+    text.Fields(1)->SetAsString(QStringLiteral("12\r\n34\t5"));
+    QCOMPARE(text.Fields(1)->AsString(), QStringLiteral("12  34 5"));
+    text.Post();
+    QCOMPARE(FileBytes(QStringLiteral("VENDUSERTABLE.TXT")),
+        Line(QStringLiteral("Sales Rep"), shown, 30)
+            + Line(QStringLiteral("Account Number"), QStringLiteral("12  34 5"), 30));
+    table.WriteFromTextData();
+    QCOMPARE(test_sql::Scalar(storedValue, {QStringLiteral("Account Number")}).toString(), QStringLiteral("12  34 5"));
+    QCOMPARE(test_sql::Scalar(storedValue, {QStringLiteral("Sales Rep")}).toString(), stored);
+
+    values.Close();
+    values.Open();
+    table.GenerateTextData();
+    text.Last(); // "Account Number" now has a stored value and comes first
+    QCOMPARE(text.Fields(0)->AsString(), QStringLiteral("Sales Rep"));
+    text.Edit();
+    text.Fields(1)->SetAsString(QStringLiteral("Robin"));
+    text.Post();
+    table.WriteFromTextData();
+    QCOMPARE(test_sql::Scalar(storedValue, {QStringLiteral("Sales Rep")}).toString(), QStringLiteral("Robin"));
 }
 
 QTEST_MAIN(TestUserFieldTable)

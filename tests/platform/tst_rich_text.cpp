@@ -427,7 +427,7 @@ void TestRichText::loadAndSaveGoThroughTheFileChooser()
     QVERIFY(!again.LoadFile(m_home->path() + QStringLiteral("missing.html")));
     QVERIFY(m_dialogs->lastText().startsWith(QStringLiteral("Cannot read")));
     QVERIFY(!again.SaveFile(m_home->path() + QStringLiteral("no/such/folder/x.html")));
-    QVERIFY(m_dialogs->lastText().startsWith(QStringLiteral("Cannot write")));
+    QVERIFY(m_dialogs->lastText().startsWith(QStringLiteral("Cannot create file")));
 }
 
 void TestRichText::printsUnderJobNameWithInchMargins()

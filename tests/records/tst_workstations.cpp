@@ -6,6 +6,7 @@
 #include "ShopFixture.h"
 #include "TestSql.h"
 
+#include "data/DataFolder.h"
 #include "data/DatabaseError.h"
 #include "data/TextTable.h"
 #include "data/UserFieldTable.h"
@@ -34,7 +35,7 @@ public:
     {
         DataModule_PLD = m_module;
         ProgramPath = m_home;
-        ProgramDataPath = m_home + QStringLiteral("DATA/");
+        SetDataFolder(m_home + QStringLiteral("DATA/"));
         CurrentScreenCode = CustomerScreenCode;
     }
 

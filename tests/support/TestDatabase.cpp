@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 
 #include "data/Connection.h"
+#include "data/DataFolder.h"
 #include "data/DatabaseError.h"
 #include "trace/ProgramValues.h"
 
@@ -55,7 +56,7 @@ TestHome::TestHome()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("DATA"));
     ProgramPath = path();
-    ProgramDataPath = path() + QStringLiteral("DATA/");
+    SetDataFolder(path() + QStringLiteral("DATA/"));
     ProgramTempPath = path() + QStringLiteral("tmp/");
     QDir(m_dir.path()).mkpath(QStringLiteral("tmp"));
 }

@@ -4,18 +4,23 @@
 // data, never a mix.
 #include "TestDatabase.h"
 
+#include "ProgramRun.h"
+#include "SmallDisk.h"
 #include "VolumeDamage.h"
 
 #include "data/Connection.h"
+#include "data/DataFolder.h"
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
 #include "data/FieldValue.h"
 #include "platform/BackupArchive.h"
+#include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
 #include "utility/RestoreSwap.h"
 #include "utility/ShopBackup.h"
 #include "utility/ShopRestore.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
@@ -104,7 +109,7 @@ DatabaseSettings shopSettings()
 int runInserter(const QString &home)
 {
     ProgramPath = home;
-    ProgramDataPath = home + QStringLiteral("DATA/");
+    SetDataFolder(home + QStringLiteral("DATA/"));
     QSqlDatabase db = OpenDatabase(shopSettings(), QStringLiteral("inserter"));
     QSqlQuery insert(db);
     insert.prepare(QStringLiteral("INSERT INTO SYS_USE (SYS_USE_KEY) VALUES (?)"));
@@ -136,8 +141,14 @@ private Q_SLOTS:
     void cutOffRestoresSettleAtTheNextStart_data();
     void cutOffRestoresSettleAtTheNextStart();
     void restoreKilledAtAnyMoment();
+    void aDatabaseCopyMustReachItsEnd_data();
+    void aDatabaseCopyMustReachItsEnd();
+    void leftOversOfCutOffSavesAreNeverArchived();
+    void aFullTempFolderFailsTheBackup_data();
+    void aFullTempFolderFailsTheBackup();
 
 private:
+    qint64 bytesToStage();
     void fillShop();
     void changeShop();
     void closeProgramConnection() { CloseDatabase(); }
@@ -524,6 +535,193 @@ void TestBackupRestore::restoreKilledAtAnyMoment()
     }
     qInfo("killed restores left the old data %d times and the new data %d times", sawOld, sawNew);
     reopenProgramConnection();
+}
+
+void TestBackupRestore::aDatabaseCopyMustReachItsEnd_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("whole") << "none" << QString();
+    QTest::newRow("cut after a whole line") << "last line" << "it has no end line, so it was cut short";
+    QTest::newRow("cut inside a line") << "inside" << "The database copy is damaged";
+    QTest::newRow("a row missing") << "row" << "has 39 rows where its end line says 40";
+    QTest::newRow("an earlier version's copy") << "earlier" << "made by an earlier version";
+}
+
+// The portable copy of the tables ends in a line with every table's row count. A copy
+// cut anywhere, or one without that line, is refused by the check, by the load and by a
+// restore, and the shop stays as it was.
+void TestBackupRestore::aDatabaseCopyMustReachItsEnd()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    fillShop();
+    QBuffer whole;
+    whole.open(QIODevice::WriteOnly);
+    WriteDatabaseDump(PldDatabase(), whole);
+    QList<QByteArray> lines = whole.data().split('\n');
+    QCOMPARE(lines.takeLast(), QByteArray()); // every line ends
+    QVERIFY(lines.last().startsWith("{\"end\":\"pelidor-dump\",\"rows\":{"));
+    QVERIFY(lines.last().contains("\"CUSTOMER\":40"));
+    if (damage == QLatin1String("last line")) {
+        lines.removeLast();
+    } else if (damage == QLatin1String("inside")) {
+        lines.last().chop(5);
+    } else if (damage == QLatin1String("row")) {
+        qsizetype customers = -1;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).endsWith("\"table\":\"CUSTOMER\"}"))
+                customers = i;
+        }
+        QVERIFY(customers > 0);
+        lines.removeAt(customers + 1);
+    } else if (damage == QLatin1String("earlier")) {
+        lines.removeLast();
+        lines.first().replace("\"version\":2", "\"version\":1");
+    }
+    const QByteArray copy = lines.join('\n') + (damage == QLatin1String("inside") ? "" : "\n");
+    QBuffer reading;
+    reading.setData(copy);
+    reading.open(QIODevice::ReadOnly);
+    const QString problem = CheckDatabaseDump(reading);
+    QVERIFY2(reason.isEmpty() ? problem.isEmpty() : problem.contains(reason), qPrintable(problem));
+    if (reason.isEmpty())
+        return;
+
+    // An archive holding it, as a backup of another shop would.
+    const QString other = m_home->path() + QStringLiteral("other");
+    QDir().mkpath(other);
+    writeFile(other + QStringLiteral("/pelidor.dump"), copy);
+    TUBackPro archive;
+    archive.BackupDestination = m_media;
+    archive.IncludeNames = {other + QStringLiteral("/*.*")};
+    QCOMPARE(archive.Backup(), int(BR_OK));
+    QStringList before;
+    readContents(PldDatabase(), before);
+    closeProgramConnection();
+    const QMap<QString, QByteArray> filesBefore = allFiles(ProgramDataPath);
+    TUBackPro reading2;
+    TShopRestore shopRestore(reading2);
+    QCOMPARE(shopRestore.Restore(m_media), int(BR_NoValidHeader));
+    QVERIFY2(shopRestore.Detail().contains(reason), qPrintable(shopRestore.Detail()));
+    QCOMPARE(allFiles(ProgramDataPath), filesBefore);
+    reopenProgramConnection();
+    QStringList after;
+    readContents(PldDatabase(), after);
+    QCOMPARE(after, before);
+
+    reading.seek(0);
+    QVERIFY_THROWS_EXCEPTION(EPelidor, LoadDatabaseDump(PldDatabase(), reading));
+    readContents(PldDatabase(), after);
+    QCOMPARE(after, before);
+}
+
+// A save killed half way leaves its temporary file; a backup never carries it, and the
+// next start removes it (one younger than a minute may be another run's save).
+void TestBackupRestore::leftOversOfCutOffSavesAreNeverArchived()
+{
+    fillShop();
+    const QStringList leftOvers {
+        QStringLiteral(".CUSTUSERTABLE.TXT.saving-k1ll3d"), QStringLiteral("CUSTUSER.TXT.Ab12Cd")};
+    for (const QString &name : leftOvers) {
+        writeFile(ProgramDataPath + name, "half a table");
+        QFile file(ProgramDataPath + name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    writeFile(ProgramDataPath + QStringLiteral(".PROJUSERTABLE.TXT.saving-young1"), "a save in progress");
+    QCOMPARE(backup(), int(BR_OK));
+    QCOMPARE(restore(), int(BR_OK));
+    QMap<QString, QByteArray> restored = textFiles();
+    for (const QString &name : leftOvers + QStringList {QStringLiteral(".PROJUSERTABLE.TXT.saving-young1")})
+        QVERIFY2(!restored.contains(name), qPrintable(name));
+    QVERIFY(restored.contains(QStringLiteral("CUSTUSER.TXT")));
+
+    for (const QString &name : leftOvers) {
+        writeFile(ProgramDataPath + name, "half a table");
+        QFile file(ProgramDataPath + name);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    writeFile(ProgramDataPath + QStringLiteral(".PROJUSERTABLE.TXT.saving-young1"), "a save in progress");
+    closeProgramConnection();
+    const ProgramRun run = RunProgramHeadless(
+        {QStringLiteral("--home"), m_home->path(), QStringLiteral("--backup"), m_home->path() + QStringLiteral("m2")});
+    reopenProgramConnection();
+    QCOMPARE(run.exitCode, 0);
+    for (const QString &name : leftOvers)
+        QVERIFY2(!QFileInfo::exists(ProgramDataPath + name), qPrintable(name));
+    QVERIFY(QFileInfo::exists(ProgramDataPath + QStringLiteral(".PROJUSERTABLE.TXT.saving-young1")));
+}
+
+// What a backup writes into the temporary folder: the text tables' copies and the
+// database's copy (the SQLite snapshot, or the portable copy of a server's tables).
+qint64 TestBackupRestore::bytesToStage()
+{
+    qint64 bytes = 0;
+    for (const QFileInfo &file : QDir(ProgramDataPath).entryInfoList(QDir::Files)) {
+        if (!IsDatabaseFileName(file.fileName()))
+            bytes += file.size();
+    }
+    if (m_database->isPostgres()) {
+        QBuffer dump;
+        dump.open(QIODevice::WriteOnly);
+        WriteDatabaseDump(PldDatabase(), dump);
+        return bytes + dump.size();
+    }
+    const QString snapshot = m_home->path() + QStringLiteral("measure.gdb");
+    SnapshotSqliteDatabase(PldDatabase(), snapshot);
+    bytes += QFileInfo(snapshot).size();
+    QFile::remove(snapshot);
+    return bytes;
+}
+
+void TestBackupRestore::aFullTempFolderFailsTheBackup_data()
+{
+    QTest::addColumn<qint64>("shortBy");
+    QTest::newRow("room to spare") << qint64(-65536);
+    QTest::newRow("4 KB short: the copy's last 16 KB") << qint64(4096);
+    QTest::newRow("8 KB short") << qint64(8192);
+    QTest::newRow("12 KB short") << qint64(12288);
+    QTest::newRow("16 KB short") << qint64(16384);
+    QTest::newRow("64 KB short") << qint64(65536);
+}
+
+// The temporary folder on a small disk filled so far that the database's copy (the last
+// file staged) does not fit by so many bytes: the backup either completes and restores
+// the shop, or says the disk is full and leaves the earlier backup as it was.
+void TestBackupRestore::aFullTempFolderFailsTheBackup()
+{
+    QFETCH(qint64, shortBy);
+    fillShop();
+    QCOMPARE(backup(), int(BR_OK));
+    const QMap<QString, QByteArray> earlierArchive = allFiles(m_media);
+    QStringList earlierRows;
+    readContents(PldDatabase(), earlierRows);
+    changeShop();
+    QStringList changedRows;
+    readContents(PldDatabase(), changedRows);
+    const qint64 needed = bytesToStage();
+    SmallDisk disk(int(needed / 1024) + 256);
+    if (!disk.Mounted())
+        QSKIP(qPrintable(disk.Reason()));
+    const QString temp = ProgramTempPath;
+    ProgramTempPath = disk.Path() + QLatin1Char('/');
+    QVERIFY(disk.LeaveFree(qMax<qint64>(0, needed - shortBy)));
+    const int code = backup();
+    ProgramTempPath = temp;
+    QCOMPARE(QDir(disk.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("filler")});
+    if (shortBy > 0) {
+        QCOMPARE(code, int(BR_DiskFull));
+        QCOMPARE(allFiles(m_media), earlierArchive);
+    } else {
+        QCOMPARE(code, int(BR_OK));
+    }
+    QCOMPARE(restore(), int(BR_OK));
+    QStringList rows;
+    readContents(PldDatabase(), rows);
+    QVERIFY(rows == (shortBy > 0 ? earlierRows : changedRows));
 }
 
 int main(int argc, char **argv)

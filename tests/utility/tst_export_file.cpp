@@ -1,5 +1,8 @@
 #include "ExportTestSupport.h"
+#include "SmallDisk.h"
 #include "TestDatabase.h"
+
+#include "data/SafeFile.h"
 
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <memory>
 
 using namespace export_test;
@@ -239,6 +243,64 @@ private Q_SLOTS:
         QCOMPARE(FileBytes(outFile()), QByteArray("good\r\n"));
         QCOMPARE(QDir(m_out->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
             QStringList {QStringLiteral("out.csv")});
+    }
+
+    // The export of a shop of ~130 KB onto a disk short of room by so many bytes (0 or
+    // less: enough room), or with a write that fails at a byte: each run gives the whole
+    // file, or a failure with the reason and the earlier file as it was; never a success
+    // with a shorter file behind it.
+    void aFullDiskGivesTheWholeFileOrAFailure_data()
+    {
+        QTest::addColumn<bool>("realDisk");
+        QTest::addColumn<qint64>("shortBy");
+        QTest::newRow("real disk, room to spare") << true << qint64(-16384);
+        QTest::newRow("real disk, 4 KB short") << true << qint64(4096);
+        QTest::newRow("real disk, 12 KB short") << true << qint64(12288);
+        QTest::newRow("real disk, 16 KB short") << true << qint64(16384);
+        QTest::newRow("real disk, 64 KB short") << true << qint64(65536);
+        QTest::newRow("real disk, full") << true << qint64(1 << 20);
+        QTest::newRow("fault, last byte") << false << qint64(1);
+        QTest::newRow("fault, inside the last 16 KB") << false << qint64(10000);
+        QTest::newRow("fault, first byte") << false << qint64(1 << 20);
+    }
+    void aFullDiskGivesTheWholeFileOrAFailure()
+    {
+        QFETCH(bool, realDisk);
+        QFETCH(qint64, shortBy);
+        QVERIFY(m_db->db().transaction()); // one sync for the lot
+        for (int key = 1; key <= 900; ++key)
+            InsertCustomer({key, QStringLiteral("Lastname%1").arg(key), QStringLiteral("First"),
+                QStringLiteral("%1 Long Address Road, Ste 9").arg(key), QStringLiteral("Missoula"),
+                QStringLiteral("Notes of customer %1, who brought a deer.").arg(key), key * 1.25});
+        QVERIFY(m_db->db().commit());
+        const QByteArray whole = exported(TExportType::Customer);
+        QVERIFY(whole.size() > 100000);
+        SmallDisk disk(whole.size() / 1024 + 200);
+        if (realDisk && !disk.Mounted())
+            QSKIP(qPrintable(disk.Reason()));
+        const QString folder = realDisk ? disk.Path() : m_out->path();
+        const QString file = QDir(folder).filePath(QStringLiteral("Customer.CSV"));
+        const QByteArray earlier = whole.left(444);
+        SaveFile(file, earlier);
+        if (realDisk)
+            QVERIFY(disk.LeaveFree(qMax<qint64>(0, whole.size() - shortBy)));
+        else
+            SetSaveFaults({qMax<qint64>(0, whole.size() - shortBy), QString(), ENOSPC});
+        bool failed = false;
+        try {
+            WriteExportFile(m_db->db(), TExportType::Customer, file, TExportFields::Plain);
+        } catch (const EPelidor &e) {
+            failed = true;
+            QVERIFY2(e.message().startsWith(QStringLiteral("Cannot write file \"%1\": the disk is full.").arg(file)),
+                qPrintable(e.message()));
+        }
+        ClearSaveFaults();
+        QCOMPARE(failed, shortBy > 0);
+        QCOMPARE(FileBytes(file), failed ? earlier : whole);
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeAll(QStringLiteral("filler"));
+        left.removeAll(QStringLiteral("out.csv"));
+        QCOMPARE(left, QStringList {QStringLiteral("Customer.CSV")});
     }
 
     void typeNamesAndDefaultFileNames_data()

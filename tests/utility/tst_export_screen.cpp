@@ -222,8 +222,9 @@ private Q_SLOTS:
         QCOMPARE(errors.size(), 1);
         // The trace window is shown: the box names the routine that failed.
         QVERIFY2(errors.first().startsWith(QStringLiteral("TForm_Export.CSV\n")), qPrintable(errors.first()));
-        QVERIFY2(
-            errors.first().contains(QStringLiteral("Cannot create file \"%1\". No such file or directory").arg(file)),
+        QVERIFY2(errors.first().contains(QStringLiteral(
+                     "Cannot create file \"%1\": the folder \"%2\" does not exist. No such file or directory")
+                                             .arg(file, QFileInfo(file).absolutePath())),
             qPrintable(errors.first()));
         QVERIFY(!QFileInfo::exists(file));
         QVERIFY(m_form->BitBtn_Begin->isEnabled());

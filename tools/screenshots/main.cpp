@@ -8,6 +8,7 @@
 // supplies-on-hand.png, supplies-acquire.png and customerpayment.png into the folder. Run it offscreen
 // or under xvfb-run.
 #include "ProjectListsShot.h"
+#include "data/DataFolder.h"
 #include "generator/Generator.h"
 
 #include "control/ControlBusiness.h"
@@ -84,7 +85,7 @@ struct Shop
         QDir(home.path()).mkpath(QStringLiteral("DATA"));
         QDir(home.path()).mkpath(QStringLiteral("tmp"));
         ProgramPath = home.path() + QLatin1Char('/');
-        ProgramDataPath = ProgramPath + QStringLiteral("DATA/");
+        SetDataFolder(ProgramPath + QStringLiteral("DATA/"));
         ProgramTempPath = ProgramPath + QStringLiteral("tmp/");
         QSqlDatabase db = OpenNewSqliteDatabase(ProgramDataPath + QStringLiteral("pelidor.gdb"), PLD_Data_Database);
         CreateSchema(db);

@@ -1,3 +1,4 @@
+#include "data/DataFolder.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 #include "trace/widgets/SystemParameterBlock.h"
@@ -21,7 +22,7 @@ void TestSystemParameters::initTestCase()
     CurrencyCharacter = QStringLiteral("€");
     ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     ProgramPath = QStringLiteral("/home/shop/Pelidor/");
-    ProgramDataPath = QStringLiteral("/home/shop/Pelidor/DATA/");
+    SetDataFolder(QStringLiteral("/home/shop/Pelidor/DATA/"));
     ProgramTempPath = QStringLiteral("/tmp/");
 }
 
