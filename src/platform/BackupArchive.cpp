@@ -1,6 +1,7 @@
 #include "platform/BackupArchive.h"
 
 #include "platform/BackupReader.h"
+#include "platform/BackupSetSwitch.h"
 #include "platform/BackupWriter.h"
 #include "trace/DebugModule.h"
 
@@ -26,6 +27,9 @@ int TUBackPro::Restore()
         return BR_IllegalParameters;
     if (!QDir().mkpath(RestoreTo))
         return BR_TempFileError;
+    // A backup cut off while it switched sets is finished before the set is read.
+    if (!FinishBackupSetSwitch(BackupDestination, ArchiveBaseName, &m_errorDetail))
+        return BR_ArchiveReadError;
     // The folder is read at every volume: a disk prompt's handler may change it.
     TBackupReader reader(*this, [this](int number) { return VolumePath(BackupDestination, ArchiveBaseName, number); });
     return reader.run(RestoreTo);

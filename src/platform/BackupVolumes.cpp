@@ -1,6 +1,7 @@
 #include "platform/BackupVolumes.h"
 
 #include "platform/BackupArchive.h"
+#include "platform/BackupSetSwitch.h"
 
 #include "data/SafeFile.h"
 
@@ -26,6 +27,7 @@ bool TVolumeWriter::finishVolume()
 {
     if (!m_file->Commit())
         return fail(m_file->DiskFull() ? BR_DiskFull : BR_WriteError, m_file->ErrorText());
+    BackupStep(QStringLiteral("volume %1 written").arg(m_volumes.size()));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/BackupWriter.h"
 
 #include "platform/BackupReader.h"
+#include "platform/BackupSetSwitch.h"
 #include "trace/ProgramClock.h"
 
 #include <QCryptographicHash>
@@ -11,7 +12,6 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <cstdio>
 
 namespace {
 
@@ -56,8 +56,7 @@ QString TBackupWriter::finalVolume(int number) const
 
 QString TBackupWriter::passingVolume(int number) const
 {
-    return QDir(m_destination)
-        .filePath(QStringLiteral(".%1.%2.part").arg(m_owner.ArchiveBaseName).arg(number, 3, 10, QLatin1Char('0')));
+    return PassingVolumePath(m_destination, m_owner.ArchiveBaseName, number);
 }
 
 int TBackupWriter::run()
@@ -68,6 +67,12 @@ int TBackupWriter::run()
         return code;
     if (!QDir().mkpath(m_destination))
         return fail(BR_CreateError, QStringLiteral("cannot create ") + m_destination);
+    // An earlier backup cut off while it switched sets is finished first: its passing
+    // volumes are about to be overwritten.
+    QString switchError;
+    if (!FinishBackupSetSwitch(m_destination, m_owner.ArchiveBaseName, &switchError))
+        return fail(BR_WriteError, switchError);
+    DropUnswitchedVolumes(m_destination, m_owner.ArchiveBaseName);
     if (const int code = askForFirstDisk())
         return code;
     int code = writeArchive();
@@ -75,7 +80,7 @@ int TBackupWriter::run()
         code = verify();
     if (code == BR_OK)
         code = putVolumesInPlace();
-    removePassingVolumes();
+    DropUnswitchedVolumes(m_destination, m_owner.ArchiveBaseName);
     return code;
 }
 
@@ -282,6 +287,8 @@ int TBackupWriter::verify()
     // data go by once, and the reader must not ask for volumes.
     TUBackPro quiet;
     quiet.ArchiveBaseName = m_owner.ArchiveBaseName;
+    for (const QString &volume : m_volumes->volumes())
+        ForgetCachedFile(volume);
     TBackupReader reader(quiet, [this](int number) { return passingVolume(number); });
     const int code = reader.run(QString());
     if (code != BR_OK || !reader.storedListing().sameMembers(m_listing) || !m_listing.sameMembers(reader.readListing()))
@@ -291,22 +298,8 @@ int TBackupWriter::verify()
 
 int TBackupWriter::putVolumesInPlace()
 {
-    const int count = m_volumes->volumes().size();
-    for (int number = 1; number <= count; ++number) {
-        // rename(2) replaces the earlier volume in one step.
-        if (std::rename(QFile::encodeName(passingVolume(number)).constData(),
-                QFile::encodeName(finalVolume(number)).constData())
-            != 0)
-            return fail(BR_WriteError, QStringLiteral("cannot name ") + finalVolume(number));
-    }
-    // Volumes of an earlier, longer archive would be read as part of this one.
-    for (int number = count + 1; QFile::exists(finalVolume(number)); ++number)
-        QFile::remove(finalVolume(number));
+    QString error;
+    if (!SwitchBackupSet(m_destination, m_owner.ArchiveBaseName, int(m_volumes->volumes().size()), &error))
+        return fail(BR_WriteError, error);
     return BR_OK;
-}
-
-void TBackupWriter::removePassingVolumes()
-{
-    for (int number = 1; QFile::exists(passingVolume(number)); ++number)
-        QFile::remove(passingVolume(number));
 }

@@ -35,7 +35,6 @@ private:
     int archiveFailure();
     int verify();
     int putVolumesInPlace();
-    void removePassingVolumes();
     QString passingVolume(int number) const;
     QString finalVolume(int number) const;
     bool statistic(const QString &file);

@@ -131,9 +131,14 @@ QString FinishRestoreSwap(QString *error)
     const std::optional<Journal> journal = readJournal();
     if (!journal || !swapFolders(journal->safetyCopy)) {
         *error = QStringLiteral("Cannot move the restored files into ") + dataFolder();
-        QFile::remove(journalFile());
+        // The journal goes only once the earlier data is back in place; a swap left half
+        // done is finished by the next start.
+        if (!journal || (QFileInfo::exists(dataFolder()) && !QFileInfo::exists(journal->safetyCopy)))
+            QFile::remove(journalFile());
         return QString();
     }
+    // The swap is lasting before its journal goes.
+    SyncFolder(QFileInfo(dataFolder()).absolutePath());
     if (!journal->marker.isEmpty())
         serverHasMarker(journal->marker, true);
     QFile::remove(journalFile());

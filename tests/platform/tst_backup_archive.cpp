@@ -4,6 +4,7 @@
 #include "VolumeDamage.h"
 
 #include "platform/BackupArchive.h"
+#include "platform/BackupSetSwitch.h"
 #include "platform/BackupStatusTexts.h"
 
 #include <QCryptographicHash>
@@ -13,6 +14,9 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +54,15 @@ QMap<QString, QByteArray> folderHashes(const QString &folder)
     return hashes;
 }
 
+void copyFiles(const QString &from, const QString &to)
+{
+    QDir(to).removeRecursively();
+    QVERIFY(QDir().mkpath(to));
+    const QFileInfoList files = QDir(from).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const QFileInfo &file : files)
+        QVERIFY(QFile::copy(file.filePath(), QDir(to).filePath(file.fileName())));
+}
+
 QString volume(const QString &folder, int number)
 {
     return TUBackPro::VolumePath(folder, QStringLiteral("PLDv2_Backup"), number);
@@ -69,6 +82,8 @@ private Q_SLOTS:
     void commonToolsReadTheJoinedVolumes();
     void aBackupReplacesOnlyItsOwnVolumes();
     void verificationFindsAVolumeChangedWhileWriting();
+    void aKilledBackupLeavesOneWholeSet_data();
+    void aKilledBackupLeavesOneWholeSet();
     void damagedArchivesAreRefused_data();
     void damagedArchivesAreRefused();
     void foreignArchivesAreRefused_data();
@@ -87,6 +102,9 @@ private:
     TUBackPro backupOf(const QString &folder);
     TUBackPro restoreInto(const QString &folder);
     void makeBackup(qint64 volumeSize);
+    QMap<QString, QByteArray> sourceHashes();
+    QStringList backupSteps();
+    void killBackupAt(const QString &step);
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_source, m_destination, m_target;
@@ -227,6 +245,88 @@ void TestBackupArchive::verificationFindsAVolumeChangedWhileWriting()
     // The earlier backup is still there, and no passing volume is left behind.
     QCOMPARE(readFile(volume(m_destination, 1)), earlier);
     QCOMPARE(QDir(m_destination).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+QMap<QString, QByteArray> TestBackupArchive::sourceHashes()
+{
+    QMap<QString, QByteArray> hashes = folderHashes(m_source);
+    hashes.remove(QStringLiteral(".hidden"));
+    return hashes;
+}
+
+// The points where a backup of the source into 100 kB volumes writes or renames.
+QStringList TestBackupArchive::backupSteps()
+{
+    QStringList steps;
+    SetBackupStepHook([&](const QString &step) { steps << step; });
+    TUBackPro backup = backupOf(m_source);
+    backup.VolumeSize = 100000;
+    const int code = backup.Backup();
+    SetBackupStepHook({});
+    if (code != BR_OK)
+        return {};
+    return steps;
+}
+
+// Runs the backup in a child process that dies at `step`, as a killed program would.
+void TestBackupArchive::killBackupAt(const QString &step)
+{
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        SetBackupStepHook([&](const QString &reached) {
+            if (reached == step)
+                ::_exit(0);
+        });
+        TUBackPro backup = backupOf(m_source);
+        backup.VolumeSize = 100000;
+        backup.Backup();
+        ::_exit(3); // the step was never reached
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(step + QStringLiteral(" was not reached")));
+}
+
+void TestBackupArchive::aKilledBackupLeavesOneWholeSet_data()
+{
+    QTest::addColumn<int>("newSize");
+    QTest::newRow("the new set has fewer volumes") << 100000;
+    QTest::newRow("the new set has more volumes") << 600000;
+}
+
+// A backup killed at any point where it writes or renames leaves one complete set, old
+// or new: a restore reads it whole, and the next backup starts clean.
+void TestBackupArchive::aKilledBackupLeavesOneWholeSet()
+{
+    QFETCH(int, newSize);
+    makeBackup(100000);
+    const QString oldMedia = m_root->filePath(QStringLiteral("old-media"));
+    copyFiles(m_destination, oldMedia);
+    const QMap<QString, QByteArray> oldHashes = sourceHashes();
+    writeFile(m_source + QStringLiteral("/pelidor.gdb"), noise(newSize, 2));
+    const QMap<QString, QByteArray> newHashes = sourceHashes();
+
+    const QStringList steps = backupSteps();
+    QVERIFY(steps.contains(QStringLiteral("journal saved")));
+    QVERIFY(steps.contains(QStringLiteral("journal removed")));
+    int sawOld = 0, sawNew = 0;
+    for (const QString &step : steps) {
+        copyFiles(oldMedia, m_destination);
+        killBackupAt(step);
+        QDir(m_target).removeRecursively();
+        TUBackPro restore = restoreInto(m_target);
+        QCOMPARE(restore.Restore(), int(BR_OK));
+        const QMap<QString, QByteArray> restored = folderHashes(m_target);
+        QVERIFY2(restored == oldHashes || restored == newHashes, qPrintable(step + QStringLiteral(" left a mix")));
+        (restored == oldHashes ? sawOld : sawNew) += 1;
+        // The next backup finishes or drops what the killed one left, and leaves only its set.
+        makeBackup(100000);
+        const QStringList left = QDir(m_destination).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left.filter(QLatin1Char('.') + QStringLiteral("PLDv2_Backup")).isEmpty(), qPrintable(left.join(' ')));
+    }
+    QVERIFY(sawOld > 0 && sawNew > 0);
+    qInfo("killed backups left the old set %d times and the new set %d times", sawOld, sawNew);
 }
 
 void TestBackupArchive::damagedArchivesAreRefused_data()
