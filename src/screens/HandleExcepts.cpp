@@ -6,6 +6,7 @@
 #include "trace/Abort.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
+#include "trace/FailedOperation.h"
 
 QString GeneralDependentRecordsText()
 {
@@ -42,7 +43,7 @@ void HandleExcepts(const std::exception &e)
     AddLine(error);
     const TScreenDialog *screen = TScreenDialog::Current();
     const QString dependent = screen ? screen->Description().dependentRecordsText : QString();
-    ShowError(HandleExceptsText(e, TraceWindowShown(), CurrentTraceName(), dependent));
+    ShowError(HandleExceptsText(e, TraceWindowShown(), FailedOperationName(), dependent));
     if (TraceWindowShown())
         ShowInformation(QStringLiteral("HandleExcepts called "));
 }

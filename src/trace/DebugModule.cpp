@@ -1,5 +1,7 @@
 #include "trace/DebugModule.h"
 
+#include "trace/FailedOperation.h"
+
 #include "trace/ProgramValues.h"
 
 #include <exception>
@@ -43,16 +45,47 @@ void TDataModule_Debug::SaveTraceWindow(const QString &fileName) const
         m_box->SaveLines(ProgramTempPath + fileName);
 }
 
+namespace {
+
+// The operations really running, innermost last, beside the name stack (which keeps the
+// names of those that failed).
+QStringList &runningNames()
+{
+    static QStringList names;
+    return names;
+}
+
+// The innermost operation the latest exception left, until the program goes on.
+QString &failedName()
+{
+    static QString name;
+    return name;
+}
+
+} // namespace
+
 void TraceEnter(const QString &name)
 {
+    if (std::uncaught_exceptions() == 0)
+        failedName().clear();
+    runningNames().append(name);
     if (DataModule_Debug)
         DataModule_Debug->TraceEnter(name);
 }
 
 void TraceExit()
 {
+    if (!runningNames().isEmpty())
+        runningNames().removeLast();
     if (DataModule_Debug)
         DataModule_Debug->TraceExit();
+}
+
+QString FailedOperationName()
+{
+    if (!failedName().isEmpty())
+        return failedName();
+    return runningNames().isEmpty() ? QString() : runningNames().last();
 }
 
 void AddLine(const QString &text)
@@ -78,6 +111,14 @@ TraceScope::TraceScope(const QString &name) : m_uncaught(std::uncaught_exception
 
 TraceScope::~TraceScope()
 {
-    if (std::uncaught_exceptions() == m_uncaught)
+    if (std::uncaught_exceptions() == m_uncaught) {
         TraceExit();
+        return;
+    }
+    // Left by an exception: its name stays on the stack for the handler, and no END line.
+    if (runningNames().isEmpty())
+        return;
+    if (failedName().isEmpty())
+        failedName() = runningNames().last();
+    runningNames().removeLast();
 }

@@ -166,6 +166,39 @@ private Q_SLOTS:
         DataModule_Debug = nullptr;
     }
 
+    // Each box names the step that failed, not one that failed before it and left its
+    // name on the stack.
+    void laterBoxesNameTheirOwnOperation()
+    {
+        TDataModule_Debug debug({QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
+        DataModule_Debug = &debug;
+        ScriptedDialogs dialogs;
+        {
+            const TraceScope menu(QStringLiteral("TForm_Main.MenuClick"));
+            try {
+                const TraceScope status(QStringLiteral("TForm_Status.StartBackup"));
+                const TraceScope backup(QStringLiteral("TShopBackup.Backup"));
+                throw EPelidor(QStringLiteral("backup failed"));
+            } catch (const std::exception &e) {
+                HandleExcepts(e);
+            }
+            // The failed names stay on the stack; the program goes on.
+            QCOMPARE(CurrentTraceName(), QStringLiteral("TShopBackup.Backup"));
+            {
+                const TraceScope next(QStringLiteral("TForm_Main.Refresh"));
+            }
+            try {
+                throw EPelidor(QStringLiteral("menu failed"));
+            } catch (const std::exception &e) {
+                HandleExcepts(e);
+            }
+        }
+        QCOMPARE(dialogs.texts().filter(QStringLiteral("failed")),
+            (QStringList {QStringLiteral("TShopBackup.Backup\nbackup failed"),
+                QStringLiteral("TForm_Main.MenuClick\nmenu failed")}));
+        DataModule_Debug = nullptr;
+    }
+
     // The line for a refused delete is the open screen's; with that screen closed (or a
     // code set by hand with no screen of it open) it is the general one.
     void dependentLineFollowsTheOpenScreen()
