@@ -60,7 +60,7 @@ QString storageFault(const QSqlError &error, const QString &driverName)
 
 // A PostgreSQL failure that says the server is gone: a connection SQLSTATE, a server
 // shutting down or starting up, or a failure of the client library itself (no SQLSTATE)
-// about its connection, or with no words at all.
+// about its connection, or with no words at all. Opening a connection gives no SQLSTATE.
 bool serverGone(const QSqlError &error, const QString &driverName)
 {
     if (driverName != QLatin1String("QPSQL"))
@@ -71,6 +71,10 @@ bool serverGone(const QSqlError &error, const QString &driverName)
     if (!state.isEmpty())
         return false;
     const QString text = error.text();
+    // The server answered and refused (no such database, a wrong password): it was
+    // reached, and the user needs its words. One starting up or shutting down was not.
+    if (text.contains(QLatin1String("FATAL:")) && !text.contains(QLatin1String("the database system is")))
+        return false;
     return text.trimmed().isEmpty() || text.contains(QLatin1String("connect"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("server"), Qt::CaseInsensitive);
 }
