@@ -1,5 +1,7 @@
 #include "BackupFigures.h"
 
+#include "BenchFigures.h"
+
 #include "platform/BackupArchive.h"
 #include "trace/ProgramValues.h"
 #include "utility/ShopBackup.h"
@@ -49,32 +51,44 @@ void runTool(const QString &command)
 
 } // namespace
 
+// Each figure is the median of runs made in alternation with the tool's, so a change of
+// the machine's load meets both sides alike.
+constexpr int Runs = 5;
+
 double BackupThroughputRatio(double *backupSeconds)
 {
-    const double ours = seconds([] {
-        TUBackPro archive;
-        TShopBackup backup(archive);
-        if (backup.Backup(media()) != BR_OK)
-            throw std::runtime_error(qPrintable(backup.Detail()));
-    });
-    const double tar = seconds(
-        [] { runTool(QStringLiteral("cd '%1' && tar czf '%2' --exclude=backups *").arg(ProgramDataPath, tarball())); });
-    *backupSeconds = ours;
-    return ours / tar;
+    QList<double> ours, tar;
+    for (int run = 0; run < Runs; ++run) {
+        ours << seconds([] {
+            TUBackPro archive;
+            TShopBackup backup(archive);
+            if (backup.Backup(media()) != BR_OK)
+                throw std::runtime_error(qPrintable(backup.Detail()));
+        });
+        tar << seconds([] {
+            runTool(QStringLiteral("cd '%1' && tar czf '%2' --exclude=backups *").arg(ProgramDataPath, tarball()));
+        });
+    }
+    *backupSeconds = Median(ours);
+    return Median(ours) / Median(tar);
 }
 
 double RestoreRatio(double *restoreSeconds)
 {
-    const double ours = seconds([] {
-        TUBackPro archive;
-        TShopRestore restore(archive);
-        if (restore.Restore(media()) != BR_OK)
-            throw std::runtime_error(qPrintable(restore.Detail()));
-        QDir(restore.SafetyCopy()).removeRecursively();
-    });
     const QString unpacked = workFolder().filePath(QStringLiteral("unpacked"));
-    QDir().mkpath(unpacked);
-    const double tar = seconds([&] { runTool(QStringLiteral("tar xzf '%1' -C '%2'").arg(tarball(), unpacked)); });
-    *restoreSeconds = ours;
-    return ours / tar;
+    QList<double> ours, tar;
+    for (int run = 0; run < Runs; ++run) {
+        ours << seconds([] {
+            TUBackPro archive;
+            TShopRestore restore(archive);
+            if (restore.Restore(media()) != BR_OK)
+                throw std::runtime_error(qPrintable(restore.Detail()));
+            QDir(restore.SafetyCopy()).removeRecursively();
+        });
+        QDir(unpacked).removeRecursively();
+        QDir().mkpath(unpacked);
+        tar << seconds([&] { runTool(QStringLiteral("tar xzf '%1' -C '%2'").arg(tarball(), unpacked)); });
+    }
+    *restoreSeconds = Median(ours);
+    return Median(ours) / Median(tar);
 }

@@ -43,7 +43,7 @@ double ExportCustomersRatio(double *exportSeconds)
     const QString theirs = folder.filePath(QStringLiteral("sqlite.csv"));
     sqliteCsv(database, theirs); // both read a warm file from here on
     QList<double> exportTimes, toolTimes;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 7; ++run) {
         exportTimes << seconds(
             [&] { WriteExportFile(PldDatabase(), TExportType::Customer, ours, TExportFields::Plain); });
         toolTimes << seconds([&] { sqliteCsv(database, theirs); });

@@ -3,7 +3,7 @@
 // engine's. Prints one "name: value" line per figure.
 //
 //   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--payments-only]
-//                 [--projects-only] [--postgres]
+//                 [--projects-only] [--files-only] [--postgres]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
@@ -123,6 +123,15 @@ void ProjectScreenFigures()
     print("project_post_ratio", ProjectPostRatio);
 }
 
+void BackupAndRestoreFigures()
+{
+    double backupSeconds = 0, restoreSeconds = 0;
+    print("backup_throughput_ratio", [&] { return BackupThroughputRatio(&backupSeconds); });
+    print("backup_s", [&] { return backupSeconds; });
+    print("restore_ratio", [&] { return RestoreRatio(&restoreSeconds); });
+    print("restore_s", [&] { return restoreSeconds; });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -155,8 +164,12 @@ int main(int argc, char **argv)
     const QCommandLineOption paymentsOnly(
         QStringLiteral("payments-only"), QStringLiteral("Measure the payment spread alone."));
     parser.addOption(paymentsOnly);
+    const QCommandLineOption filesOnly(QStringLiteral("files-only"),
+        QStringLiteral("Measure the export, the backup and the restore alone (on the generated shop)."));
+    parser.addOption(filesOnly);
     parser.process(app);
-    const bool onlyProjects = parser.isSet(projectsOnly);
+    const bool onlyFiles = parser.isSet(filesOnly);
+    const bool onlyProjects = parser.isSet(projectsOnly) || onlyFiles;
     try {
         if (!onlyProjects)
             print("payment_apply_ratio", PaymentApplyRatio);
@@ -197,10 +210,22 @@ int main(int argc, char **argv)
             openShop(home, parser.value(customersOption).toInt());
         {
             TDataModule_PLD module;
-            if (onlyProjects) {
+            if (onlyFiles) {
+                double exportSeconds = 0;
+                print("export_customers_ratio", [&] { return ExportCustomersRatio(&exportSeconds); });
+                print("export_customers_s", [&] { return exportSeconds; });
+            } else if (onlyProjects) {
                 ProjectScreenFigures();
                 return 0;
             }
+        }
+        if (onlyFiles) {
+            BackupAndRestoreFigures();
+            DataModule_Debug = nullptr;
+            return 0;
+        }
+        {
+            TDataModule_PLD module;
             double openMs = 0, bareMs = 0;
             print("customer_open_first_page_ratio", [&] { return CustomerOpenFirstPageRatio(&openMs, &bareMs); });
             print("customer_open_first_page_ms", [&] { return openMs; });
@@ -228,11 +253,7 @@ int main(int argc, char **argv)
             DataModule_Debug = nullptr;
             return 0;
         }
-        double backupSeconds = 0, restoreSeconds = 0;
-        print("backup_throughput_ratio", [&] { return BackupThroughputRatio(&backupSeconds); });
-        print("backup_s", [&] { return backupSeconds; });
-        print("restore_ratio", [&] { return RestoreRatio(&restoreSeconds); });
-        print("restore_s", [&] { return restoreSeconds; });
+        BackupAndRestoreFigures();
         DataModule_Debug = nullptr;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "pelidor-bench: %s\n", qPrintable(exceptionMessage(e)));
