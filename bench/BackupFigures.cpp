@@ -87,7 +87,10 @@ double RestoreRatio(double *restoreSeconds)
         });
         QDir(unpacked).removeRecursively();
         QDir().mkpath(unpacked);
-        tar << seconds([&] { runTool(QStringLiteral("tar xzf '%1' -C '%2'").arg(tarball(), unpacked)); });
+        // The same archive: the volumes joined are one .tar.gz.
+        tar << seconds([&] {
+            runTool(QStringLiteral("cat '%1'/PLDv2_Backup.* | tar xzf - -C '%2'").arg(media(), unpacked));
+        });
     }
     *restoreSeconds = Median(ours);
     return Median(ours) / Median(tar);

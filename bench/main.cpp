@@ -56,7 +56,8 @@ void openShop(const QString &home, int customers)
     if (QFileInfo::exists(file)) {
         DatabaseSettings settings;
         settings.sqliteFile = file;
-        OpenDatabase(settings);
+        // A shop at rest: its log folded into the file, as after a day's last close.
+        ExecSql(OpenDatabase(settings), QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         return;
     }
     QDir().mkpath(ProgramDataPath);
@@ -73,6 +74,8 @@ void generate(QSqlDatabase db, int customers)
     timer.start();
     GenerateShop(db, options);
     std::printf("shop_generate_s: %.1f\n", double(timer.elapsed()) / 1000.0);
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        ExecSql(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
 }
 
 QString environment(const char *name, const char *fallback)

@@ -1,6 +1,7 @@
 #include "platform/BackupReader.h"
 
 #include "data/SafeFile.h"
+#include "platform/Sha256.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -134,7 +135,7 @@ int TBackupReader::readMember(const QString &name, qint64 size, const QString &t
         if (!out->Open())
             return fail(BR_TempFileError, out->ErrorText());
     }
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    TSha256 hash;
     QByteArray listingText;
     QByteArray chunk(blockSize, Qt::Uninitialized);
     qint64 done = 0;
@@ -152,7 +153,7 @@ int TBackupReader::readMember(const QString &name, qint64 size, const QString &t
         if (isListing)
             listingText.append(chunk.constData(), got);
         else
-            hash.addData(QByteArrayView(chunk.constData(), got));
+            hash.addData(chunk.constData(), got);
         if (out && out->write(chunk.constData(), got) != got)
             return fail(out->DiskFull() ? BR_DiskFull : BR_TempFileError, out->ErrorText());
         if (m_owner.OnNextBlock)

@@ -2,9 +2,9 @@
 
 #include "platform/BackupReader.h"
 #include "platform/BackupSetSwitch.h"
+#include "platform/Sha256.h"
 #include "trace/ProgramClock.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -228,7 +228,7 @@ int TBackupWriter::writeMember(const QFileInfo &info)
     describeEntry(header.entry, info.fileName(), size, info.lastModified());
     if (archive_write_header(m_archive, header.entry) != ARCHIVE_OK)
         return archiveFailure();
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    TSha256 hash;
     QByteArray chunk(blockSize, Qt::Uninitialized);
     qint64 done = 0;
     while (done < size) {
@@ -242,7 +242,7 @@ int TBackupWriter::writeMember(const QFileInfo &info)
         }
         if (archive_write_data(m_archive, chunk.constData(), size_t(got)) != got)
             return archiveFailure();
-        hash.addData(QByteArrayView(chunk.constData(), got));
+        hash.addData(chunk.constData(), got);
         done += got;
         m_sourceBytes += got;
         if (m_owner.OnNextBlock)

@@ -163,6 +163,7 @@ void TestLockWaits::aWriteDuringTheRestoreWaitsForIt()
     LoadDatabaseDump(PldDatabase(), copy);
     QVERIFY(tried);
     QVERIFY2(!refused.isEmpty(), "the other workstation's write went into the half-loaded tables");
+    qInfo("the other workstation's write during the load: %s", qPrintable(refused));
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER")), 3);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM CUSTOMER WHERE CUSTOMER_KEY = 99")), 0);
     // Once the restore is done, the other workstation writes again.

@@ -5,6 +5,7 @@
 
 #include "platform/BackupArchive.h"
 #include "platform/BackupSetSwitch.h"
+#include "platform/Sha256.h"
 #include "platform/BackupStatusTexts.h"
 
 #include <QCryptographicHash>
@@ -97,6 +98,8 @@ private Q_SLOTS:
     void formatByteCount();
     void statusTexts_data();
     void statusTexts();
+    void sha256GivesTheStandardDigest_data();
+    void sha256GivesTheStandardDigest();
 
 private:
     TUBackPro backupOf(const QString &folder);
@@ -556,6 +559,29 @@ void TestBackupArchive::statusTexts()
     QCOMPARE((QStringList {shown.bytesProcessed, shown.bytesRemaining, shown.timeProcessed, shown.timeRemaining,
                  shown.speed, shown.compression, shown.percent}),
         texts);
+}
+
+void TestBackupArchive::sha256GivesTheStandardDigest_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("piece");
+    QTest::newRow("nothing") << QByteArray() << 1;
+    QTest::newRow("abc") << QByteArray("abc") << 1;
+    QTest::newRow("1 MB in odd pieces") << noise(1 << 20, 7) << 7777;
+}
+
+// The listings of earlier archives hold SHA-256 digests: the hash must be the standard one.
+void TestBackupArchive::sha256GivesTheStandardDigest()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, piece);
+    TSha256 hash;
+    for (qsizetype at = 0; at < data.size(); at += piece)
+        hash.addData(data.constData() + at, qMin<qsizetype>(piece, data.size() - at));
+    const QByteArray digest = hash.result();
+    QCOMPARE(digest, QCryptographicHash::hash(data, QCryptographicHash::Sha256));
+    if (data == "abc")
+        QCOMPARE(digest.toHex(), QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
 }
 
 QTEST_GUILESS_MAIN(TestBackupArchive)
