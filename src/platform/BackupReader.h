@@ -4,7 +4,6 @@
 #include "platform/BackupListing.h"
 #include "platform/BackupVolumes.h"
 
-#include <QCryptographicHash>
 
 #include <memory>
 

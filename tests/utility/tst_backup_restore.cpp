@@ -623,13 +623,18 @@ void TestBackupRestore::leftOversOfCutOffSavesAreNeverArchived()
     fillShop();
     const QStringList leftOvers {
         QStringLiteral(".CUSTUSERTABLE.TXT.saving-k1ll3d"), QStringLiteral("CUSTUSER.TXT.Ab12Cd")};
-    for (const QString &name : leftOvers) {
-        writeFile(ProgramDataPath + name, "half a table");
-        QFile file(ProgramDataPath + name);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
-    writeFile(ProgramDataPath + QStringLiteral(".PROJUSERTABLE.TXT.saving-young1"), "a save in progress");
+    // Two left-overs an hour old, and a younger save still under way.
+    const auto leaveLeftOvers = [&] {
+        for (const QString &name : leftOvers) {
+            writeFile(ProgramDataPath + name, "half a table");
+            QFile file(ProgramDataPath + name);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(
+                file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        writeFile(ProgramDataPath + QStringLiteral(".PROJUSERTABLE.TXT.saving-young1"), "a save in progress");
+    };
+    leaveLeftOvers();
     QCOMPARE(backup(), int(BR_OK));
     QCOMPARE(restore(), int(BR_OK));
     QMap<QString, QByteArray> restored = textFiles();
@@ -637,13 +642,7 @@ void TestBackupRestore::leftOversOfCutOffSavesAreNeverArchived()
         QVERIFY2(!restored.contains(name), qPrintable(name));
     QVERIFY(restored.contains(QStringLiteral("CUSTUSER.TXT")));
 
-    for (const QString &name : leftOvers) {
-        writeFile(ProgramDataPath + name, "half a table");
-        QFile file(ProgramDataPath + name);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
-    }
-    writeFile(ProgramDataPath + QStringLiteral(".PROJUSERTABLE.TXT.saving-young1"), "a save in progress");
+    leaveLeftOvers();
     closeProgramConnection();
     const ProgramRun run = RunProgramHeadless(
         {QStringLiteral("--home"), m_home->path(), QStringLiteral("--backup"), m_home->path() + QStringLiteral("m2")});
