@@ -54,8 +54,12 @@ TDataSource *TProjectPaymentPage::PageDataSource() const
     return DataModule_PLD->wwDataSource_PROJECT_PAYMENT;
 }
 
+// The payments close with the page; the rules, which reach the page through its
+// pointer, no longer see it meanwhile (the screen around it is half gone).
 TProjectPaymentPage::~TProjectPaymentPage()
 {
+    if (ProjectPaymentPage == this)
+        ProjectPaymentPage = nullptr;
     if (!DataModule_PLD)
         return;
     clearScreenControls();

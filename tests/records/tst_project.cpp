@@ -164,6 +164,7 @@ private slots:
     void aSpeciesChosenWhileBrowsingStartsTheProjectWithIt();
     void anAmountBeyondItsRangeIsRefused_data();
     void anAmountBeyondItsRangeIsRefused();
+    void theScreenClosesOnThePaymentPage();
     void everyListPageShowsItsOwnRowsMode_data();
     void everyListPageShowsItsOwnRowsMode();
 
@@ -904,6 +905,24 @@ void TestProject::anAmountBeyondItsRangeIsRefused()
     Click(screen->DBNavigator1, nbCancel);
     QCOMPARE(Projects().State(), dsBrowse);
     QCOMPARE(Stored(1, qPrintable(column)), before);
+}
+
+// Closed while a payment is being typed: the payments close with their page, nothing
+// is stored, and the screen goes without touching what is already gone.
+void TestProject::theScreenClosesOnThePaymentPage()
+{
+    SeedCustomer(4, QStringLiteral("Moose"), QStringLiteral("MT"), 900);
+    SeedProject(4, 1, Bear, QStringLiteral("Rug"), QStringLiteral("Open Mouth"), 900, 900);
+    auto screen = openScreen(4);
+    screen->ShowPage(TProjectPage::Payment);
+    TDataSet &payments = *DataModule_PLD->wwQuery_PROJECT_PAYMENT;
+    Click(screen->DBNavigator1, nbInsert);
+    payments.FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).SetAsFloat(40);
+    QCOMPARE(payments.State(), dsInsert);
+    screen.reset();
+    QVERIFY(!payments.Active());
+    QCOMPARE(test_sql::Count(QStringLiteral("SELECT COUNT(*) FROM PROJECT_PAYMENT")), 0);
+    QCOMPARE(CurrentScreenCode, int(ScreenCode_Customer));
 }
 
 QTEST_MAIN(TestProject)
