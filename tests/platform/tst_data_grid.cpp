@@ -664,9 +664,8 @@ void TestDataGrid::columnPictureKeepsOutWhatItRefuses()
 void TestDataGrid::aValueCutByItsColumnShowsWholeAsItsToolTip()
 {
     const QString longName = QStringLiteral("Featherstonehaugh Co");
-    QVERIFY(
-        run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
-                           "CUSTOMER_S_USE_FLAG) VALUES (1, 'Featherstonehaugh Co', 'Jo', 1)")));
+    QVERIFY(run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
+                               "CUSTOMER_S_USE_FLAG) VALUES (1, 'Featherstonehaugh Co', 'Jo', 1)")));
     QVERIFY(run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
                                "CUSTOMER_S_USE_FLAG) VALUES (2, 'Ng', 'Al', 1)")));
     auto query = dressedCustomers();

@@ -281,8 +281,8 @@ void customerPaymentScreen(const QString &file)
 void paymentInsertScreen(const QString &file)
 {
     TForm_Customer customers;
-    const QVariant project = firstValue(
-        QStringLiteral("SELECT PROJECT_KEY FROM PROJECT_PAYMENT GROUP BY PROJECT_KEY ORDER BY COUNT(*) DESC, PROJECT_KEY"));
+    const QVariant project = firstValue(QStringLiteral(
+        "SELECT PROJECT_KEY FROM PROJECT_PAYMENT GROUP BY PROJECT_KEY ORDER BY COUNT(*) DESC, PROJECT_KEY"));
     DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"),
         firstValue(QStringLiteral("SELECT CUSTOMER_KEY FROM PROJECT WHERE PROJECT_KEY = ") + project.toString()));
     TForm_Project screen;
