@@ -7,10 +7,12 @@ MainCommand screen(const char *component, const char *caption, const char *trace
     return {QString::fromLatin1(component), QString::fromLatin1(caption), QString::fromLatin1(traceFile)};
 }
 
-MainCommand templated(const char *component, const char *caption, const char *traceFile, int mode)
+MainCommand templated(
+    const char *component, const char *caption, const char *traceFile, TTemplateScreen which, int mode)
 {
     MainCommand c = screen(component, caption, traceFile);
     c.templateMode = mode;
+    c.templateScreen = which;
     return c;
 }
 
@@ -40,16 +42,17 @@ QList<MainCommand> buildCommands()
         reconnecting("Restore1", "Res&tore...", "PLD_DataRestore.TXT"),
         screen("Export1", "&Export...", "PLD_DataExport.TXT"),
 
-        templated("Species1", "&Species...", "PLD_ControlSpecies.TXT", 0),
-        templated("Pose1", "&Pose...", "PLD_ControlPose.TXT", 0),
-        templated("Action1", "&Action...", "PLD_ControlAction.TXT", 0),
-        templated("Material1", "Ma&terial...", "PLD_ControlMaterial.TXT", 0),
-        templated("Measure1", "M&easure...", "PLD_ControlMeasure.TXT", 0),
-        templated("SpeciesTemplate1", "Species Template...", "PLD_ControlSpeciesTemplate.TXT", 1),
-        templated("PoseTemplate1", "Pose Template...", "PLD_ControlPoseTemplate.TXT", 1),
-        templated("ActionTemplate1", "Action Template", "PLD_ControlAction.TXT", 1),
-        templated("MaterialTemplate1", "Material Template", "PLD_ControlMaterial.TXT", 1),
-        templated("MeasureTemplate1", "Measure Template", "PLD_ControlMeasure.TXT", 1),
+        templated("Species1", "&Species...", "PLD_ControlSpecies.TXT", TTemplateScreen::Species, 0),
+        templated("Pose1", "&Pose...", "PLD_ControlPose.TXT", TTemplateScreen::Pose, 0),
+        templated("Action1", "&Action...", "PLD_ControlAction.TXT", TTemplateScreen::Action, 0),
+        templated("Material1", "Ma&terial...", "PLD_ControlMaterial.TXT", TTemplateScreen::Material, 0),
+        templated("Measure1", "M&easure...", "PLD_ControlMeasure.TXT", TTemplateScreen::Measure, 0),
+        templated(
+            "SpeciesTemplate1", "Species Template...", "PLD_ControlSpeciesTemplate.TXT", TTemplateScreen::Species, 1),
+        templated("PoseTemplate1", "Pose Template...", "PLD_ControlPoseTemplate.TXT", TTemplateScreen::Pose, 1),
+        templated("ActionTemplate1", "Action Template", "PLD_ControlAction.TXT", TTemplateScreen::Action, 1),
+        templated("MaterialTemplate1", "Material Template", "PLD_ControlMaterial.TXT", TTemplateScreen::Material, 1),
+        templated("MeasureTemplate1", "Measure Template", "PLD_ControlMeasure.TXT", TTemplateScreen::Measure, 1),
         screen("GraphicMenuItem", "&Graphic...", "PLD_ControlGraphic.TXT"),
         screen("TextMenuItem", "Te&xt...", "PLD_ControlText.TXT"),
         screen("Business1", "&Business...", "PLD_ControlBusiness.TXT"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "trace/ProgramValues.h"
+
 #include <QList>
 #include <QString>
 
@@ -11,6 +13,7 @@ struct MainCommand
     QString traceFile;        // trace window saved under this name; empty: not saved
     bool clearsTrace = true;  // the user-field commands leave the trace as it is
     int templateMode = -1;    // 0 or 1 for the species-to-measure screens
+    TTemplateScreen templateScreen = TTemplateScreen::Species; // whose flag templateMode sets
     bool refreshesStatus = false; // backup and restore reconnect the database
 };
 

@@ -130,7 +130,7 @@ void RunScreenCommand(const MainCommand &command, const ScreenFactory &create, Q
         if (command.clearsTrace && DataModule_Debug)
             DataModule_Debug->qivDebugBox1()->ClearLines();
         if (command.templateMode >= 0)
-            TemplateMode = command.templateMode;
+            TemplateMode(command.templateScreen) = command.templateMode;
         if (create) {
             std::unique_ptr<QDialog> screen(create(parent));
             screen->exec();

@@ -28,7 +28,8 @@ QHash<QString, ScreenFactory> buildFactories()
     factories.insert(QStringLiteral("Customer1"), [](QWidget *parent) { return new TForm_Customer(parent); });
     factories.insert(QStringLiteral("Vendor1"), [](QWidget *parent) { return new TForm_Vendor(parent); });
     factories.insert(QStringLiteral("Commission1"), [](QWidget *parent) { return new TForm_Commission(parent); });
-    // Plain and template entries open the same screens; the command sets TemplateMode.
+    // Plain and template entries open the same screens; the command sets the screen's
+    // TemplateMode flag.
     for (const char *prefix : {"Species", "SpeciesTemplate"})
         factories.insert(QString::fromLatin1(prefix) + QLatin1Char('1'),
             [](QWidget *parent) { return new TForm_ControlSpecies(parent); });

@@ -59,7 +59,7 @@ const LevelInfo &infoOf(TCatalogueLevel level)
 TScreenDescription descriptionOf(TCatalogueLevel level)
 {
     const LevelInfo &info = infoOf(level);
-    const bool templated = TemplateMode == 1;
+    const bool templated = TemplateMode(TTemplateScreen(int(level))) == 1;
     return {.code = info.code,
         .name = QString::fromLatin1(info.name),
         .title = QString::fromLatin1(templated ? info.templateTitle : info.plainTitle),
@@ -104,9 +104,9 @@ private:
 };
 
 // The statement on the plain or template table, in the order people read its names.
-QString withTable(const char *sql, const char *table)
+QString withTable(const char *sql, const char *table, int mode)
 {
-    const QString name = ControlTableForMode(QString::fromLatin1(table));
+    const QString name = ControlTableForMode(QString::fromLatin1(table), mode);
     return QString::fromLatin1(sql).arg(name) + QLatin1Char(' ') + ListOrderBy(name);
 }
 
@@ -126,34 +126,34 @@ void setColumnEditors(TDataGrid *grid, TCatalogueLevel level)
 
 } // namespace
 
-QString CatalogueSql(TCatalogueLevel level)
+QString CatalogueSql(TCatalogueLevel level, int mode)
 {
     switch (level) {
     case TCatalogueLevel::Species:
-        return withTable("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM %1", "CONTROL_SPECIES");
+        return withTable("SELECT SPECIES_KEY, MIGRATORY_BIRD_FLAG FROM %1", "CONTROL_SPECIES", mode);
     case TCatalogueLevel::Pose:
         return withTable("SELECT SPECIES_KEY, POSE_KEY, POSE_RATE, POSE_PER_UNIT_FLAG FROM %1 "
                          "WHERE SPECIES_KEY = :SPECIES_KEY",
-            "CONTROL_POSE");
+            "CONTROL_POSE", mode);
     case TCatalogueLevel::Action:
         return withTable("SELECT SPECIES_KEY, POSE_KEY, ACTION_KEY FROM %1 "
                          "WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY",
-            "CONTROL_ACTION");
+            "CONTROL_ACTION", mode);
     case TCatalogueLevel::Material:
         return withTable("SELECT SPECIES_KEY, POSE_KEY, MATERIAL_KEY, MATERIAL_QUANTITY, MATERIAL_PART FROM %1 "
                          "WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY",
-            "CONTROL_MATERIAL");
+            "CONTROL_MATERIAL", mode);
     case TCatalogueLevel::Measure:
         return withTable("SELECT SPECIES_KEY, POSE_KEY, MEASURE_KEY, MEASURE_PER_RATE_FLAG, MEASURE_UNIT FROM %1 "
                          "WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY",
-            "CONTROL_MEASURE");
+            "CONTROL_MEASURE", mode);
     }
     return {};
 }
 
 TCatalogueScreen::TCatalogueScreen(TCatalogueLevel level, QWidget *parent)
     : TScreenDialog(descriptionOf(level), *(DataModule_PLD->*infoOf(level).dataSet), parent),
-      m_mode(TemplateMode),
+      m_mode(TemplateMode(TTemplateScreen(int(level)))),
       m_level(level)
 {
     const TraceScope trace(TraceName(QStringLiteral("FormCreate")));
@@ -222,11 +222,11 @@ TSearchGrid TCatalogueScreen::addGrid(QWidget *area, TCatalogueLevel gridLevel, 
 
 void TCatalogueScreen::OpenDataSets()
 {
-    OpenQuery(*DataModule_PLD->wwQuery_CONTROL_SPECIES, CatalogueSql(TCatalogueLevel::Species));
+    OpenQuery(*DataModule_PLD->wwQuery_CONTROL_SPECIES, CatalogueSql(TCatalogueLevel::Species, m_mode));
     if (m_level != TCatalogueLevel::Species)
-        OpenQuery(*DataModule_PLD->wwQuery_CONTROL_POSE, CatalogueSql(TCatalogueLevel::Pose));
+        OpenQuery(*DataModule_PLD->wwQuery_CONTROL_POSE, CatalogueSql(TCatalogueLevel::Pose, m_mode));
     if (m_level != TCatalogueLevel::Species && m_level != TCatalogueLevel::Pose)
-        OpenQuery(*(DataModule_PLD->*infoOf(m_level).dataSet), CatalogueSql(m_level));
+        OpenQuery(*(DataModule_PLD->*infoOf(m_level).dataSet), CatalogueSql(m_level, m_mode));
 }
 
 void TCatalogueScreen::FormActivate()

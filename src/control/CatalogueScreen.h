@@ -9,15 +9,16 @@ class TDataGrid;
 class TSqlDataSet;
 class TqivStatus;
 
-// The five price-catalogue screens: species, pose, action, material and measure.
+// The five price-catalogue screens: species, pose, action, material and measure, in the
+// order of their template flags (TTemplateScreen).
 enum class TCatalogueLevel { Species, Pose, Action, Material, Measure };
 
-// The SELECT a catalogue dataset opens with, on the plain table or, while TemplateMode
-// is 1, on its template twin.
-QString CatalogueSql(TCatalogueLevel level);
+// The SELECT a catalogue dataset opens with on a screen of that mode: on the plain table
+// (0) or on its template twin (1).
+QString CatalogueSql(TCatalogueLevel level, int mode);
 
 // What the five screens share: the same datasets in plain and template mode (the mode is
-// TemplateMode as the opener set it), the read-only master grids with their type-ahead
+// the screen's TemplateMode flag as the opener set it), the read-only master grids with their type-ahead
 // boxes above the editable grid, navigator, buttons and status bar.
 class TCatalogueScreen : public TScreenDialog
 {

@@ -7,6 +7,7 @@
 #include "platform/DataGrid.h"
 #include "screens/RequireText.h"
 #include "trace/Exceptions.h"
+#include "trace/ProgramValues.h"
 
 namespace {
 
@@ -32,10 +33,11 @@ void requireOneRateMeasure(TDataSet &measure)
         return;
     TDataModule_PLD &m = *DataModule_PLD;
     TSqlDataSet &utility = *m.wwQuery_Utility;
-    const QString sql = QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, MEASURE_KEY, MEASURE_PER_RATE_FLAG, MEASURE_UNIT "
-                                       "FROM %1 WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY "
-                                       "AND MEASURE_PER_RATE_FLAG = :MEASURE_PER_RATE_FLAG ")
-                            .arg(ControlTableForMode(QStringLiteral("CONTROL_MEASURE")));
+    const QString sql
+        = QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, MEASURE_KEY, MEASURE_PER_RATE_FLAG, MEASURE_UNIT "
+                         "FROM %1 WHERE SPECIES_KEY = :SPECIES_KEY AND POSE_KEY = :POSE_KEY "
+                         "AND MEASURE_PER_RATE_FLAG = :MEASURE_PER_RATE_FLAG ")
+              .arg(ControlTableForMode(QStringLiteral("CONTROL_MEASURE"), TemplateMode(TTemplateScreen::Measure)));
     m.wwQueryOpen(utility, sql,
         {{QStringLiteral("SPECIES_KEY"), m.wwQuery_CONTROL_SPECIES->FieldByName(QStringLiteral("SPECIES_KEY")).Value()},
             {QStringLiteral("POSE_KEY"), m.wwQuery_CONTROL_POSE->FieldByName(QStringLiteral("POSE_KEY")).Value()},

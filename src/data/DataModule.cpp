@@ -152,15 +152,16 @@ void TDataModule_PLD::wireEvents(TCatalogueDataSet &entry)
     };
 
     TDataSource &source = *entry.dataSource;
-    source.OnStateChange = [this, &entry,
-                               name = QStringLiteral("TDataModule_PLD.") + source.objectName()
-                                   + QStringLiteral("StateChange")](TDataSource &target) {
+    source.m_eventsOwnedByModule = true;
+    source.m_events.OnStateChange = [this, &entry,
+                                        name = QStringLiteral("TDataModule_PLD.") + source.objectName()
+                                            + QStringLiteral("StateChange")](TDataSource &target) {
         const TraceScope trace(name);
         commonStateChange(entry);
         if (entry.rules.OnStateChange)
             entry.rules.OnStateChange(target);
     };
-    source.OnDataChange = [&entry](TDataSource &target, TField *field) {
+    source.m_events.OnDataChange = [&entry](TDataSource &target, TField *field) {
         if (entry.rules.OnDataChange)
             entry.rules.OnDataChange(target, field);
     };

@@ -298,7 +298,6 @@ private:
     TSqlDataSet *newSqlDataSet(const QString &name, bool live = false);
     TCatalogueDataSet &entryOf(const TDataSet &dataSet) const;
     void wireEvents(TCatalogueDataSet &entry);
-    void wireSqlEvents(TCatalogueDataSet &entry);
 
     // Common steps of the dataset events.
     void commonBeforeOpen(TCatalogueDataSet &entry);
@@ -323,6 +322,10 @@ inline TDataModule_PLD *DataModule_PLD = nullptr;
 // The key columns each key-fill routine remembers, separated by ';'.
 QString SortKeyColumns(TSortKeys keys);
 
-// The price-catalogue table a screen reads: the _TEMPLATE twin of CONTROL_SPECIES,
-// _POSE, _ACTION, _MATERIAL or _MEASURE while TemplateMode is 1, else the table itself.
-QString ControlTableForMode(const QString &table);
+// The price-catalogue table a screen of that mode reads: the _TEMPLATE twin of
+// CONTROL_SPECIES, _POSE, _ACTION, _MATERIAL or _MEASURE in template mode (1), else the
+// table itself.
+QString ControlTableForMode(const QString &table, int mode);
+// The template mode of a catalogue table's own screen (the pose screen's for
+// CONTROL_POSE); 0 for any other table.
+int TemplateModeOfTable(const QString &table);

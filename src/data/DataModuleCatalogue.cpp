@@ -2,6 +2,8 @@
 // codes it is updatable under and the columns it is found again by after a write.
 #include "data/DataModule.h"
 
+#include "trace/ScreenCodes.h"
+
 #include "data/TextTableDataSet.h"
 
 #include "trace/ProgramValues.h"
@@ -24,71 +26,76 @@ struct SqlRow
 const QList<SqlRow> &sqlRows()
 {
     static const QList<SqlRow> rows = {
-        {"CUSTOMER", "CUSTOMER", &Module::wwQuery_CUSTOMER, &Module::wwDataSource_CUSTOMER, nullptr, {2000}, ""},
+        {"CUSTOMER", "CUSTOMER", &Module::wwQuery_CUSTOMER, &Module::wwDataSource_CUSTOMER, nullptr,
+            {ScreenCode_Customer}, ""},
         {"CUSTOMER_USER", "CUSTOMER_USER", &Module::wwQuery_CUSTOMER_USER, &Module::wwDataSource_CUSTOMER_USER,
-            &Module::wwDataSource_CUSTOMER, {2000}, ""},
+            &Module::wwDataSource_CUSTOMER, {ScreenCode_Customer}, ""},
         {"PROJECT", "PROJECT", &Module::wwQuery_PROJECT, &Module::wwDataSource_PROJECT, &Module::wwDataSource_CUSTOMER,
-            {3100, 2100}, "CUSTOMER_KEY;PROJECT_KEY;SPECIES_KEY;POSE_KEY;ACTION_KEY"},
+            {ScreenCode_Project, ScreenCode_CustomerPayment},
+            "CUSTOMER_KEY;PROJECT_KEY;SPECIES_KEY;POSE_KEY;ACTION_KEY"},
         {"PROJECT_USER", "PROJECT_USER", &Module::wwQuery_PROJECT_USER, &Module::wwDataSource_PROJECT_USER,
-            &Module::wwDataSource_PROJECT, {3100}, ""},
+            &Module::wwDataSource_PROJECT, {ScreenCode_Project}, ""},
         {"PROJECT_PAYMENT", "PROJECT_PAYMENT", &Module::wwQuery_PROJECT_PAYMENT, &Module::wwDataSource_PROJECT_PAYMENT,
-            &Module::wwDataSource_PROJECT, {3100, 2100}, "CUSTOMER_KEY;PROJECT_KEY;DATETIME_KEY"},
+            &Module::wwDataSource_PROJECT, {ScreenCode_Project, ScreenCode_CustomerPayment},
+            "CUSTOMER_KEY;PROJECT_KEY;DATETIME_KEY"},
         {"PROJECT_MATERIAL", "PROJECT_MATERIAL", &Module::wwQuery_PROJECT_MATERIAL,
-            &Module::wwDataSource_PROJECT_MATERIAL, &Module::wwDataSource_PROJECT, {3100},
+            &Module::wwDataSource_PROJECT_MATERIAL, &Module::wwDataSource_PROJECT, {ScreenCode_Project},
             "CUSTOMER_KEY;PROJECT_KEY;MATERIAL_KEY"},
         {"PROJECT_MEASURE", "PROJECT_MEASURE", &Module::wwQuery_PROJECT_MEASURE, &Module::wwDataSource_PROJECT_MEASURE,
-            &Module::wwDataSource_PROJECT, {3100}, "CUSTOMER_KEY;PROJECT_KEY;MEASURE_KEY"},
+            &Module::wwDataSource_PROJECT, {ScreenCode_Project}, "CUSTOMER_KEY;PROJECT_KEY;MEASURE_KEY"},
         {"PROJECT_LINE_ITEM", "PROJECT_LINE_ITEM", &Module::wwQuery_PROJECT_LINE_ITEM,
-            &Module::wwDataSource_PROJECT_LINE_ITEM, &Module::wwDataSource_PROJECT, {3100},
+            &Module::wwDataSource_PROJECT_LINE_ITEM, &Module::wwDataSource_PROJECT, {ScreenCode_Project},
             "CUSTOMER_KEY;PROJECT_KEY;LINE_ITEM_KEY"},
         {"PROJECT_RETAINED", "PROJECT_RETAINED", &Module::wwQuery_PROJECT_RETAINED,
-            &Module::wwDataSource_PROJECT_RETAINED, &Module::wwDataSource_PROJECT, {3100},
+            &Module::wwDataSource_PROJECT_RETAINED, &Module::wwDataSource_PROJECT, {ScreenCode_Project},
             "CUSTOMER_KEY;PROJECT_KEY;RETAINED_KEY"},
         {"PROJECT_COMMISSION", "PROJECT_COMMISSION", &Module::wwQuery_PROJECT_COMMISSION,
-            &Module::wwDataSource_PROJECT_COMMISSION, &Module::wwDataSource_PROJECT, {3100},
+            &Module::wwDataSource_PROJECT_COMMISSION, &Module::wwDataSource_PROJECT, {ScreenCode_Project},
             "CUSTOMER_KEY;PROJECT_KEY;COMMISSION_KEY"},
-        {"VENDOR", "VENDOR", &Module::wwQuery_VENDOR, &Module::wwDataSource_VENDOR, nullptr, {4000}, ""},
+        {"VENDOR", "VENDOR", &Module::wwQuery_VENDOR, &Module::wwDataSource_VENDOR, nullptr, {ScreenCode_Vendor}, ""},
         {"VENDOR_USER", "VENDOR_USER", &Module::wwQuery_VENDOR_USER, &Module::wwDataSource_VENDOR_USER,
-            &Module::wwDataSource_VENDOR, {4000}, ""},
-        {"COMMISSION", "COMMISSION", &Module::wwQuery_COMMISSION, &Module::wwDataSource_COMMISSION, nullptr, {5000},
-            ""},
+            &Module::wwDataSource_VENDOR, {ScreenCode_Vendor}, ""},
+        {"COMMISSION", "COMMISSION", &Module::wwQuery_COMMISSION, &Module::wwDataSource_COMMISSION, nullptr,
+            {ScreenCode_CommissionAgent}, ""},
         {"COMMISSION_USER", "COMMISSION_USER", &Module::wwQuery_COMMISSION_USER, &Module::wwDataSource_COMMISSION_USER,
-            &Module::wwDataSource_COMMISSION, {5000}, ""},
+            &Module::wwDataSource_COMMISSION, {ScreenCode_CommissionAgent}, ""},
         {"SUPPLIES", "SUPPLIES", &Module::wwQuery_SUPPLIES, &Module::wwDataSource_SUPPLIES,
-            &Module::wwDataSource_VENDOR, {6333}, "VENDOR_KEY;PART_KEY"},
+            &Module::wwDataSource_VENDOR, {ScreenCode_SuppliesOnHand}, "VENDOR_KEY;PART_KEY"},
         {"INVOICE", "INVOICE", &Module::wwQuery_INVOICE, &Module::wwDataSource_INVOICE, &Module::wwDataSource_VENDOR,
-            {6666}, "VENDOR_KEY;INVOICE_KEY"},
+            {ScreenCode_SuppliesAcquire}, "VENDOR_KEY;INVOICE_KEY"},
         {"INVOICE_PART", "INVOICE_PART", &Module::wwQuery_INVOICE_PART, &Module::wwDataSource_INVOICE_PART,
-            &Module::wwDataSource_INVOICE, {6666}, "VENDOR_KEY;INVOICE_KEY;PART_KEY"},
+            &Module::wwDataSource_INVOICE, {ScreenCode_SuppliesAcquire}, "VENDOR_KEY;INVOICE_KEY;PART_KEY"},
         {"CONTROL_SPECIES", "CONTROL_SPECIES", &Module::wwQuery_CONTROL_SPECIES, &Module::wwDataSource_CONTROL_SPECIES,
-            nullptr, {1025}, "SPECIES_KEY"},
+            nullptr, {ScreenCode_Species}, "SPECIES_KEY"},
         {"CONTROL_POSE", "CONTROL_POSE", &Module::wwQuery_CONTROL_POSE, &Module::wwDataSource_CONTROL_POSE,
-            &Module::wwDataSource_CONTROL_SPECIES, {1050}, "SPECIES_KEY;POSE_KEY"},
+            &Module::wwDataSource_CONTROL_SPECIES, {ScreenCode_Pose}, "SPECIES_KEY;POSE_KEY"},
         {"CONTROL_ACTION", "CONTROL_ACTION", &Module::wwQuery_CONTROL_ACTION, &Module::wwDataSource_CONTROL_ACTION,
-            &Module::wwDataSource_CONTROL_POSE, {1075}, "SPECIES_KEY;POSE_KEY;ACTION_KEY"},
+            &Module::wwDataSource_CONTROL_POSE, {ScreenCode_Action}, "SPECIES_KEY;POSE_KEY;ACTION_KEY"},
         {"CONTROL_MATERIAL", "CONTROL_MATERIAL", &Module::wwQuery_CONTROL_MATERIAL,
-            &Module::wwDataSource_CONTROL_MATERIAL, &Module::wwDataSource_CONTROL_POSE, {1100},
+            &Module::wwDataSource_CONTROL_MATERIAL, &Module::wwDataSource_CONTROL_POSE, {ScreenCode_Material},
             "SPECIES_KEY;POSE_KEY;MATERIAL_KEY"},
         {"CONTROL_MEASURE", "CONTROL_MEASURE", &Module::wwQuery_CONTROL_MEASURE, &Module::wwDataSource_CONTROL_MEASURE,
-            &Module::wwDataSource_CONTROL_POSE, {1200}, "SPECIES_KEY;POSE_KEY;MEASURE_KEY"},
+            &Module::wwDataSource_CONTROL_POSE, {ScreenCode_Measure}, "SPECIES_KEY;POSE_KEY;MEASURE_KEY"},
         {"CONTROL_GRAPHIC", "CONTROL_GRAPHIC", &Module::wwQuery_CONTROL_GRAPHIC, &Module::wwDataSource_CONTROL_GRAPHIC,
-            nullptr, {1300}, "GRAPHIC_KEY"},
+            nullptr, {ScreenCode_Graphic}, "GRAPHIC_KEY"},
         {"CONTROL_TEXT", "CONTROL_TEXT", &Module::wwQuery_CONTROL_TEXT, &Module::wwDataSource_CONTROL_TEXT, nullptr,
-            {1350}, "TEXT_KEY"},
+            {ScreenCode_Text}, "TEXT_KEY"},
         {"CONTROL_BUSINESS", "CONTROL_BUSINESS", &Module::wwQuery_CONTROL_BUSINESS,
-            &Module::wwDataSource_CONTROL_BUSINESS, nullptr, {1500}, "BUSINESS_NAME"},
+            &Module::wwDataSource_CONTROL_BUSINESS, nullptr, {ScreenCode_Business}, "BUSINESS_NAME"},
         {"CONTROL_TAX_CATEGORY", "CONTROL_TAX_CATEGORY", &Module::wwQuery_CONTROL_TAX_CATEGORY,
-            &Module::wwDataSource_CONTROL_TAX_CATEGORY, nullptr, {1520}, "TAX_CATEGORY_KEY"},
+            &Module::wwDataSource_CONTROL_TAX_CATEGORY, nullptr, {ScreenCode_TaxCategory}, "TAX_CATEGORY_KEY"},
         {"CONTROL_USER_CUSTOMER", "CONTROL_USER_CUSTOMER", &Module::wwQuery_CONTROL_USER_CUSTOMER,
-            &Module::wwDataSource_CONTROL_USER_CUSTOMER, nullptr, {1425}, "USER_CUSTOMER_DEFINE_KEY"},
+            &Module::wwDataSource_CONTROL_USER_CUSTOMER, nullptr, {ScreenCode_UserCustomer},
+            "USER_CUSTOMER_DEFINE_KEY"},
         {"CONTROL_USER_PROJECT", "CONTROL_USER_PROJECT", &Module::wwQuery_CONTROL_USER_PROJECT,
-            &Module::wwDataSource_CONTROL_USER_PROJECT, nullptr, {1450}, "USER_PROJECT_DEFINE_KEY"},
+            &Module::wwDataSource_CONTROL_USER_PROJECT, nullptr, {ScreenCode_UserProject}, "USER_PROJECT_DEFINE_KEY"},
         {"CONTROL_USER_VENDOR", "CONTROL_USER_VENDOR", &Module::wwQuery_CONTROL_USER_VENDOR,
-            &Module::wwDataSource_CONTROL_USER_VENDOR, nullptr, {1475}, "USER_VENDOR_DEFINE_KEY"},
+            &Module::wwDataSource_CONTROL_USER_VENDOR, nullptr, {ScreenCode_UserVendor}, "USER_VENDOR_DEFINE_KEY"},
         {"CONTROL_USER_COMMISSION", "CONTROL_USER_COMMISSION", &Module::wwQuery_CONTROL_USER_COMMISSION,
-            &Module::wwDataSource_CONTROL_USER_COMMISSION, nullptr, {1480}, "USER_COMMISSION_DEFINE_KEY"},
+            &Module::wwDataSource_CONTROL_USER_COMMISSION, nullptr, {ScreenCode_UserCommission},
+            "USER_COMMISSION_DEFINE_KEY"},
         {"APPLICATION_NOTES", "APPLICATION_NOTES", &Module::wwQuery_APPLICATION_NOTES,
-            &Module::wwDataSource_APPLICATION_NOTES, nullptr, {400}, "NOTE_KEY"},
+            &Module::wwDataSource_APPLICATION_NOTES, nullptr, {ScreenCode_ApplicationNotes}, "NOTE_KEY"},
         {"VIEW_CUSTOMER_PROJECT", "CUSTOMER_PROJECT_SELECTION_VIEW", &Module::wwQuery_VIEW_CUSTOMER_PROJECT,
             &Module::wwDataSource_VIEW_CUSTOMER_PROJECT, nullptr, {}, ""},
         {"VIEW_VENDOR_SUPPLIES", "VENDOR_SUPPLIES_SELECTION_VIEW", &Module::wwQuery_VIEW_VENDOR_SUPPLIES,
@@ -194,16 +201,32 @@ void TDataModule_PLD::buildUtilities()
         = newSqlDataSet(QStringLiteral("wwQuery_CreatedDynamicEvaluateRecordCount"));
 }
 
-QString ControlTableForMode(const QString &table)
+namespace {
+
+// In the order of TTemplateScreen: each table's own screen.
+const QStringList &TablesWithTemplate()
 {
-    static const QStringList withTemplate = {
+    static const QStringList tables = {
         QStringLiteral("CONTROL_SPECIES"),
         QStringLiteral("CONTROL_POSE"),
         QStringLiteral("CONTROL_ACTION"),
         QStringLiteral("CONTROL_MATERIAL"),
         QStringLiteral("CONTROL_MEASURE"),
     };
-    if (TemplateMode == 1 && withTemplate.contains(table, Qt::CaseInsensitive))
+    return tables;
+}
+
+} // namespace
+
+QString ControlTableForMode(const QString &table, int mode)
+{
+    if (mode == 1 && TablesWithTemplate().contains(table, Qt::CaseInsensitive))
         return table + QStringLiteral("_TEMPLATE");
     return table;
+}
+
+int TemplateModeOfTable(const QString &table)
+{
+    const qsizetype screen = TablesWithTemplate().indexOf(table.toUpper());
+    return screen < 0 ? 0 : TemplateMode(TTemplateScreen(screen));
 }

@@ -70,7 +70,8 @@ void traceCount(int count)
 // Table names come from the catalogue, values are bound.
 QString TDataModule_PLD::recordCountSql(const TCatalogueDataSet &entry, QVariantMap &params) const
 {
-    QString sql = QStringLiteral("SELECT COUNT (*) FROM %1 ").arg(ControlTableForMode(entry.reads));
+    QString sql = QStringLiteral("SELECT COUNT (*) FROM %1 ")
+                      .arg(ControlTableForMode(entry.reads, TemplateModeOfTable(entry.reads)));
     const CountCondition *condition = countConditionOf(entry.reads);
     if (!condition)
         return sql;

@@ -1,5 +1,7 @@
 #include "data/DataSource.h"
 
+#include "data/DatabaseError.h"
+
 #include <utility>
 
 TDataSource::TDataSource(QObject *parent) : QObject(parent) {}
@@ -38,6 +40,16 @@ void TDataSource::SetDataSet(TDataSet *dataSet)
     dataEvent(TDataEvent::DataSetChange, nullptr, -1, -1);
 }
 
+TDataSourceEvents &TDataSource::Events()
+{
+    if (m_eventsOwnedByModule)
+        throw EDatabaseError(objectName()
+                + QStringLiteral(": Its events belong to the data module; attach handlers "
+                                 "through its Rules."),
+            0, false);
+    return m_events;
+}
+
 TDataSetState TDataSource::State() const
 {
     return m_dataSet ? m_dataSet->State() : dsInactive;
@@ -48,8 +60,8 @@ void TDataSource::dataEvent(TDataEvent event, TField *field, int first, int last
     switch (event) {
     case TDataEvent::UpdateState:
         emit stateChanged();
-        if (OnStateChange)
-            OnStateChange(*this);
+        if (m_events.OnStateChange)
+            m_events.OnStateChange(*this);
         break;
     case TDataEvent::FieldChange:
         notifyDataChange(field);
@@ -68,8 +80,8 @@ void TDataSource::dataEvent(TDataEvent event, TField *field, int first, int last
             throw;
         }
         m_repeatingDataSetChange = nested;
-        if (OnDataChange)
-            OnDataChange(*this, nullptr);
+        if (m_events.OnDataChange)
+            m_events.OnDataChange(*this, nullptr);
         break;
     }
     case TDataEvent::DataSetScroll:
@@ -81,8 +93,8 @@ void TDataSource::dataEvent(TDataEvent event, TField *field, int first, int last
         break;
     case TDataEvent::UpdateRecord:
         emit updateData();
-        if (OnUpdateData)
-            OnUpdateData(*this);
+        if (m_events.OnUpdateData)
+            m_events.OnUpdateData(*this);
         break;
     case TDataEvent::RowsInserted:
         emit rowsInserted(first, last);
@@ -96,8 +108,8 @@ void TDataSource::dataEvent(TDataEvent event, TField *field, int first, int last
 void TDataSource::notifyDataChange(TField *field)
 {
     emit dataChanged(field);
-    if (OnDataChange)
-        OnDataChange(*this, field);
+    if (m_events.OnDataChange)
+        m_events.OnDataChange(*this, field);
 }
 
 // Details are re-read before anything else hears of the move, so a handler that looks

@@ -16,6 +16,18 @@
 // rowsRemoved come after the rows were added or removed, so a model keeps its own row
 // count and moves it on these signals; dataChanged(field or nullptr) concerns the current
 // row (values, or which row is current).
+class TDataSource;
+
+// The hooks of a data source.
+struct TDataSourceEvents
+{
+    std::function<void(TDataSource &)> OnStateChange;
+    // field is the changed field, or null when the whole row changed or another is current.
+    std::function<void(TDataSource &, TField *)> OnDataChange;
+    // Before a post: write what the user typed into the fields.
+    std::function<void(TDataSource &)> OnUpdateData;
+};
+
 class TDataSource : public QObject
 {
     Q_OBJECT
@@ -28,11 +40,9 @@ public:
     void SetDataSet(TDataSet *dataSet);
     TDataSetState State() const;
 
-    std::function<void(TDataSource &)> OnStateChange;
-    // field is the changed field, or null when the whole row changed or another is current.
-    std::function<void(TDataSource &, TField *)> OnDataChange;
-    // Before a post: write what the user typed into the fields.
-    std::function<void(TDataSource &)> OnUpdateData;
+    // The hooks of a source of one's own. A source of the data module refuses: the module
+    // runs its common steps there and the table's handlers go through its Rules.
+    TDataSourceEvents &Events();
 
     // True while dataChanged(nullptr) follows dataSetChanged for the same change: a
     // control that showed the row on the one need not show it again on the other.
@@ -49,12 +59,15 @@ signals:
 
 private:
     friend class TDataSet;
+    friend class TDataModule_PLD; // wires its common steps into the hooks
     void dataEvent(TDataEvent event, TField *field, int first, int last);
     void notifyDataChange(TField *field);
     void refreshDetails();
     void addDetail(TDataSet *detail);
     void removeDetail(TDataSet *detail);
 
+    TDataSourceEvents m_events;
+    bool m_eventsOwnedByModule = false;
     QPointer<TDataSet> m_dataSet;
     QList<QPointer<TDataSet>> m_details;
     bool m_repeatingDataSetChange = false;

@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/DatabaseError.h"
 #include "data/DisplayFormat.h"
+#include "data/FieldRange.h"
 #include "data/Money.h"
 
 namespace {
@@ -17,11 +18,6 @@ int defaultDisplayWidth(TFieldKind kind, int size)
     default:
         return 10;
     }
-}
-
-QString rangeNumber(double value)
-{
-    return QString::number(value, 'g', 15);
 }
 
 } // namespace
@@ -68,10 +64,7 @@ void TField::checkRange(const QVariant &value) const
         return;
     const double number = value.toDouble();
     if (number < m_minValue || number > m_maxValue)
-        throw EDatabaseError(
-            QStringLiteral("Value %1 for field '%2' is out of range (%3 to %4).")
-                .arg(rangeNumber(number), m_displayLabel, rangeNumber(m_minValue), rangeNumber(m_maxValue)),
-            0, false);
+        throw EDatabaseError(OutOfRangeText(number, m_displayLabel, m_minValue, m_maxValue), 0, false);
 }
 
 QString TField::TextOf(const QVariant &value) const

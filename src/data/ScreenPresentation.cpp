@@ -3,6 +3,7 @@
 #include "data/DataSet.h"
 #include "data/FieldPresentation.h"
 #include "trace/DebugModule.h"
+#include "trace/ScreenCodes.h"
 
 FieldLook FieldLook::Width(int characters) const
 {
@@ -66,7 +67,7 @@ QList<int> CodesExcept(int first, int last, const QList<int> &excepted)
 QList<ScreenPresentation> OwnScreens()
 {
     return {
-        {"wwQuery_CUSTOMER", {2000},
+        {"wwQuery_CUSTOMER", {ScreenCode_Customer},
             {Look("CUSTOMER_LAST_NAME_KEY", "Last Name").Width(18),
                 Look("CUSTOMER_FIRST_NAME_KEY", "First Name").Width(12), Look("CUSTOMER_KEY", "Number").Width(8)},
             {Look("CUSTOMER_P_ADDRESS1", "Primary Address Line 1"),
@@ -82,7 +83,7 @@ QList<ScreenPresentation> OwnScreens()
                 Look("CUSTOMER_MODIFY_DATE", "Modify Date"),
                 Look("CUSTOMER_BALANCE_OUTSTANDING", "Outstanding Balance").Decimals(2)}},
 
-        {"wwQuery_PROJECT", {3100}, {Look("PROJECT_KEY", "Project").Width(10)},
+        {"wwQuery_PROJECT", {ScreenCode_Project}, {Look("PROJECT_KEY", "Project").Width(10)},
             {Look("CUSTOMER_KEY", "Number"), Look("SPECIES_KEY", "Species"), Look("POSE_KEY", "Pose"),
                 Look("PROJECT_HUNTING_LICENSE", "Hunting License"), Look("PROJECT_HUNTING_TAG", "Hunting Tag"),
                 Look("PROJECT_DATE_COLLECTED", "Date Collected"),
@@ -101,59 +102,61 @@ QList<ScreenPresentation> OwnScreens()
                 Look("PROJECT_BALANCE_OUTSTANDING", "Outstanding Balance").Decimals(2).Range(-MoneyMax, MoneyMax),
                 Look("PROJECT_ENTRY_DATE", "Entry Date"), Look("PROJECT_MODIFY_DATE", "Modify Date")}},
 
-        {"wwQuery_PROJECT_PAYMENT", {3100},
+        {"wwQuery_PROJECT_PAYMENT", {ScreenCode_Project},
             {Look("PROJECT_PAYMENT_AMOUNT", "Amount").Width(12).Decimals(2).Range(0, MoneyMax),
                 Look("EXPAND_CHAR10", "Method"), Look("PROJECT_PAYMENT_ITEM", "Description"),
                 Look("DATETIME_KEY", "Date Time").Width(20)},
             {}},
 
-        {"wwQuery_PROJECT_MATERIAL", {3100},
+        {"wwQuery_PROJECT_MATERIAL", {ScreenCode_Project},
             {Look("MATERIAL_KEY", "Material"), Look("PROJECT_MATERIAL_QUANTITY", "Quantity"),
                 Look("PROJECT_MATERIAL_PART", "Part Number")},
             {}},
 
-        {"wwQuery_PROJECT_MEASURE", {3100},
+        {"wwQuery_PROJECT_MEASURE", {ScreenCode_Project},
             {Look("MEASURE_KEY", "Item to Measure"),
                 Look("PROJECT_MEASURE_VALUE", "Measurement").Width(14).Decimals(4).Range(-99999.9999, 99999.9999),
                 Look("PROJECT_MEASURE_UNIT", "Unit")},
             {}},
 
-        {"wwQuery_PROJECT_LINE_ITEM", {3100},
+        {"wwQuery_PROJECT_LINE_ITEM", {ScreenCode_Project},
             {Look("LINE_ITEM_KEY", "Line Item"), Look("PROJECT_LINE_ITEM_RATE", "Rate").Decimals(2).Range(0, MoneyMax),
                 Look("PROJECT_LINE_ITEM_OPTION_TAX", "Taxable option").Width(12)},
             {}},
 
-        {"wwQuery_PROJECT_RETAINED", {3100},
+        {"wwQuery_PROJECT_RETAINED", {ScreenCode_Project},
             {Look("RETAINED_KEY", "Retained"), Look("RETAINED_COUNT", "Count"),
                 Look("RETAINED_CONDITION", "Condition")},
             {}},
 
         // COMMISSION_NAME is the agent's name, a lookup field the data module adds.
-        {"wwQuery_PROJECT_COMMISSION", {3100},
+        {"wwQuery_PROJECT_COMMISSION", {ScreenCode_Project},
             {Look("COMMISSION_NAME", "Name").Width(44).IfPresent(),
                 Look("PROJECT_COMMISSION_PERCENT", "Percent").Width(10).Decimals(2),
                 Look("PROJECT_COMMISSION_RATE", "Fixed Rate").Width(10).Decimals(2).Range(0, MoneyMax)},
             {}},
 
-        {"wwQuery_VENDOR", {4000}, {Look("VENDOR_NAME_KEY", "Name").Width(28), Look("VENDOR_KEY", "Number").Width(7)},
+        {"wwQuery_VENDOR", {ScreenCode_Vendor},
+            {Look("VENDOR_NAME_KEY", "Name").Width(28), Look("VENDOR_KEY", "Number").Width(7)},
             {Look("VENDOR_ADDRESS1", "Address Line 1"), Look("VENDOR_ADDRESS2", "Address Line 2"),
                 Look("VENDOR_CITY", "Address City"), Look("VENDOR_STATE", "Address State"),
                 Look("VENDOR_ZIP", "Address Zip Code"), Look("VENDOR_COUNTRY", "Address Country"),
                 Look("VENDOR_ENTRY_DATE", "Entry Date"), Look("VENDOR_MODIFY_DATE", "Modify Date")}},
 
-        {"wwQuery_COMMISSION", {5000},
+        {"wwQuery_COMMISSION", {ScreenCode_CommissionAgent},
             {Look("COMMISSION_NAME_KEY", "Name").Width(28), Look("COMMISSION_KEY", "Number").Width(7)},
             {Look("COMMISSION_ADDRESS1", "Address Line 1"), Look("COMMISSION_ADDRESS2", "Address Line 2"),
                 Look("COMMISSION_CITY", "Address City"), Look("COMMISSION_STATE", "Address State"),
                 Look("COMMISSION_ZIP", "Address Zip Code"), Look("COMMISSION_COUNTRY", "Address Country"),
                 Look("COMMISSION_ENTRY_DATE", "Entry Date"), Look("COMMISSION_MODIFY_DATE", "Modify Date")}},
 
-        {"wwQuery_SUPPLIES", {6333},
+        {"wwQuery_SUPPLIES", {ScreenCode_SuppliesOnHand},
             {Look("PART_KEY", "Item"), Look("SUPPLY_PART_DESCRIPTION", "Description"), Look("SUPPLY_UNIT", "Unit"),
                 Look("SUPPLY_QUANTITY", "Quantity").Decimals(4)},
             {}},
 
-        {"wwQuery_INVOICE", {6666}, {Look("INVOICE_ID", "Identification"), Look("INVOICE_DATE", "Date")},
+        {"wwQuery_INVOICE", {ScreenCode_SuppliesAcquire},
+            {Look("INVOICE_ID", "Identification"), Look("INVOICE_DATE", "Date")},
             {Look("INVOICE_KEY", "Invoice"), Look("INVOICE_TAX_AMT", "Tax Amount").Decimals(2).Range(0, MoneyMax),
                 Look("INVOICE_SHIPPING_AMT", "Shipping Amount").Decimals(2).Range(0, MoneyMax),
                 Look("INVOICE_OTHER_POS_AMT", "Other Positive Amount").Decimals(2).Range(0, MoneyMax),
@@ -164,7 +167,7 @@ QList<ScreenPresentation> OwnScreens()
                 Look("INVOICE_MODIFY_DATE", "Modify Date")}},
 
         // INVOICE_CALC_AMT is the calculated line amount, added on the first open.
-        {"wwQuery_INVOICE_PART", {6666},
+        {"wwQuery_INVOICE_PART", {ScreenCode_SuppliesAcquire},
             {Look("PART_KEY", "Item").Width(22), Look("INVOICE_PART_DESCRIPTION", "Description").Width(30),
                 Look("INVOICE_PART_UNITS", "Unit"), Look("INVOICE_PART_QUANTITY", "Quantity").Width(8).Decimals(2),
                 Look("INVOICE_PART_PRICE", "Price").Width(8).Decimals(2),
@@ -172,34 +175,35 @@ QList<ScreenPresentation> OwnScreens()
                 Look("INVOICE_TAX_CATEGORY", "Tax Category").Width(14)},
             {}},
 
-        {"wwQuery_CONTROL_SPECIES", {1025},
+        {"wwQuery_CONTROL_SPECIES", {ScreenCode_Species},
             {Look("SPECIES_KEY", "Species"), Look("MIGRATORY_BIRD_FLAG", "Migratory Bird")}, {}},
 
-        {"wwQuery_CONTROL_POSE", {1050},
+        {"wwQuery_CONTROL_POSE", {ScreenCode_Pose},
             {Look("POSE_KEY", "Pose"), Look("POSE_RATE", "Rate").Decimals(2),
                 Look("POSE_PER_UNIT_FLAG", "Rate by Measure")},
             {}},
 
-        {"wwQuery_CONTROL_ACTION", {1075}, {Look("ACTION_KEY", "Action")}, {}},
+        {"wwQuery_CONTROL_ACTION", {ScreenCode_Action}, {Look("ACTION_KEY", "Action")}, {}},
 
-        {"wwQuery_CONTROL_MATERIAL", {1100},
+        {"wwQuery_CONTROL_MATERIAL", {ScreenCode_Material},
             {Look("MATERIAL_KEY", "Material"), Look("MATERIAL_QUANTITY", "Quantity"),
                 Look("MATERIAL_PART", "Part Number")},
             {}},
 
-        {"wwQuery_CONTROL_MEASURE", {1200},
+        {"wwQuery_CONTROL_MEASURE", {ScreenCode_Measure},
             {Look("MEASURE_KEY", "Item to Measure"), Look("MEASURE_PER_RATE_FLAG", "Item/Rate"),
                 Look("MEASURE_UNIT", "Measurement Unit")},
             {}},
 
-        {"wwQuery_CONTROL_GRAPHIC", {1300},
+        {"wwQuery_CONTROL_GRAPHIC", {ScreenCode_Graphic},
             {Look("GRAPHIC_KEY", "Graphic Identity").Width(20), Look("GRAPHIC_FILENAME", "Graphic Filename").Width(60)},
             {}},
 
-        {"wwQuery_CONTROL_TEXT", {1350}, {Look("TEXT_KEY", "Text Identity").Width(20)}, {Look("TEXT_BLOB", "Text")}},
+        {"wwQuery_CONTROL_TEXT", {ScreenCode_Text}, {Look("TEXT_KEY", "Text Identity").Width(20)},
+            {Look("TEXT_BLOB", "Text")}},
 
         // The business screen shows its one row in edit boxes only.
-        {"wwQuery_CONTROL_BUSINESS", {1500}, {},
+        {"wwQuery_CONTROL_BUSINESS", {ScreenCode_Business}, {},
             {Look("BUSINESS_NAME", "Business Name"), Look("BUSINESS_ADDRESS1", "Address Line 1"),
                 Look("BUSINESS_ADDRESS2", "Address Line 2"), Look("BUSINESS_CITY", "Address City"),
                 Look("BUSINESS_STATE", "Address State"), Look("BUSINESS_ZIP", "Address Zip"),
@@ -210,20 +214,25 @@ QList<ScreenPresentation> OwnScreens()
                 Look("BUSINESS_OPTION_PRINTOUT", "Printout Option"),
                 Look("BUSINESS_OPTION_SALESTAX", "Sales Tax Option")}},
 
-        {"wwQuery_CONTROL_TAX_CATEGORY", {1520}, {Look("TAX_CATEGORY_KEY", "Tax Category")}, {}},
-        {"wwQuery_CONTROL_USER_CUSTOMER", {1425}, {Look("USER_CUSTOMER_DEFINE_KEY", "Customer Field")}, {}},
-        {"wwQuery_CONTROL_USER_PROJECT", {1450}, {Look("USER_PROJECT_DEFINE_KEY", "Project Field")}, {}},
-        {"wwQuery_CONTROL_USER_VENDOR", {1475}, {Look("USER_VENDOR_DEFINE_KEY", "Vendor Field")}, {}},
-        {"wwQuery_CONTROL_USER_COMMISSION", {1480}, {Look("USER_COMMISSION_DEFINE_KEY", "Commission Field")}, {}},
-        {"wwQuery_APPLICATION_NOTES", {400}, {Look("NOTE_KEY", "Note")}, {Look("NOTE_BLOB", "Text")}},
+        {"wwQuery_CONTROL_TAX_CATEGORY", {ScreenCode_TaxCategory}, {Look("TAX_CATEGORY_KEY", "Tax Category")}, {}},
+        {"wwQuery_CONTROL_USER_CUSTOMER", {ScreenCode_UserCustomer},
+            {Look("USER_CUSTOMER_DEFINE_KEY", "Customer Field")}, {}},
+        {"wwQuery_CONTROL_USER_PROJECT", {ScreenCode_UserProject}, {Look("USER_PROJECT_DEFINE_KEY", "Project Field")},
+            {}},
+        {"wwQuery_CONTROL_USER_VENDOR", {ScreenCode_UserVendor}, {Look("USER_VENDOR_DEFINE_KEY", "Vendor Field")}, {}},
+        {"wwQuery_CONTROL_USER_COMMISSION", {ScreenCode_UserCommission},
+            {Look("USER_COMMISSION_DEFINE_KEY", "Commission Field")}, {}},
+        {"wwQuery_APPLICATION_NOTES", {ScreenCode_ApplicationNotes}, {Look("NOTE_KEY", "Note")},
+            {Look("NOTE_BLOB", "Text")}},
 
         // The user-field text tables; the project screen fits its value column to the grid.
-        {"wwTable_ASCII_CUSTOMER_USER", {2000},
+        {"wwTable_ASCII_CUSTOMER_USER", {ScreenCode_Customer},
             {Look("fieldnamekey", "Item").Width(16), Look("fieldvalue", "Value").Width(32)}, {}},
-        {"wwTable_ASCII_PROJECT_USER", {3100}, {Look("fieldnamekey", "Item"), Look("fieldvalue", "Value")}, {}},
-        {"wwTable_ASCII_VENDOR_USER", {4000},
+        {"wwTable_ASCII_PROJECT_USER", {ScreenCode_Project},
+            {Look("fieldnamekey", "Item"), Look("fieldvalue", "Value")}, {}},
+        {"wwTable_ASCII_VENDOR_USER", {ScreenCode_Vendor},
             {Look("FIELDNAMEKEY", "Item").Width(16), Look("FIELDVALUE", "Value").Width(20)}, {}},
-        {"wwTable_ASCII_COMMISSION_USER", {5000},
+        {"wwTable_ASCII_COMMISSION_USER", {ScreenCode_CommissionAgent},
             {Look("FIELDNAMEKEY", "Item").Width(16), Look("FIELDVALUE", "Value").Width(20)}, {}},
 
         // The payment spread table looks the same wherever it is opened.
@@ -248,9 +257,12 @@ QList<ScreenPresentation> OtherScreens()
     const QList<int> projectReports
         = CodesExcept(8101, 8122, {8106, 8107, 8108, 8109, 8110, 8111, 8112, 8113, 8114, 8116, 8119});
     return {
-        {"wwQuery_CONTROL_SPECIES", {1050, 1075, 1100, 1200}, {Look("SPECIES_KEY", "Species")}, {}},
-        {"wwQuery_CONTROL_POSE", {1075, 1100, 1200}, {Look("POSE_KEY", "Pose")}, {}},
-        {"wwQuery_VENDOR", {6333, 6666}, {Look("VENDOR_NAME_KEY", "Name")}, {}},
+        {"wwQuery_CONTROL_SPECIES", {ScreenCode_Pose, ScreenCode_Action, ScreenCode_Material, ScreenCode_Measure},
+            {Look("SPECIES_KEY", "Species")}, {}},
+        {"wwQuery_CONTROL_POSE", {ScreenCode_Action, ScreenCode_Material, ScreenCode_Measure},
+            {Look("POSE_KEY", "Pose")}, {}},
+        {"wwQuery_VENDOR", {ScreenCode_SuppliesOnHand, ScreenCode_SuppliesAcquire}, {Look("VENDOR_NAME_KEY", "Name")},
+            {}},
         {"wwQuery_VIEW_CUSTOMER_PROJECT", {8106}, customerColumns, {}},
         {"wwQuery_VIEW_CUSTOMER_PROJECT", projectReports, customerColumns + projectColumns, {}},
         {"wwQuery_VIEW_VENDOR_SUPPLIES", {8110},

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -50,28 +51,42 @@ QString key(const QJsonObject &row, const char *name, const QString &table, cons
     return stored;
 }
 
-// One prepared INSERT per template table, values bound by position.
+// One prepared INSERT per template table, values bound by position. A writer that only
+// plans keeps the keys of the rows it would write, to tell whether they are there.
 class TemplateWriter
 {
 public:
-    TemplateWriter(QSqlDatabase db, const QString &table) : m_db(db), m_query(db), m_table(table)
+    TemplateWriter(QSqlDatabase db, const QString &table, bool planOnly)
+        : m_db(db), m_query(db), m_table(table), m_planOnly(planOnly)
     {
         const TableDef &def = *FindTable(table);
         // The database fills the sort keys itself.
-        QStringList columns, marks;
+        QStringList marks;
         for (const QString &column : def.columnNames())
             if (!def.isSortKey(column)) {
-                columns << column;
+                m_columns << column;
                 marks << QStringLiteral("?");
             }
+        for (const QString &column : def.identity)
+            m_identity << int(m_columns.indexOf(column));
+        if (m_planOnly)
+            return;
         m_sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                    .arg(table, m_columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         if (!m_query.prepare(m_sql))
             throw EDatabaseError::fromSqlError(m_query.lastError(), m_db.driverName(), m_sql);
     }
 
     void add(const QVariantList &values)
     {
+        ++written;
+        if (m_planOnly) {
+            QStringList key;
+            for (int at : std::as_const(m_identity))
+                key << values.value(at).toString();
+            m_plannedKeys.insert(key.join(QChar(0x1f)));
+            return;
+        }
         for (int i = 0; i < values.size(); ++i) {
             const QVariant &value = values.at(i);
             m_query.bindValue(
@@ -79,7 +94,26 @@ public:
         }
         if (!m_query.exec())
             throw EDatabaseError::fromSqlError(m_query.lastError(), m_db.driverName(), m_table);
-        ++written;
+    }
+
+    // The planned rows are the table's rows, key for key.
+    bool plannedAreStored() const
+    {
+        QStringList identity;
+        for (int at : std::as_const(m_identity))
+            identity << m_columns.at(at);
+        QSqlQuery query(m_db);
+        const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(identity.join(QStringLiteral(", ")), m_table);
+        if (!query.exec(sql))
+            throw EDatabaseError::fromSqlError(query.lastError(), m_db.driverName(), sql);
+        QSet<QString> stored;
+        while (query.next()) {
+            QStringList key;
+            for (int i = 0; i < identity.size(); ++i)
+                key << query.value(i).toString();
+            stored.insert(key.join(QChar(0x1f)));
+        }
+        return stored == m_plannedKeys;
     }
 
     int written = 0;
@@ -89,17 +123,37 @@ private:
     QSqlQuery m_query;
     QString m_table;
     QString m_sql;
+    bool m_planOnly = false;
+    QStringList m_columns;
+    QList<int> m_identity;
+    QSet<QString> m_plannedKeys;
 };
 
 struct Writers
 {
-    explicit Writers(QSqlDatabase db)
-        : species(db, TemplateTables.at(0)),
-          poses(db, TemplateTables.at(1)),
-          actions(db, TemplateTables.at(2)),
-          materials(db, TemplateTables.at(3)),
-          measures(db, TemplateTables.at(4))
+    explicit Writers(QSqlDatabase db, bool planOnly = false)
+        : species(db, TemplateTables.at(0), planOnly),
+          poses(db, TemplateTables.at(1), planOnly),
+          actions(db, TemplateTables.at(2), planOnly),
+          materials(db, TemplateTables.at(3), planOnly),
+          measures(db, TemplateTables.at(4), planOnly)
     { }
+
+    TStarterCounts counts() const
+    {
+        TStarterCounts counts;
+        counts.species = species.written;
+        counts.poses = poses.written;
+        counts.actions = actions.written;
+        counts.materials = materials.written;
+        counts.measures = measures.written;
+        return counts;
+    }
+    bool plannedAreStored() const
+    {
+        return species.plannedAreStored() && poses.plannedAreStored() && actions.plannedAreStored()
+            && materials.plannedAreStored() && measures.plannedAreStored();
+    }
 
     TemplateWriter species, poses, actions, materials, measures;
 };
@@ -193,22 +247,29 @@ TStarterCounts LoadStarterCatalogue(QSqlDatabase db, const QString &file)
     TStarterCounts counts;
     RunUnitOfWork(db, [&] {
         // Asked inside the unit, so no other writer can add templates in between.
-        if (!TemplateTablesEmpty(db))
-            refuse(QStringLiteral("the template tables already hold the shop's own rows."));
+        if (!TemplateTablesEmpty(db)) {
+            // The catalogue itself (a new shop got it at its start) is no reason to refuse.
+            Writers planned(db, true);
+            writeCatalogue(planned, document);
+            if (!planned.plannedAreStored())
+                refuse(QStringLiteral("the template tables already hold the shop's own rows."));
+            counts = planned.counts();
+            counts.alreadyLoaded = true;
+            return;
+        }
         Writers w(db);
         writeCatalogue(w, document);
-        counts = {w.species.written, w.poses.written, w.actions.written, w.materials.written, w.measures.written};
+        counts = w.counts();
     });
     return counts;
 }
 
 QString StarterCountsText(const TStarterCounts &counts)
 {
-    return QStringLiteral("Loaded the starter catalogue into the template tables: %1 species, %2 poses, %3 actions, "
-                          "%4 materials, %5 measures.")
-        .arg(counts.species)
-        .arg(counts.poses)
-        .arg(counts.actions)
-        .arg(counts.materials)
-        .arg(counts.measures);
+    const QString format = counts.alreadyLoaded
+        ? QStringLiteral("The starter catalogue is already loaded in the template tables: %1 species, %2 poses, "
+                         "%3 actions, %4 materials, %5 measures.")
+        : QStringLiteral("Loaded the starter catalogue into the template tables: %1 species, %2 poses, %3 actions, "
+                         "%4 materials, %5 measures.");
+    return format.arg(counts.species).arg(counts.poses).arg(counts.actions).arg(counts.materials).arg(counts.measures);
 }

@@ -14,6 +14,8 @@ struct TStarterCounts
     int actions = 0;
     int materials = 0;
     int measures = 0;
+    // Nothing written: the template tables already held the catalogue, key for key.
+    bool alreadyLoaded = false;
 };
 
 // The catalogue file built into the program.
@@ -23,10 +25,13 @@ QString StarterCatalogueFile();
 bool TemplateTablesEmpty(QSqlDatabase db);
 
 // Loads the catalogue of file into the template tables in one unit of work and says what
-// it wrote. Refuses (EPelidor, nothing written) when any template table holds a row, so a
-// shop's own templates are never touched, and when the file cannot be read or breaks a
-// rule of the tables (a key too long or blank, a second Item/Rate measure of a pose).
+// it wrote. Template tables that hold the catalogue already (its rows, key for key) are
+// left as they are and the counts say so (alreadyLoaded). Refuses (EPelidor, nothing
+// written) when the template tables hold any other rows, so a shop's own templates are
+// never touched, and when the file cannot be read or breaks a rule of the tables (a key
+// too long or blank, a second Item/Rate measure of a pose).
 TStarterCounts LoadStarterCatalogue(QSqlDatabase db, const QString &file = StarterCatalogueFile());
 
-// "Loaded the starter catalogue: 32 species, ..." for the command line.
+// "Loaded the starter catalogue into the template tables: 32 species, ..." for the
+// command line, or that it is already loaded.
 QString StarterCountsText(const TStarterCounts &counts);

@@ -181,6 +181,10 @@ int TBackupWriter::writeArchive()
         return archiveFailure();
     if (!m_volumes->close())
         return archiveFailure();
+    // The compressor holds back what it has not yet written; only now are the archive's
+    // bytes all counted, for the compression figure the last statistic shows.
+    if (!m_files.isEmpty() && !statistic(m_files.last().absoluteFilePath()))
+        return fail(BR_UserAbort, QString());
     return BR_OK;
 }
 

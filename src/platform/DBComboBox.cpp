@@ -163,8 +163,13 @@ void DBComboBox::applyReadOnly(bool readOnly)
 
 void DBComboBox::onActivated()
 {
+    // Starting the edit may start a new row whose defaults fill this list afresh; the
+    // user's pick is what the row gets.
+    const QString picked = Value();
     if (!m_link->BeginUserChange())
         return;
+    if (Value() != picked)
+        SetValue(picked);
     if (!m_link->CommitChange())
         m_link->Reset();
     emit changed();
@@ -172,10 +177,18 @@ void DBComboBox::onActivated()
 
 void DBComboBox::onTextEdited()
 {
-    if (QLineEdit *edit = lineEdit())
+    QLineEdit *edit = lineEdit();
+    if (edit)
         KeepWholeCharacters(*edit);
-    if (m_link->BeginUserChange())
-        emit changed();
+    const QString typed = currentText();
+    const int cursor = edit ? edit->cursorPosition() : 0;
+    if (!m_link->BeginUserChange())
+        return;
+    if (edit && currentText() != typed) {
+        setEditText(typed);
+        edit->setCursorPosition(cursor);
+    }
+    emit changed();
 }
 
 void DBComboBox::showPopup()

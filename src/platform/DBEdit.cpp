@@ -12,6 +12,7 @@ DBEdit::DBEdit(QWidget *parent) : QLineEdit(parent)
     m_link = new BoundFieldLink(
         this, {[this] { showValue(); }, [this] { writeValue(); }, [this](bool readOnly) { setReadOnly(readOnly); }});
     connect(this, &QLineEdit::textEdited, this, &DBEdit::onTextEdited);
+    SignalRefusedKeys(this);
 }
 
 DBEdit::DBEdit(TDataSource *source, const QString &fieldName, QWidget *parent) : DBEdit(parent)
@@ -23,7 +24,9 @@ void DBEdit::SetPictureMask(const QString &mask)
 {
     m_pictureMask = mask;
     QValidator *old = const_cast<QValidator *>(validator());
-    setValidator(mask.isEmpty() ? nullptr : new TPictureMaskValidator(mask, this));
+    // A number longer than the mask is let in, for the field to refuse with its range.
+    setValidator(
+        mask.isEmpty() ? nullptr : new TPictureMaskValidator(mask, this, TPictureMaskValidator::Length::FieldRange));
     delete old;
 }
 
@@ -41,7 +44,9 @@ void DBEdit::writeValue()
 {
     if (text() == m_shownText)
         return;
-    m_link->Field()->SetAsString(text());
+    TField &field = *m_link->Field();
+    CheckAgainstPicture(field, m_pictureMask, text());
+    field.SetAsString(text());
 }
 
 void DBEdit::onTextEdited()

@@ -11,7 +11,9 @@ class TField;
 // format); the text typed is written when the user leaves the box and before a post, and
 // the field refuses what it cannot hold (a number out of its range, a date that is not
 // one) with its own message. Escape takes back what was typed. A picture mask (see
-// PictureMask.h) keeps keystrokes the mask cannot take out of the box.
+// PictureMask.h) refuses keys it cannot take, with a beep and a flash; a number with
+// more digits than the mask has places is let in and refused by the field's range (a
+// field without one: the mask's largest number).
 class DBEdit : public QLineEdit, public BoundFieldAccess
 {
     Q_OBJECT

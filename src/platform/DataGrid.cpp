@@ -602,6 +602,14 @@ void TDataGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (editing() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        // Typed in a cell editor, the key comes here too, before the editor has written
+        // what was typed; the editor's own commit posts the row then (closeEditor), so one
+        // key press is one post and a refusal is shown once.
+        if (m_delegate->SubmitQueued() && state() == QAbstractItemView::EditingState) {
+            event->accept();
+            return;
+        }
+        m_delegate->ClearSubmitQueued();
         keepingViewInStep([dataSet] { dataSet->Post(); });
         return;
     }
@@ -612,14 +620,18 @@ void TDataGrid::keyPressEvent(QKeyEvent *event)
     QTableView::keyPressEvent(event);
 }
 
-// Enter in a cell editor posts the row as well.
+// Enter in a cell editor posts the row as well. An editor closed because the cursor went
+// to another row posts nothing here: the move of the dataset that follows posts it.
 void TDataGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     QTableView::closeEditor(editor, hint);
-    if (hint == QAbstractItemDelegate::SubmitModelCache && editing()) {
-        TDataSet *dataSet = DataSet();
-        keepingViewInStep([dataSet] { dataSet->Post(); });
-    }
+    m_delegate->ClearSubmitQueued();
+    TDataSet *dataSet = DataSet();
+    if (hint != QAbstractItemDelegate::SubmitModelCache || !editing() || !dataSet)
+        return;
+    if (currentIndex().isValid() && currentIndex().row() != dataSet->currentRow())
+        return;
+    keepingViewInStep([dataSet] { dataSet->Post(); });
 }
 
 void TDataGrid::AlterGridFocus(int column)

@@ -6,15 +6,18 @@
 #include "platform/PictureMask.h"
 #include "trace/ProgramClock.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <QToolTip>
 
 namespace {
 
@@ -95,8 +98,11 @@ QWidget *TDataGridDelegate::createTextEditor(
     const TField *field = gridModel(index)->FieldAt(index.column());
     if (field && field->Size() > 0)
         line->setMaxLength(field->Size());
+    // A number longer than the picture is let in, for the field to refuse with its range.
     if (settings && !settings->Picture.isEmpty())
-        line->setValidator(new TPictureMaskValidator(settings->Picture, line));
+        line->setValidator(
+            new TPictureMaskValidator(settings->Picture, line, TPictureMaskValidator::Length::FieldRange));
+    SignalRefusedKeys(line);
     return line;
 }
 
@@ -165,6 +171,8 @@ void TDataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
             combo->setCurrentIndex(found);
         else if (combo->isEditable())
             combo->setEditText(value.toString());
+        else
+            combo->setCurrentIndex(-1); // no value: nothing chosen, Return files nothing under the first item
     } else if (QLineEdit *line = lineEditOf(editor)) {
         line->setText(field ? field->TextOf(value) : value.toString());
     }
@@ -177,11 +185,14 @@ void TDataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
         value = dateEdit->date();
     else if (auto *picker = qobject_cast<QDateTimeEdit *>(editor))
         value = picker->dateTime();
-    else if (auto *combo = qobject_cast<QComboBox *>(editor))
+    else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
+        // A pick-only list left with nothing chosen changes nothing.
+        if (!combo->isEditable() && combo->currentIndex() < 0)
+            return;
         value = combo->currentData().isValid() && combo->currentText() == combo->itemText(combo->currentIndex())
             ? combo->currentData()
             : QVariant(combo->currentText());
-    else if (QLineEdit *line = lineEditOf(editor))
+    } else if (QLineEdit *line = lineEditOf(editor))
         value = line->text();
     // An editor left without a change leaves the row unmodified, so nothing is posted.
     const TField *field = gridModel(index)->FieldAt(index.column());
@@ -219,6 +230,34 @@ void TDataGridDelegate::paintCheckBox(
     box.state &= ~(QStyle::State_On | QStyle::State_Off);
     box.state |= index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
     style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, option.widget);
+}
+
+bool TDataGridDelegate::eventFilter(QObject *object, QEvent *event)
+{
+    const bool handled = QStyledItemDelegate::eventFilter(object, event);
+    if (!handled && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            m_submitQueued = true;
+    }
+    return handled;
+}
+
+bool TDataGridDelegate::helpEvent(
+    QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QStyle *style = view ? view->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, &cell, view) + 1;
+        if (!text.isEmpty() && cell.fontMetrics.horizontalAdvance(text) > option.rect.width() - 2 * margin) {
+            QToolTip::showText(event->globalPos(), text, view, option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 // A check-box cell toggles on a click anywhere in the cell or on the space bar.

@@ -21,7 +21,18 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // Return or Enter typed in a cell editor: Qt commits and closes the editor a moment
+    // later, and the grid posts the row then; the key also reaches the grid, which must
+    // not post a second time. Cleared when the editor is closed.
+    bool SubmitQueued() const { return m_submitQueued; }
+    void ClearSubmitQueued() { m_submitQueued = false; }
+
+    // A value cut by its column's width shows whole as the cell's tool tip.
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+        const QModelIndex &index) override;
+
 protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
         const QModelIndex &index) override;
 
@@ -31,4 +42,6 @@ private:
     QWidget *createButtonEditor(QWidget *parent, const TGridColumnEditor &settings, const QModelIndex &index) const;
     QWidget *createTextEditor(QWidget *parent, const TGridColumnEditor *settings, const QModelIndex &index) const;
     void paintCheckBox(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
+
+    bool m_submitQueued = false;
 };

@@ -2,6 +2,7 @@
 
 #include "data/DataSource.h"
 #include "data/Dialogs.h"
+#include "platform/PictureMask.h"
 #include "trace/Exceptions.h"
 
 #include <QDate>
@@ -361,6 +362,8 @@ bool TDataGridModel::setData(const QModelIndex &index, const QVariant &value, in
     if (!BeginEdit(index.row()))
         return false;
     try {
+        if (const TGridColumnEditor *editor = FindColumnEditor(field->FieldName()); editor && role == Qt::EditRole)
+            CheckAgainstPicture(*field, editor->Picture, stored.toString());
         field->SetValue(stored);
     } catch (const std::exception &e) {
         ShowRefusal(e);

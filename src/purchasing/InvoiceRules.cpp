@@ -62,6 +62,14 @@ void wwQuery_INVOICEBeforeInsert(TDataSet &)
         Form_SuppliesAcquire->FocusIdentification();
 }
 
+// A new invoice is dated today; the user changes the date of an older one.
+void wwQuery_INVOICEAfterInsert(TDataSet &invoice)
+{
+    if (Form_SuppliesAcquire && OnAcquireScreen())
+        invoice.FieldByName(QStringLiteral("INVOICE_DATE")).SetAsDate(ProgramToday());
+    EvaluateMainGrids_Invoice(invoice);
+}
+
 void wwQuery_INVOICEBeforePost(TDataSet &invoice)
 {
     CopyCurrentVendor(invoice, NoVendorForInvoiceMessage);
@@ -157,7 +165,7 @@ void AttachInvoiceRules(TDataModule_PLD &module)
     invoice.BeforePost = wwQuery_INVOICEBeforePost;
     invoice.AfterPost = wwQuery_INVOICEAfterPost;
     invoice.AfterDelete = EvaluateMainGrids_Invoice;
-    invoice.AfterInsert = EvaluateMainGrids_Invoice;
+    invoice.AfterInsert = wwQuery_INVOICEAfterInsert;
     invoice.AfterEdit = EvaluateMainGrids_Invoice;
     invoice.AfterCancel = EvaluateMainGrids_Invoice;
     invoice.AfterScroll = wwQuery_INVOICEAfterScroll;
@@ -180,4 +188,8 @@ void AttachInvoiceRules(TDataModule_PLD &module)
     parts.AfterEdit = EvaluateMainGrids_InvoicePart;
     parts.AfterCancel = EvaluateMainGrids_InvoicePart;
     parts.OnCalcFields = wwQuery_INVOICE_PARTCalcFields;
+    parts.OnStateChange = [](TDataSource &source) {
+        if (Form_SuppliesAcquire && OnAcquireScreen() && source.DataSet() && source.DataSet()->Active())
+            Form_SuppliesAcquire->FollowPartState(source.State());
+    };
 }

@@ -10,6 +10,7 @@
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
 #include "platform/IncrementalSearchBox.h"
+#include "platform/WindowPositionKeeper.h"
 #include "purchasing/InvoiceRules.h"
 #include "purchasing/SuppliesRules.h"
 #include "purchasing/VendorList.h"
@@ -22,6 +23,7 @@
 #include "trace/ScreenCodes.h"
 #include "trace/widgets/TqivStatus.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -110,13 +112,17 @@ TForm_SuppliesAcquire::TForm_SuppliesAcquire(QWidget *parent)
     buildBottomPanel(page);
 
     RegisterControls(Invoices(), DBNavigator1, qivStatus1, nullptr);
-    RegisterControls(Parts(), DBNavigator1, qivStatus1, wwDBGrid_InvoicePart);
+    // The part grid's focus follows the line's mode by the screen's own rule (FollowPartState).
+    RegisterControls(Parts(), DBNavigator1, qivStatus1, nullptr);
     OpenQuery(*DataModule_PLD->wwQuery_VENDOR, VendorListSql());
     OpenQuery(*DataModule_PLD->wwQuery_INVOICE, InvoiceSelect + ByIdentification);
     OpenQuery(*DataModule_PLD->wwQuery_INVOICE_PART, PartSql);
     OpenQuery(*DataModule_PLD->wwQuery_CONTROL_TAX_CATEGORY, TaxCategorySql);
     ShowDetailTabForCurrentInvoice();
     setMinimumSize(760, 600);
+    // The size and place the shop gave the screen last, kept in the settings file.
+    WindowPositionKeeper::Restore(this, QStringLiteral("Form_SuppliesAcquire"));
+    WhenDestroyed([this] { WindowPositionKeeper::Save(this, QStringLiteral("Form_SuppliesAcquire")); });
 }
 
 void TForm_SuppliesAcquire::buildLists(QBoxLayout *page)
@@ -298,6 +304,32 @@ void TForm_SuppliesAcquire::FocusDate()
 void TForm_SuppliesAcquire::FocusPartColumn(int column)
 {
     wwDBGrid_InvoicePart->AlterGridFocus(column);
+}
+
+void TForm_SuppliesAcquire::FollowPartState(TDataSetState state)
+{
+    if (TaxCategoryListHasFocus())
+        return;
+    if (state == dsInsert)
+        wwDBGrid_InvoicePart->AlterGridFocus(0);
+    else if (state == dsEdit)
+        wwDBGrid_InvoicePart->AlterGridFocus(-1);
+}
+
+// The list is the tax column's cell editor; its drop-down is a window of its own, so the
+// focus is followed up through every parent, not only within one window.
+bool TForm_SuppliesAcquire::TaxCategoryListHasFocus() const
+{
+    const QModelIndex current = wwDBGrid_InvoicePart->currentIndex();
+    if (!current.isValid()
+        || current.column() != wwDBGrid_InvoicePart->FieldColumn(QStringLiteral("INVOICE_TAX_CATEGORY")))
+        return false;
+    const QWidget *list = wwDBGrid_InvoicePart->indexWidget(current);
+    for (const QWidget *at = QApplication::focusWidget(); list && at; at = at->parentWidget()) {
+        if (at == list)
+            return true;
+    }
+    return false;
 }
 
 void TForm_SuppliesAcquire::EnableVendorGrid(bool enabled)

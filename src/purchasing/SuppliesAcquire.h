@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/DataSet.h"
 #include "screens/ScreenDialog.h"
 #include "screens/SearchGrid.h"
 
@@ -31,6 +32,10 @@ public:
     void FocusIdentification();
     void FocusDate();
     void FocusPartColumn(int column);
+    // The part grid follows a line's mode (insert: its first column; edit: the focus),
+    // unless the tax-category list has the focus: a pick there is not cut short.
+    void FollowPartState(TDataSetState state);
+    bool TaxCategoryListHasFocus() const;
     void EnableVendorGrid(bool enabled);
     void ShowDetailTabForCurrentInvoice();
     void InvoiceScrolled();

@@ -5,6 +5,7 @@
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
 #include "platform/IncrementalSearchBox.h"
+#include "platform/WindowPositionKeeper.h"
 #include "purchasing/SuppliesRules.h"
 #include "purchasing/VendorList.h"
 #include "trace/DebugModule.h"
@@ -79,6 +80,9 @@ TForm_SuppliesOnHand::TForm_SuppliesOnHand(QWidget *parent)
     OpenQuery(*DataModule_PLD->wwQuery_VENDOR, VendorListSql());
     OpenQuery(*DataModule_PLD->wwQuery_SUPPLIES, SuppliesSql);
     setMinimumSize(860, 460);
+    // The size and place the shop gave the screen last, kept in the settings file.
+    WindowPositionKeeper::Restore(this, QStringLiteral("Form_SuppliesOnHand"));
+    WhenDestroyed([this] { WindowPositionKeeper::Save(this, QStringLiteral("Form_SuppliesOnHand")); });
 }
 
 void TForm_SuppliesOnHand::resizeEvent(QResizeEvent *event)

@@ -129,6 +129,7 @@ void TForm_CustomerPayment::buildPaymentFields(QBoxLayout *page)
     wwDBEdit_Amt = new QLineEdit(this);
     wwDBEdit_Amt->setObjectName(QStringLiteral("wwDBEdit_Amt"));
     wwDBEdit_Amt->setValidator(new TPictureMaskValidator(PictureMask7x2, wwDBEdit_Amt));
+    SignalRefusedKeys(wwDBEdit_Amt);
     wwDBEdit_Amt->setAlignment(Qt::AlignRight);
     wwDBComboBox_Method = new DBComboBox(this);
     wwDBComboBox_Method->setObjectName(QStringLiteral("wwDBComboBox_Method"));

@@ -734,7 +734,8 @@ void TForm_Project::openCatalogueScreen(int entry)
     static const char *const Names[]
         = {"Species1Click", "Pose1Click", "Action1Click", "Material1Click", "Measure1Click"};
     const TraceScope trace(TraceName(QString::fromLatin1(Names[entry])));
-    TemplateMode = 0;
+    // Entries in the order of the screens' template flags: each opens its screen plain.
+    TemplateMode(TTemplateScreen(entry)) = 0;
     try {
         std::unique_ptr<QDialog> screen;
         switch (entry) {

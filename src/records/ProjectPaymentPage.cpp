@@ -3,6 +3,7 @@
 #include "reports/CommonRoutines.h"
 
 #include "data/DataModule.h"
+#include "platform/DBNavigator.h"
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
 #include "records/PaymentFields.h"
@@ -11,6 +12,7 @@
 #include "reports/ReportState.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
+#include "trace/widgets/TqivStatus.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -52,11 +54,25 @@ TDataSource *TProjectPaymentPage::PageDataSource() const
     return DataModule_PLD->wwDataSource_PROJECT_PAYMENT;
 }
 
+// The payments close with the page; the rules, which reach the page through its
+// pointer, no longer see it meanwhile (the screen around it is half gone).
+TProjectPaymentPage::~TProjectPaymentPage()
+{
+    if (ProjectPaymentPage == this)
+        ProjectPaymentPage = nullptr;
+    if (!DataModule_PLD)
+        return;
+    clearScreenControls();
+    DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_PROJECT_PAYMENT);
+}
+
 void TProjectPaymentPage::EnteringTabSheet()
 {
+    const TraceScope trace(QStringLiteral("TForm_Project.EnteringTabSheet_Payment"));
     wwDBGrid_Payment->SetDataSource(DataModule_PLD->wwDataSource_PROJECT_PAYMENT);
     wwDBGrid_Payment->SetColumnPicture(QStringLiteral("PROJECT_PAYMENT_AMOUNT"), PictureMask7x2);
     DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_PROJECT_PAYMENT, PaymentSql);
+    registerScreenControls();
     wwDBGrid_Payment->SetPickListColumn(QStringLiteral("EXPAND_CHAR10"), PaymentMethods(), false, true);
     wwDBGrid_Payment->SetDateTimeColumn(QStringLiteral("DATETIME_KEY"));
     if (!m_fitted) {
@@ -67,6 +83,36 @@ void TProjectPaymentPage::EnteringTabSheet()
     if (QPushButton *print = PrintButtonOf(this))
         print->setToolTip(QStringLiteral("Print receipt"));
     ShowPrintState();
+}
+
+bool TProjectPaymentPage::LeavingTabSheet()
+{
+    const TraceScope trace(QStringLiteral("TForm_Project.LeavingTabSheet_Payment"));
+    TDataSet &payments = *DataModule_PLD->wwQuery_PROJECT_PAYMENT;
+    if (!DataModule_PLD->wwQueryQuestion(payments))
+        return false;
+    DataModule_PLD->wwQueryClose(payments);
+    clearScreenControls();
+    return true;
+}
+
+// While the page is shown the screen's status line, navigator and this grid follow the
+// payments, so a payment being typed shows its mode and a saved one can be edited or
+// deleted at once.
+void TProjectPaymentPage::registerScreenControls()
+{
+    QWidget *screen = window();
+    auto *navigator = screen->findChild<DBNavigator *>(QStringLiteral("DBNavigator1"));
+    auto *status = screen->findChild<TqivStatus *>(QStringLiteral("qivStatus1"));
+    DataModule_PLD->SetScreenControls(*DataModule_PLD->wwQuery_PROJECT_PAYMENT, navigator, status, wwDBGrid_Payment);
+    m_registered = true;
+}
+
+void TProjectPaymentPage::clearScreenControls()
+{
+    if (m_registered)
+        DataModule_PLD->ClearScreenControls(*DataModule_PLD->wwQuery_PROJECT_PAYMENT);
+    m_registered = false;
 }
 
 void TProjectPaymentPage::FitToPage()

@@ -13,8 +13,10 @@ class TProjectPaymentPage : public TProjectDetailPage
 {
 public:
     explicit TProjectPaymentPage(QWidget *parent = nullptr);
+    ~TProjectPaymentPage() override;
 
     void EnteringTabSheet() override;
+    bool LeavingTabSheet() override;
     TDataSource *PageDataSource() const override;
     void PostPending() override;
     bool PrintPage() override { return PaymentOutput(); }
@@ -30,8 +32,12 @@ public:
     TDataGrid *wwDBGrid_Payment = nullptr;
 
 private:
+    void registerScreenControls();
+    void clearScreenControls();
+
     TScreenPointer<TProjectPaymentPage> m_pointer;
     bool m_fitted = false;
+    bool m_registered = false;
 };
 
 inline TProjectPaymentPage *ProjectPaymentPage = nullptr;

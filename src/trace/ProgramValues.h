@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QString>
 #include <QStringList>
 
@@ -28,5 +30,14 @@ inline QString PelidorIniFile()
     return ProgramPath + QStringLiteral("Pelidor.INI");
 }
 
-// 1 while a species-to-measure screen edits the template tables, 0 for the plain ones.
-inline int TemplateMode = 0;
+// The catalogue screens that open on the plain or on the template tables.
+enum class TTemplateScreen { Species, Pose, Action, Material, Measure };
+
+// TemplateMode: one flag per catalogue screen, 1 while it edits the template tables and 0
+// for the plain ones. The opener of a screen sets its flag before creating it; the flag
+// keeps its value after the screen closes.
+inline std::array<int, 5> TemplateModes {};
+inline int &TemplateMode(TTemplateScreen screen)
+{
+    return TemplateModes.at(static_cast<size_t>(screen));
+}

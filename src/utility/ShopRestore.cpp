@@ -1,11 +1,13 @@
 #include "utility/ShopRestore.h"
 
+#include "data/BoundQuery.h"
 #include "data/Connection.h"
 #include "data/DatabaseDump.h"
 #include "data/DatabaseSnapshot.h"
 #include "data/LockWait.h"
 #include "data/SafeFile.h"
 #include "data/Schema.h"
+#include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
 #include "utility/RestoreSwap.h"
@@ -20,6 +22,7 @@ namespace {
 
 const QString stagedConnection = QStringLiteral("pelidor_restore_staged");
 const QString serverConnection = QStringLiteral("pelidor_restore_server");
+const QString countConnection = QStringLiteral("pelidor_restore_count");
 
 DatabaseSettings shopSettings()
 {
@@ -86,6 +89,20 @@ QString ChangedValuesText(const QStringList &changes)
     return text;
 }
 
+QString RestoredText(const TShopRestore &restore, const QString &dataFolder)
+{
+    const QStringList &files = restore.RestoredFiles();
+    QString text = QStringLiteral("Restored %1 %2 into %3: %4")
+                       .arg(files.size())
+                       .arg(files.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+                       .arg(QDir::toNativeSeparators(QDir::cleanPath(dataFolder)), files.join(QStringLiteral(", ")));
+    if (restore.RestoredTables() > 0)
+        text += QStringLiteral("; the database's %1 tables hold %2 rows")
+                    .arg(restore.RestoredTables())
+                    .arg(restore.RestoredRows());
+    return text + QLatin1Char('.');
+}
+
 int TShopRestore::fail(int code, const QString &detail)
 {
     m_detail = detail;
@@ -98,6 +115,9 @@ int TShopRestore::Restore(const QString &source)
     m_detail.clear();
     m_safetyCopy.clear();
     m_changes.clear();
+    m_restoredFiles.clear();
+    m_restoredTables = 0;
+    m_restoredRows = 0;
     RecoverInterruptedRestore();
     const QString staging = RestoreStagingFolder();
     QDir(staging).removeRecursively();
@@ -122,7 +142,32 @@ int TShopRestore::Restore(const QString &source)
     m_safetyCopy = FinishRestoreSwap(&error);
     if (m_safetyCopy.isEmpty())
         return fail(BR_WriteError, error);
+    countRestored();
     return BR_OK;
+}
+
+// Read from the shop's database as it now is, on a connection of its own; a count that
+// cannot be made leaves the tables out of the summary, the restore stands.
+void TShopRestore::countRestored()
+{
+    m_restoredFiles = QDir(ProgramDataPath).entryList(QDir::Files, QDir::Name);
+    m_restoredTables = 0;
+    m_restoredRows = 0;
+    try {
+        QSqlDatabase db = OpenDatabase(shopSettings(), countConnection);
+        for (const TableDef &table : SchemaTables()) {
+            QSqlQuery count = RunBound(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table.name));
+            if (count.next()) {
+                ++m_restoredTables;
+                m_restoredRows += count.value(0).toLongLong();
+            }
+        }
+    } catch (const std::exception &e) {
+        AddLine(QStringLiteral("TShopRestore: the restored tables cannot be counted: ") + exceptionMessage(e));
+        m_restoredTables = 0;
+        m_restoredRows = 0;
+    }
+    CloseDatabase(countConnection);
 }
 
 int TShopRestore::checkStaged(const QString &staging)

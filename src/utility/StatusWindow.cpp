@@ -148,7 +148,41 @@ void TForm_Status::buildControls()
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setSizeGripEnabled(false);
     page->addWidget(StatusBar);
-    resize(337, 327);
+    reserveRoom();
+    resize(QSize(337, 327).expandedTo(sizeHint()));
+}
+
+// Each value keeps room for the widest text it shows and the status line for its longest
+// message, so nothing is cut at the window's first size and the window never grows.
+void TForm_Status::reserveRoom()
+{
+    const auto reserve = [](QWidget *widget, const QStringList &texts) {
+        widget->ensurePolished();
+        int widest = 0;
+        for (const QString &text : texts)
+            widest = qMax(widest, widget->fontMetrics().horizontalAdvance(text));
+        const QMargins margins = widget->contentsMargins();
+        const auto *label = qobject_cast<QLabel *>(widget);
+        const int margin = label ? 2 * label->margin() : 0;
+        widget->setMinimumWidth(widest + margins.left() + margins.right() + margin + 4);
+    };
+    const qint64 largeShop = qint64(99) << 30;
+    const QStringList times {DurationText(0), QStringLiteral("88:88:88")};
+    reserve(TimeProcessedLabel, times);
+    reserve(TimeRemainingLabel, times);
+    reserve(BytesProcessedLabel, {FormatByteCount(largeShop)});
+    reserve(BytesRemainingLabel, {FormatByteCount(largeShop)});
+    reserve(SpeedLabel, {FormatByteCount(largeShop) + QStringLiteral("/min")});
+    reserve(CompressionLabel, {QStringLiteral("1:") + QString::asprintf("%3.1f", 999.9)});
+    reserve(DisksLabel, {QStringLiteral("999")});
+    reserve(PercentLabel, {QStringLiteral("100%")});
+    reserve(CurrentDirectoryLabel, {shownFolder()});
+    QStringList names = QDir(ProgramDataPath).entryList(QDir::Files);
+    names << QStringLiteral("PLDv2_Backup.txt");
+    reserve(CurrentFileLabel, names);
+    reserve(StatusBar,
+        {QStringLiteral("Terminating...  Please wait for file cleanup."), QStringLiteral("Retrieving file listing..."),
+            QStringLiteral("Restore has been terminated."), QStringLiteral("Backup has been terminated.")});
 }
 
 void TForm_Status::connectEvents()

@@ -78,6 +78,7 @@ private:
     void StartRestore();
     void RunOperation(const std::function<int()> &operation);
     void connectEvents();
+    void reserveRoom();
     void buildControls();
     void startAnimation(const char *animation);
     void stopAnimation();

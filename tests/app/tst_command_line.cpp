@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -134,7 +135,23 @@ void TestCommandLine::backupAndRestoreWithoutAWindow()
     table.close();
     const Run restore = run({QStringLiteral("--home"), home, QStringLiteral("--restore"), media});
     QCOMPARE(restore.exitCode, 0);
-    QVERIFY(restore.err.endsWith("Restore has completed.\n"));
+    QVERIFY2(backup.err.contains(" of the files' "), backup.err.constData());
+    QVERIFY2(restore.err.contains("Restore in progress... 100%  ("), restore.err.constData());
+    QVERIFY2(restore.err.contains(" of the archive's "), restore.err.constData());
+    QVERIFY2(!restore.err.contains(" processed"), restore.err.constData());
+    // The last line says what is back: the data folder's files and the database's tables.
+    const QList<QByteArray> lines = restore.err.trimmed().split('\n');
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines.at(lines.size() - 2), QByteArray("Restore has completed."));
+    const QByteArray last = lines.last();
+    QVERIFY2(last.startsWith("Restored "), last.constData());
+    QVERIFY2(last.contains(" into " + QDir::toNativeSeparators(home + QStringLiteral("/DATA")).toUtf8() + ": "),
+        last.constData());
+    QVERIFY2(last.contains("NOTES.TXT") && last.contains("pelidor.gdb"), last.constData());
+    QVERIFY2(QRegularExpression(QStringLiteral("; the database's [1-9][0-9]* tables hold [0-9]+ rows\\.$"))
+                 .match(QString::fromUtf8(last))
+                 .hasMatch(),
+        last.constData());
     QVERIFY(restore.err.contains(
         "The data as it was before the restore is kept in " + home.toUtf8() + "/DATA.before-restore-"));
     QVERIFY(table.open(QIODevice::ReadOnly));
@@ -218,9 +235,18 @@ void TestCommandLine::starterCatalogueComesWithANewShopOnly()
     const int loaded = templateSpecies(home);
     QVERIFY(loaded >= 25);
 
+    // Asked again, it finds its own catalogue there, not the shop's rows.
     const Run twice = run({QStringLiteral("--home"), home, QStringLiteral("--load-starter-catalogue")});
-    QCOMPARE(twice.exitCode, 1);
-    QVERIFY2(twice.err.contains("already hold"), twice.err.constData());
+    QCOMPARE(twice.exitCode, 0);
+    QVERIFY2(twice.out.startsWith("The starter catalogue is already loaded in the template tables: "),
+        twice.out.constData());
+    QCOMPARE(templateSpecies(home), loaded);
+
+    QCOMPARE(templateSpecies(home, QStringLiteral("DELETE FROM CONTROL_SPECIES_TEMPLATE WHERE SPECIES_KEY = 'Elk'")),
+        loaded - 1);
+    const Run own = run({QStringLiteral("--home"), home, QStringLiteral("--load-starter-catalogue")});
+    QCOMPARE(own.exitCode, 1);
+    QVERIFY2(own.err.contains("the template tables already hold the shop's own rows."), own.err.constData());
 
     QCOMPARE(templateSpecies(home, QStringLiteral("DELETE FROM CONTROL_SPECIES_TEMPLATE")), 0);
     QCOMPARE(run({QStringLiteral("--home"), home, QStringLiteral("--init")}).exitCode, 0);

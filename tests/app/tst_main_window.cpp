@@ -280,10 +280,10 @@ private Q_SLOTS:
         RunScreenCommand(
             *FindMainCommand(QStringLiteral("PoseTemplate1")), [&](QWidget *) { return new QuickScreen(&destroyed); },
             nullptr);
-        QCOMPARE(TemplateMode, 1);
+        QCOMPARE(TemplateMode(TTemplateScreen::Pose), 1);
         RunScreenCommand(
             *FindMainCommand(QStringLiteral("Pose1")), [&](QWidget *) { return new QuickScreen(&destroyed); }, nullptr);
-        QCOMPARE(TemplateMode, 0);
+        QCOMPARE(TemplateMode(TTemplateScreen::Pose), 0);
     }
 
     void clearButtonFollowsTheTraceWindow()

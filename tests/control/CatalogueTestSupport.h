@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace catalogue_test {
 
@@ -34,10 +35,26 @@ inline int RowsIn(const QString &table)
     return test_sql::Count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table));
 }
 
-// Opens a screen in a mode as the main window does: the mode first, then the screen.
+// The template flag of a screen's own kind.
+template <class Screen> constexpr TTemplateScreen TemplateScreenOf()
+{
+    if constexpr (std::is_same_v<Screen, TForm_ControlSpecies>)
+        return TTemplateScreen::Species;
+    else if constexpr (std::is_same_v<Screen, TForm_ControlPose>)
+        return TTemplateScreen::Pose;
+    else if constexpr (std::is_same_v<Screen, TForm_ControlAction>)
+        return TTemplateScreen::Action;
+    else if constexpr (std::is_same_v<Screen, TForm_ControlMaterial>)
+        return TTemplateScreen::Material;
+    else
+        return TTemplateScreen::Measure;
+}
+
+// Opens a screen in a mode as the main window does: the screen's flag first, then the
+// screen.
 template <class Screen> std::unique_ptr<Screen> OpenScreen(int mode = 0)
 {
-    TemplateMode = mode;
+    TemplateMode(TemplateScreenOf<Screen>()) = mode;
     auto screen = std::make_unique<Screen>();
     screen->show();
     return screen;

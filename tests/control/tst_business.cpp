@@ -5,6 +5,7 @@
 #include "platform/DBEdit.h"
 #include "platform/DBNavigator.h"
 #include "platform/DBRadioGroup.h"
+#include "screens/HandleExcepts.h"
 #include "trace/widgets/TqivStatus.h"
 
 #include <QFile>
@@ -50,6 +51,7 @@ private slots:
     void blankNameIsRefused();
     void salesTaxKeepsItsRangeAndShowsThreeDecimals_data();
     void salesTaxKeepsItsRangeAndShowsThreeDecimals();
+    void salesTaxTypedBeyondItsRangeIsRefused();
     void salesTaxOptionStoresItsCode_data();
     void salesTaxOptionStoresItsCode();
     void printoutOptionChosenOnTheScreenHeadsReports_data();
@@ -158,6 +160,39 @@ void TestBusiness::salesTaxKeepsItsRangeAndShowsThreeDecimals()
     salesTax.SetAsFloat(999.999);
     business.Post();
     QCOMPARE(StoredBusinessValue(QStringLiteral("BUSINESS_SALESTAX")).toDouble(), 999.999);
+}
+
+// "1000" is neither cut to "100" nor stored: the field's range refuses it as the user
+// leaves the box, and again if the row is posted with it.
+void TestBusiness::salesTaxTypedBeyondItsRangeIsRefused()
+{
+    InsertBusiness(BusinessRow());
+    auto screen = openScreen();
+    QApplication::setActiveWindow(screen.get());
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    const QString range = QStringLiteral("Value 1000 for field 'Sales Tax' is out of range (0 to 999.999).");
+    screen->DBEdit12->setFocus(Qt::MouseFocusReason);
+    screen->DBEdit12->selectAll();
+    QTest::keyClicks(screen->DBEdit12, QStringLiteral("1000"));
+    QCOMPARE(screen->DBEdit12->text(), QStringLiteral("1000"));
+    screen->DBEdit1->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(m_fixture->dialogs.shown().size(), 1);
+    QCOMPARE(m_fixture->dialogs.lastText(), range);
+    QTRY_VERIFY(screen->DBEdit12->hasFocus());
+    TDataSet &business = *DataModule_PLD->wwQuery_CONTROL_BUSINESS;
+    QCOMPARE(business.FieldByName(QStringLiteral("BUSINESS_SALESTAX")).AsFloat(), 7.25);
+
+    m_fixture->dialogs.clear();
+    try {
+        screen->DBNavigator1->BtnClick(nbPost);
+    } catch (const std::exception &refusal) {
+        HandleExcepts(refusal);
+    }
+    QVERIFY2(m_fixture->dialogs.shownEndingWith(range), qPrintable(m_fixture->dialogs.texts().join(u'|')));
+    QCOMPARE(business.State(), dsEdit);
+    screen->DBNavigator1->BtnClick(nbCancel);
+    QCOMPARE(StoredBusinessValue(QStringLiteral("BUSINESS_SALESTAX")).toDouble(), 7.25);
+    QCOMPARE(screen->DBEdit12->text(), QStringLiteral("7.250"));
 }
 
 void TestBusiness::salesTaxOptionStoresItsCode_data()

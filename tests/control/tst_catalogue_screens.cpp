@@ -110,7 +110,7 @@ void TestCatalogueScreens::opensWithCaptionHelpAndControls()
             bool(screen->findChild<DBLookupCombo *>(QStringLiteral("wwDBLookupCombo_Template"))), templateControls);
     }
     QCOMPARE(CurrentScreenCode, 0);
-    QCOMPARE(TemplateMode, mode); // kept for the next opening
+    QCOMPARE(TemplateMode(TTemplateScreen(int(level))), mode); // kept for the next opening
     QVERIFY(!DataModule_PLD->wwQuery_CONTROL_SPECIES->Active());
 }
 
@@ -122,7 +122,7 @@ void TestCatalogueScreens::everyEntryOfTheMainWindowOpensItsScreen()
         QVERIFY2(command, component);
         const ScreenFactory create = ScreenFactoryFor(command->component);
         QVERIFY2(create, component);
-        TemplateMode = command->templateMode;
+        TemplateMode(command->templateScreen) = command->templateMode;
         std::unique_ptr<QDialog> screen(create(nullptr));
         auto *catalogue = qobject_cast<TCatalogueScreen *>(screen.get());
         QVERIFY2(catalogue, component);

@@ -106,7 +106,7 @@ public:
         dataSet.Events().AfterDelete = record("AfterDelete");
         dataSet.Events().AfterScroll = record("AfterScroll");
         dataSet.Events().OnNewRecord = record("OnNewRecord");
-        m_source.OnStateChange = [this](TDataSource &source) {
+        m_source.Events().OnStateChange = [this](TDataSource &source) {
             m_events << QStringLiteral("StateChange:") + DataSetStateName(source.State());
         };
     }

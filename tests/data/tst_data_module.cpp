@@ -485,10 +485,21 @@ void TestDataModule::theModulesDataSetsTakeHandlersOnlyThroughRules()
 {
     TSqlDataSet &customers = *module().wwQuery_CUSTOMER;
     QVERIFY(!thrownMessage([&] { customers.Events(); }).isEmpty());
+    // Its data source's hooks too: the state change carries the status line and navigator.
+    QVERIFY(thrownMessage([&] { module().wwDataSource_CUSTOMER->Events(); }).contains(QStringLiteral("Rules")));
     int opens = 0;
+    int stateChanges = 0;
     module().Rules(customers).AfterOpen = [&](TDataSet &) { ++opens; };
+    module().Rules(customers).OnStateChange = [&](TDataSource &) { ++stateChanges; };
     openUnder(2000, customers, QStringLiteral("SELECT * FROM CUSTOMER ORDER BY CUSTOMER_KEY"));
     QCOMPARE(opens, 1);
+    QVERIFY(stateChanges > 0);
+    // A source of one's own takes its hooks.
+    TDataSource own(&customers);
+    int ownStateChanges = 0;
+    own.Events().OnStateChange = [&](TDataSource &) { ++ownStateChanges; };
+    customers.Close();
+    QCOMPARE(ownStateChanges, 1);
     // A private query is the caller's own.
     auto dynamic = module().CreateDynamicQuery();
     int ownOpens = 0;

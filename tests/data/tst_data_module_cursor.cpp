@@ -276,10 +276,10 @@ void TestDataModuleCursor::countsTemplatePosesOfTheCurrentSpecies()
     QVERIFY(addPose(QStringLiteral("Elk"), QStringLiteral("Head"), QStringLiteral("_TEMPLATE")));
     QVERIFY(addPose(QStringLiteral("Deer"), QStringLiteral("Head"))); // the plain table differs
     TDataModule_PLD &m = module();
-    TemplateMode = 1;
+    TemplateMode(TTemplateScreen::Pose) = 1;
     openUnder(1050, *m.wwQuery_CONTROL_SPECIES,
         QStringLiteral("SELECT * FROM %1 ORDER BY SPECIES_KEY")
-            .arg(ControlTableForMode(QStringLiteral("CONTROL_SPECIES"))));
+            .arg(ControlTableForMode(QStringLiteral("CONTROL_SPECIES"), 1)));
     m_fixture->clearTrace();
     QCOMPARE(m.CommonEmptyEvaluation(*m.wwQuery_CONTROL_POSE), 3);
     QVERIFY(m_fixture->traceLines().contains(
@@ -287,8 +287,12 @@ void TestDataModuleCursor::countsTemplatePosesOfTheCurrentSpecies()
     m.wwQuery_CONTROL_SPECIES->Next();
     QCOMPARE(m.CommonEmptyEvaluation(*m.wwQuery_CONTROL_POSE), 1);
 
-    TemplateMode = 0;
+    TemplateMode(TTemplateScreen::Pose) = 0;
     m.wwQuery_CONTROL_SPECIES->First();
+    QCOMPARE(m.CommonEmptyEvaluation(*m.wwQuery_CONTROL_POSE), 1);
+    // Poses are counted by the pose screen's own flag, whatever the other screens' are.
+    TemplateMode(TTemplateScreen::Species) = 1;
+    TemplateMode(TTemplateScreen::Action) = 1;
     QCOMPARE(m.CommonEmptyEvaluation(*m.wwQuery_CONTROL_POSE), 1);
 }
 

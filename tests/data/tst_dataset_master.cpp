@@ -130,7 +130,7 @@ void TestDataSetMaster::disabledControlsHoldBackNotificationsAndDetails()
     QSignalSpy rowChanges(m_masterSource.get(), &TDataSource::dataChanged);
     QSignalSpy states(m_masterSource.get(), &TDataSource::stateChanged);
     int hookCalls = 0;
-    m_masterSource->OnDataChange = [&](TDataSource &, TField *) { ++hookCalls; };
+    m_masterSource->Events().OnDataChange = [&](TDataSource &, TField *) { ++hookCalls; };
     int detailOpens = 0;
     m_detail->Events().AfterOpen = [&](TDataSet &) { ++detailOpens; };
 
@@ -193,9 +193,9 @@ void TestDataSetMaster::dataSourceReportsChanges()
     QSignalSpy removed(&source, &TDataSource::rowsRemoved);
     QSignalSpy layouts(&source, &TDataSource::layoutChanged);
     QStringList states;
-    source.OnStateChange = [&](TDataSource &s) { states << DataSetStateName(s.State()); };
+    source.Events().OnStateChange = [&](TDataSource &s) { states << DataSetStateName(s.State()); };
     QList<TField *> changes;
-    source.OnDataChange = [&](TDataSource &, TField *field) { changes << field; };
+    source.Events().OnDataChange = [&](TDataSource &, TField *field) { changes << field; };
 
     ds->Next();
     QCOMPARE(changes, QList<TField *> {nullptr});
@@ -245,7 +245,7 @@ void TestDataSetMaster::controlsWriteTypedValuesBeforePost()
     ds->Open();
     TDataSource source(ds.get());
     QString typedInEditBox = QStringLiteral("FromEditBox");
-    source.OnUpdateData = [&](TDataSource &s) {
+    source.Events().OnUpdateData = [&](TDataSource &s) {
         s.DataSet()->FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).SetAsString(typedInEditBox);
     };
 

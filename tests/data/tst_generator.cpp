@@ -92,6 +92,7 @@ private Q_SLOTS:
     void countsAreAsAskedAndMatchTheTables_data();
     void countsAreAsAskedAndMatchTheTables();
     void projectsHoldTogether();
+    void userFieldsHoldValuesOfTheirRecords();
     void moneyAddsUp();
     void projectBalanceFollowsTheProgramsRules_data();
     void projectBalanceFollowsTheProgramsRules();
@@ -185,6 +186,35 @@ void TestGenerator::countsAreAsAskedAndMatchTheTables()
         QVERIFY2(counts[QString::fromLatin1(table)] > 0, table);
     QCOMPARE(counts[QStringLiteral("CONTROL_BUSINESS")], 1);
     QCOMPARE(counts[QStringLiteral("AUTO_INCREMENT")], 5);
+}
+
+// The user-field grids of a generated shop are not blank: projects, vendors and agents
+// hold values, each under a field the shop defined and for a record that exists.
+void TestGenerator::userFieldsHoldValuesOfTheirRecords()
+{
+    const GeneratedCounts counts = GenerateShop(db(), smallShop(5, 60));
+    for (const char *table : {"PROJECT_USER", "VENDOR_USER", "COMMISSION_USER"}) {
+        const QString name = QString::fromLatin1(table);
+        QVERIFY2(counts[name] > 0, table);
+        QCOMPARE(counts[name], number(QStringLiteral("SELECT COUNT(*) FROM ") + name));
+    }
+    QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM PROJECT_USER U WHERE NOT EXISTS (SELECT 1 FROM PROJECT P "
+                                   "WHERE P.CUSTOMER_KEY = U.CUSTOMER_KEY AND P.PROJECT_KEY = U.PROJECT_KEY) "
+                                   "OR U.PROJECT_USER_ID_KEY NOT IN (SELECT USER_PROJECT_DEFINE_KEY FROM "
+                                   "CONTROL_USER_PROJECT) OR U.PROJECT_USER_VALUE_KEY IS NULL")),
+        0);
+    QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM VENDOR_USER U WHERE U.VENDOR_KEY NOT IN (SELECT VENDOR_KEY "
+                                   "FROM VENDOR) OR U.VENDOR_USER_ID_KEY NOT IN (SELECT USER_VENDOR_DEFINE_KEY FROM "
+                                   "CONTROL_USER_VENDOR) OR U.VENDOR_USER_VALUE_KEY IS NULL")),
+        0);
+    QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM COMMISSION_USER U WHERE U.COMMISSION_KEY NOT IN (SELECT "
+                                   "COMMISSION_KEY FROM COMMISSION) OR U.COMMISSION_USER_ID_KEY NOT IN (SELECT "
+                                   "USER_COMMISSION_DEFINE_KEY FROM CONTROL_USER_COMMISSION) OR "
+                                   "U.COMMISSION_USER_VALUE_KEY IS NULL")),
+        0);
+    // Every kind of project field is used somewhere.
+    QCOMPARE(number(QStringLiteral("SELECT COUNT(DISTINCT PROJECT_USER_ID_KEY) FROM PROJECT_USER")),
+        number(QStringLiteral("SELECT COUNT(*) FROM CONTROL_USER_PROJECT")));
 }
 
 void TestGenerator::projectsHoldTogether()

@@ -8,7 +8,9 @@
 #include "trace/Exceptions.h"
 
 #include <QTemporaryDir>
+
 #include <QtTest>
+#include <functional>
 
 using namespace test_sql;
 
@@ -35,6 +37,16 @@ QString writeFile(const QTemporaryDir &dir, const QByteArray &json)
     if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size())
         return {};
     return path;
+}
+
+QString refusal(const std::function<void()> &load)
+{
+    try {
+        load();
+    } catch (const std::exception &e) {
+        return exceptionMessage(e);
+    }
+    return QStringLiteral("<not refused>");
 }
 
 } // namespace
@@ -97,16 +109,50 @@ private slots:
     void refusesAShopWithTemplateRows()
     {
         QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_SPECIES_TEMPLATE"), {QStringLiteral("Jackalope"), 0}));
-        QVERIFY_THROWS_EXCEPTION(EPelidor, LoadStarterCatalogue(PldDatabase()));
+        QCOMPARE(refusal([] { LoadStarterCatalogue(PldDatabase()); }),
+            QStringLiteral(
+                "The starter catalogue is not loaded: the template tables already hold the shop's own rows."));
         QCOMPARE(templateRows(), 1);
     }
 
-    void loadingTwiceIsRefused()
+    // A second load finds the catalogue in place: nothing is written, and it says so
+    // rather than taking the catalogue for the shop's own rows.
+    void loadingTwiceFindsItAlreadyLoaded()
     {
-        LoadStarterCatalogue(PldDatabase());
+        const TStarterCounts first = LoadStarterCatalogue(PldDatabase());
+        QVERIFY(!first.alreadyLoaded);
         const int loaded = templateRows();
-        QVERIFY_THROWS_EXCEPTION(EPelidor, LoadStarterCatalogue(PldDatabase()));
+        const TStarterCounts second = LoadStarterCatalogue(PldDatabase());
+        QVERIFY(second.alreadyLoaded);
+        QCOMPARE(second.species, first.species);
+        QCOMPARE(second.measures, first.measures);
         QCOMPARE(templateRows(), loaded);
+        QVERIFY2(StarterCountsText(second).startsWith(
+                     QStringLiteral("The starter catalogue is already loaded in the template tables: %1 species, ")
+                         .arg(first.species)),
+            qPrintable(StarterCountsText(second)));
+        QVERIFY(StarterCountsText(first).startsWith(QStringLiteral("Loaded the starter catalogue into")));
+    }
+
+    // The catalogue changed by the shop (a pose added, a species dropped) is the shop's own.
+    void aChangedCatalogueIsTheShopsOwn_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a pose added") << QStringLiteral(
+            "INSERT INTO CONTROL_POSE_TEMPLATE (SPECIES_KEY, POSE_KEY, POSE_RATE, POSE_PER_UNIT_FLAG) "
+            "VALUES ('Elk', 'Bugling Diorama', 0, 0)");
+        QTest::newRow("a species dropped")
+            << QStringLiteral("DELETE FROM CONTROL_SPECIES_TEMPLATE WHERE SPECIES_KEY = 'Red Fox'");
+    }
+
+    void aChangedCatalogueIsTheShopsOwn()
+    {
+        QFETCH(QString, change);
+        LoadStarterCatalogue(PldDatabase());
+        QVERIFY(Exec(change));
+        const int rows = templateRows();
+        QVERIFY(refusal([] { LoadStarterCatalogue(PldDatabase()); }).endsWith(QStringLiteral("the shop's own rows.")));
+        QCOMPARE(templateRows(), rows);
     }
 
     // A file that breaks a rule half way leaves nothing behind.

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void promptsAndTheirAnswers();
     void cancelFromTheStatisticStops();
     void eventsCarryTheirData();
+    void compressionOfAFinishedBackup();
     void returnCodeMessages_data();
     void returnCodeMessages();
     void formatByteCount_data();
@@ -463,7 +464,8 @@ void TestBackupArchive::eventsCarryTheirData()
     QCOMPARE(last.percentDone, 100);
     QCOMPARE(last.sourceBytes, last.totalBytes);
     QCOMPARE(last.totalBytes, QFileInfo(m_source + QStringLiteral("/pelidor.gdb")).size() + 9000 + 26);
-    QVERIFY(last.archiveBytes > 0);
+    // The last statistic counts the whole archive, the compressor's last bytes included.
+    QCOMPARE(last.archiveBytes, QFileInfo(volume(m_destination, 1)).size());
     QCOMPARE(QFileInfo(last.currentFile).fileName(), QStringLiteral("pelidor.gdb"));
 
     // An abort answered during the scan stops before anything is written.
@@ -471,6 +473,29 @@ void TestBackupArchive::eventsCarryTheirData()
     QFile::remove(volume(m_destination, 1));
     QCOMPARE(backup.Backup(), int(BR_UserAbort));
     QVERIFY(!QFile::exists(volume(m_destination, 1)));
+}
+
+// Files that pack well, as a young shop's database does: the figure of the end is the
+// files' bytes over the archive's, about ten to one here, not what the compressor had
+// let out at the last file.
+void TestBackupArchive::compressionOfAFinishedBackup()
+{
+    const QString shop = m_root->filePath(QStringLiteral("young"));
+    QDir().mkpath(shop);
+    writeFile(shop + QStringLiteral("/pelidor.gdb"), QByteArray(400000, '\0') + noise(20000, 7));
+    writeFile(
+        shop + QStringLiteral("/CUSTPAYTABLE.TXT"), QByteArray("00000012  150.00    150.00    \r\n").repeated(400));
+    TUBackPro backup = backupOf(shop);
+    TBackupStatistic last;
+    backup.OnStatistic = [&](const TBackupStatistic &s, bool &) { last = s; };
+    QCOMPARE(backup.Backup(), int(BR_OK));
+    const qint64 archive = QFileInfo(volume(m_destination, 1)).size();
+    QCOMPARE(last.archiveBytes, archive);
+    QCOMPARE(last.sourceBytes, qint64(400000 + 20000 + 400 * 32));
+    const double ratio = double(last.sourceBytes) / double(archive);
+    QVERIFY2(ratio > 5, qPrintable(QString::number(ratio)));
+    QCOMPARE(
+        BackupStatusTexts(last, false, 2000).compression, QStringLiteral("1:") + QString::asprintf("%3.1f", ratio));
 }
 
 void TestBackupArchive::returnCodeMessages_data()

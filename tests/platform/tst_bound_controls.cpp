@@ -12,6 +12,7 @@
 #include "platform/DBLookupCombo.h"
 #include "platform/DBRadioGroup.h"
 #include "platform/DBText.h"
+#include "platform/PictureMask.h"
 #include "trace/ProgramValues.h"
 
 #include <QRadioButton>
@@ -84,6 +85,8 @@ private slots:
     void rangeRefusalShowsFieldMessage();
     void pictureMaskKeepsOutWhatItCannotTake_data();
     void pictureMaskKeepsOutWhatItCannotTake();
+    void aNumberLongerThanTheMaskIsRefusedByItsRange_data();
+    void aNumberLongerThanTheMaskIsRefusedByItsRange();
     void checkBoxStoresItsValues_data();
     void checkBoxStoresItsValues();
     void radioGroupStoresGivenValues_data();
@@ -368,10 +371,13 @@ void TestBoundControls::rangeRefusalShowsFieldMessage()
     TDataSource source(ds.get());
     Form form;
     auto *discount = form.add(new DBEdit(&source, QStringLiteral("PROJECT_DISCOUNT")));
+    // The project screen's mask has three places; the range, not the mask, decides.
+    discount->SetPictureMask(QStringLiteral("#[#][#][;.][#][#]"));
     QVERIFY(form.showActive());
     ds->Open();
 
     Form::typeOver(discount, QStringLiteral("100000"));
+    QCOMPARE(discount->text(), QStringLiteral("100000"));
     form.leave();
     QTRY_COMPARE(
         m_dialogs->lastText(), QStringLiteral("Value 100000 for field 'Discount' is out of range (0 to 99999.99)."));
@@ -395,22 +401,65 @@ void TestBoundControls::pictureMaskKeepsOutWhatItCannotTake_data()
     QTest::addColumn<QString>("mask");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("refused");
     const QString mask3x2 = QStringLiteral("#[#][#][;.][#][#]");
-    QTest::newRow("three integer digits") << mask3x2 << "1000"
-                                          << "100";
     QTest::newRow("two decimals") << mask3x2 << "12.345"
-                                  << "12.34";
-    QTest::newRow("letters") << mask3x2 << "1a2"
-                             << "12";
-    QTest::newRow("seven digits") << QStringLiteral("#[#][#][#][#][#][#][;.][#][#]") << "123456789.5"
-                                  << "1234567.5";
+                                  << "12.34" << 1;
+    QTest::newRow("letters") << mask3x2 << "1a5b0"
+                             << "150" << 2;
+    QTest::newRow("a second point") << mask3x2 << "1.2.5"
+                                    << "1.25" << 1;
+    QTest::newRow("all taken") << mask3x2 << "999.99"
+                               << "999.99" << 0;
 }
 
+// A key the mask cannot take is refused where the user sees it: the box flashes (and
+// beeps), it is not dropped in silence.
 void TestBoundControls::pictureMaskKeepsOutWhatItCannotTake()
 {
     QFETCH(QString, mask);
     QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(int, refused);
+    QVERIFY(addProject(1, 10));
+    auto ds = makeQuery(QStringLiteral("wwQuery_PROJECT"), QStringLiteral("SELECT * FROM PROJECT"), true);
+    TDataSource source(ds.get());
+    Form form;
+    auto *discount = form.add(new DBEdit(&source, QStringLiteral("PROJECT_DISCOUNT")));
+    discount->SetPictureMask(mask);
+    QVERIFY(form.showActive());
+    ds->Open();
+    const QColor normal = discount->palette().color(QPalette::Base);
+    Form::typeOver(discount, typed);
+    QCOMPARE(discount->text(), shown);
+    QCOMPARE(discount->property("refusedKeys").toInt(), refused);
+    QCOMPARE(discount->palette().color(QPalette::Base), refused > 0 ? RefusedKeyColour() : normal);
+    QTRY_COMPARE(discount->palette().color(QPalette::Base), normal);
+    ds->Post();
+    QCOMPARE(
+        stored(QStringLiteral("SELECT PROJECT_DISCOUNT FROM PROJECT"), TFieldKind::Number), QVariant(shown.toDouble()));
+    QVERIFY(m_dialogs->shown().isEmpty());
+}
+
+void TestBoundControls::aNumberLongerThanTheMaskIsRefusedByItsRange_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("three places") << QStringLiteral("#[#][#][;.][#][#]") << "1000"
+                                  << "Value 1000 for field 'PROJECT_DISCOUNT' is out of range (0 to 999.99).";
+    QTest::newRow("seven places") << QStringLiteral("#[#][#][#][#][#][#][;.][#][#]") << "123456789.5"
+                                  << "Value 123456789.5 for field 'PROJECT_DISCOUNT' is out of range (0 to "
+                                     "9999999.99).";
+}
+
+// A field without a range of its own: the mask's largest number is the limit, and the
+// number typed is refused whole instead of being cut to the mask's places.
+void TestBoundControls::aNumberLongerThanTheMaskIsRefusedByItsRange()
+{
+    QFETCH(QString, mask);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
     QVERIFY(addProject(1, 10));
     auto ds = makeQuery(QStringLiteral("wwQuery_PROJECT"), QStringLiteral("SELECT * FROM PROJECT"), true);
     TDataSource source(ds.get());
@@ -420,10 +469,14 @@ void TestBoundControls::pictureMaskKeepsOutWhatItCannotTake()
     QVERIFY(form.showActive());
     ds->Open();
     Form::typeOver(discount, typed);
-    QCOMPARE(discount->text(), shown);
-    ds->Post();
-    QCOMPARE(
-        stored(QStringLiteral("SELECT PROJECT_DISCOUNT FROM PROJECT"), TFieldKind::Number), QVariant(shown.toDouble()));
+    QCOMPARE(discount->text(), typed);
+    form.leave();
+    QTRY_COMPARE(m_dialogs->lastText(), message);
+    QCOMPARE(m_dialogs->shown().size(), 1);
+    QVERIFY(ds->FieldByName(QStringLiteral("PROJECT_DISCOUNT")).IsNull());
+    QCOMPARE(thrownMessage([&] { ds->Post(); }), message);
+    ds->Cancel();
+    QVERIFY(scalar(QStringLiteral("SELECT PROJECT_DISCOUNT FROM PROJECT")).isNull());
 }
 
 void TestBoundControls::checkBoxStoresItsValues_data()

@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace controls_test;
 using namespace dataset_test;
@@ -183,6 +185,7 @@ private Q_SLOTS:
     void deleteAsksAndCancelKeepsTheRow();
     void readOnlyGridNeitherEditsNorDeletes();
     void columnPictureKeepsOutWhatItRefuses();
+    void aValueCutByItsColumnShowsWholeAsItsToolTip();
     void valueOutOfRangeIsRefusedAndShown();
     void mappedListShowsCaptionsAndStoresValues();
     void lookupListOffersTheOtherDataSetsRows();
@@ -632,14 +635,60 @@ void TestDataGrid::columnPictureKeepsOutWhatItRefuses()
     grid->SetColumnPicture(QStringLiteral("POSE_RATE"), PictureMask3x2);
     query->Open();
     QVERIFY(form.showActive());
+    ScriptedDialogs dialogs;
     auto *editor = qobject_cast<QLineEdit *>(openEditor(*grid, 0, grid->FieldColumn(QStringLiteral("POSE_RATE"))));
     QVERIFY(editor);
     editor->selectAll();
+    // The third decimal is refused as a key; the fourth place is typed, and refused whole.
     QTest::keyClicks(editor, QStringLiteral("1000.555"));
-    QCOMPARE(editor->text(), QStringLiteral("100.55"));
+    QCOMPARE(editor->text(), QStringLiteral("1000.55"));
+    QCOMPARE(editor->property("refusedKeys").toInt(), 1);
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(query->State(), dsBrowse);
-    QCOMPARE(scalar(QStringLiteral("SELECT POSE_RATE FROM CONTROL_POSE")).toDouble(), 100.55);
+    QCOMPARE(dialogs.texts(),
+        QStringList {QStringLiteral("Value 1000.55 for field 'POSE_RATE' is out of range (0 to 999.99).")});
+    QCOMPARE(scalar(QStringLiteral("SELECT POSE_RATE FROM CONTROL_POSE")).toDouble(), 5.0);
+
+    editor = qobject_cast<QLineEdit *>(openEditor(*grid, 0, grid->FieldColumn(QStringLiteral("POSE_RATE"))));
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("999.99"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(query->State(), dsBrowse);
+    QCOMPARE(scalar(QStringLiteral("SELECT POSE_RATE FROM CONTROL_POSE")).toDouble(), 999.99);
+    QCOMPARE(dialogs.shown().size(), 1);
+}
+
+// A name longer than its column is cut on the screen; resting the mouse on it shows it
+// whole. A name that fits has no tip.
+void TestDataGrid::aValueCutByItsColumnShowsWholeAsItsToolTip()
+{
+    const QString longName = QStringLiteral("Featherstonehaugh Co");
+    QVERIFY(run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
+                               "CUSTOMER_S_USE_FLAG) VALUES (1, 'Featherstonehaugh Co', 'Jo', 1)")));
+    QVERIFY(run(QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, CUSTOMER_FIRST_NAME_KEY, "
+                               "CUSTOMER_S_USE_FLAG) VALUES (2, 'Ng', 'Al', 1)")));
+    auto query = dressedCustomers();
+    TDataSource source(query.get());
+    Form form;
+    auto *grid = form.add(new TDataGrid);
+    grid->SetDataSource(&source);
+    query->Open();
+    QVERIFY(form.showActive());
+    const int column = grid->FieldColumn(QStringLiteral("CUSTOMER_LAST_NAME_KEY"));
+    grid->setColumnWidth(column, grid->fontMetrics().horizontalAdvance(QStringLiteral("Feather")));
+    const auto rest = [&](int row) {
+        const QPoint at = cellCentre(*grid, row, column);
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+    };
+    rest(0);
+    QTRY_COMPARE(QToolTip::text(), longName);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    rest(1);
+    QTest::qWait(50);
+    QVERIFY2(!QToolTip::isVisible(), qPrintable(QToolTip::text()));
 }
 
 void TestDataGrid::valueOutOfRangeIsRefusedAndShown()

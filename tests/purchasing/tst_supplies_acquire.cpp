@@ -15,8 +15,10 @@
 #include "platform/DataGrid.h"
 #include "purchasing/InvoiceRules.h"
 #include "purchasing/SuppliesAcquire.h"
+#include "purchasing/SuppliesOnHand.h"
 #include "purchasing/SuppliesRules.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -158,6 +160,115 @@ private slots:
         QCOMPARE(Scalar(QStringLiteral("SELECT INVOICE_ID FROM INVOICE")).toString(), QStringLiteral("B-7"));
         QCOMPARE(Scalar(QStringLiteral("SELECT INVOICE_KEY FROM INVOICE")).toInt(), 1);
         QCOMPARE(StoredTotal(Vendor, 1), 1.5);
+    }
+
+    // A new invoice is dated today, so an invoice typed on the day it came needs no pick.
+    void aNewInvoiceStartsDatedToday()
+    {
+        SeedVendor(Vendor, QStringLiteral("Prairie Supply"));
+        openScreen();
+        m_screen->DBNavigator1->BtnClick(nbInsert);
+        QCOMPARE(Invoices().FieldByName(QStringLiteral("INVOICE_DATE")).AsDate(), ProgramToday());
+        QCOMPARE(m_screen->wwDBDateTimePicker_InvoiceDate->DateTime().date(), ProgramToday());
+        setField(Invoices(), "INVOICE_ID", QStringLiteral("B-8"));
+        PostAsClicked(Invoices());
+        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+        QCOMPARE(Scalar(QStringLiteral("SELECT INVOICE_DATE FROM INVOICE")).toDate(), QDate(2026, 6, 15));
+    }
+
+    // The tax category of a new line starts empty: Return in its list files the line
+    // under no category rather than the first one.
+    void aNewLinesTaxCategoryStartsEmpty()
+    {
+        for (const char *category : {"Materials", "Freight"})
+            QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_TAX_CATEGORY"), {QString::fromLatin1(category)}));
+        seedExampleInvoice();
+        openOnDetail();
+        m_screen->DBNavigator1->BtnClick(nbInsert);
+        setField(Parts(), "PART_KEY", QStringLiteral("GE-11"));
+        TDataGrid &grid = *m_screen->wwDBGrid_InvoicePart;
+        const int column = grid.FieldColumn(QStringLiteral("INVOICE_TAX_CATEGORY"));
+        const QPoint cell = grid.visualRect(grid.model()->index(Parts().currentRow(), column)).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell);
+        auto *list = qobject_cast<QComboBox *>(grid.indexWidget(grid.model()->index(Parts().currentRow(), column)));
+        QVERIFY(list);
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(list->currentIndex(), -1);
+        QVERIFY(list->currentText().isEmpty());
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_COMPARE(Parts().State(), dsBrowse);
+        QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+        const QVariant filed
+            = Scalar(QStringLiteral("SELECT INVOICE_TAX_CATEGORY FROM INVOICE_PART WHERE PART_KEY = 'GE-11'"));
+        QVERIFY2(filed.isNull() || filed.toString().isEmpty(), qPrintable(filed.toString()));
+        QCOMPARE(Count(QStringLiteral("SELECT COUNT(*) FROM INVOICE_PART WHERE PART_KEY = 'GE-11'")), 1);
+    }
+
+    // A line put into edit takes the part grid the focus, but not from the tax-category
+    // list: a pick there is not cut short.
+    void thePartGridLeavesTheFocusToTheTaxCategoryList()
+    {
+        QVERIFY(test_sql::InsertRow(QStringLiteral("CONTROL_TAX_CATEGORY"), {QStringLiteral("Materials")}));
+        seedExampleInvoice();
+        openOnDetail();
+        QApplication::setActiveWindow(m_screen.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        addLine(QStringLiteral("GE-10"), 2, 3.50);
+        TDataGrid &grid = *m_screen->wwDBGrid_InvoicePart;
+        m_screen->wwDBGrid_Vendor->setFocus();
+        Parts().Edit();
+        QVERIFY(grid.hasFocus());
+        Parts().Cancel();
+
+        const int column = grid.FieldColumn(QStringLiteral("INVOICE_TAX_CATEGORY"));
+        const QPoint cell = grid.visualRect(grid.model()->index(Parts().currentRow(), column)).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, cell);
+        auto *list = qobject_cast<QComboBox *>(grid.indexWidget(grid.model()->index(Parts().currentRow(), column)));
+        QVERIFY(list);
+        list->setFocus();
+        QVERIFY(m_screen->TaxCategoryListHasFocus());
+        m_screen->FollowPartState(dsEdit);
+        QVERIFY(list->hasFocus());
+        QVERIFY(grid.indexWidget(grid.model()->index(Parts().currentRow(), column)));
+        m_screen->wwDBGrid_Vendor->setFocus();
+        QVERIFY(!m_screen->TaxCategoryListHasFocus());
+    }
+
+    void theScreensKeepTheirSizeAndPlace_data()
+    {
+        QTest::addColumn<bool>("acquire");
+        QTest::newRow("Supplies On Hand") << false;
+        QTest::newRow("Supplies Acquire") << true;
+    }
+
+    // Where the shop put a supplies screen and how large it made it, it opens again.
+    void theScreensKeepTheirSizeAndPlace()
+    {
+        QFETCH(bool, acquire);
+        SeedVendor(Vendor, QStringLiteral("Prairie Supply"));
+        const auto open = [acquire]() -> std::unique_ptr<QDialog> {
+            std::unique_ptr<QDialog> screen;
+            if (acquire)
+                screen = std::make_unique<TForm_SuppliesAcquire>();
+            else
+                screen = std::make_unique<TForm_SuppliesOnHand>();
+            screen->show();
+            return screen;
+        };
+        QSize firstSize;
+        {
+            auto screen = open();
+            QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+            firstSize = screen->size();
+            screen->resize(screen->width() + 60, screen->height() + 40);
+            screen->move(37, 41);
+        }
+        auto again = open();
+        QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+        QCOMPARE(again->size(), QSize(firstSize.width() + 60, firstSize.height() + 40));
+        QCOMPARE(again->pos(), QPoint(37, 41));
     }
 
     void aBlankHeadFieldIsRefused_data()

@@ -19,6 +19,7 @@
 #include "screens/HandleExcepts.h"
 #include "trace/ProgramClock.h"
 #include "trace/ScreenCodes.h"
+#include "trace/widgets/TqivStatus.h"
 
 #include <QPushButton>
 #include <QTabWidget>
@@ -160,6 +161,12 @@ private slots:
     void twoProjectsAndAPaymentLeaveTheCustomerAtTheirSum();
     void menuOpensTheCatalogueInPlainMode_data();
     void menuOpensTheCatalogueInPlainMode();
+    void aSpeciesChosenWhileBrowsingStartsTheProjectWithIt();
+    void anAmountBeyondItsRangeIsRefused_data();
+    void anAmountBeyondItsRangeIsRefused();
+    void theScreenClosesOnThePaymentPage();
+    void everyListPageShowsItsOwnRowsMode_data();
+    void everyListPageShowsItsOwnRowsMode();
 
 private:
     std::unique_ptr<TForm_Project> openScreen(int customer);
@@ -737,7 +744,7 @@ void TestProject::menuOpensTheCatalogueInPlainMode()
     SeedCustomer(4, QStringLiteral("Moose"));
     SeedProject(4, 1, Bear, QStringLiteral("Rug"), QStringLiteral("Open Mouth"));
     auto screen = openScreen(4);
-    TemplateMode = 1;
+    TemplateModes.fill(1);
     QString opened;
     int codeWhileOpen = 0;
     int modeWhileOpen = -1;
@@ -748,7 +755,7 @@ void TestProject::menuOpensTheCatalogueInPlainMode()
             return;
         opened = modal->objectName();
         codeWhileOpen = CurrentScreenCode;
-        modeWhileOpen = TemplateMode;
+        modeWhileOpen = TemplateMode(TTemplateScreen(entry));
         static_cast<QDialog *>(modal)->reject();
     });
     screen->CatalogueEntries.at(size_t(entry))->trigger();
@@ -758,6 +765,164 @@ void TestProject::menuOpensTheCatalogueInPlainMode()
     QCOMPARE(CurrentScreenCode, 3100);
     QVERIFY(Projects().Active());
     QCOMPARE(Column("PROJECT_KEY").AsInteger(), 1);
+}
+
+void TestProject::everyListPageShowsItsOwnRowsMode_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("material") << int(TProjectPage::Material) << "MATERIAL_KEY" << QVariant(QStringLiteral("Foam"));
+    QTest::newRow("measure") << int(TProjectPage::Measure) << "MEASURE_KEY" << QVariant(QStringLiteral("Ear"));
+    QTest::newRow("line item") << int(TProjectPage::LineItem) << "LINE_ITEM_KEY" << QVariant(QStringLiteral("Crate"));
+    QTest::newRow("payment") << int(TProjectPage::Payment) << "PROJECT_PAYMENT_AMOUNT" << QVariant(25.0);
+    QTest::newRow("retained") << int(TProjectPage::Retained) << "RETAINED_KEY" << QVariant(QStringLiteral("Skull"));
+    QTest::newRow("commission") << int(TProjectPage::Commission) << "COMMISSION_KEY" << QVariant(3);
+}
+
+// Each list page: the status line and the navigator follow the page's own rows the moment
+// an insert or an edit starts, and the row just saved can be edited or deleted at once.
+void TestProject::everyListPageShowsItsOwnRowsMode()
+{
+    QFETCH(int, page);
+    QFETCH(QString, column);
+    QFETCH(QVariant, value);
+    SeedCustomer(4, QStringLiteral("Moose"), QStringLiteral("MT"), 900);
+    SeedProject(4, 1, Bear, QStringLiteral("Rug"), QStringLiteral("Open Mouth"), 900, 900);
+    Run(QStringLiteral("INSERT INTO COMMISSION (COMMISSION_KEY, COMMISSION_NAME_KEY) VALUES (3, 'Ridge Outfitters')"));
+    auto screen = openScreen(4);
+    screen->ShowPage(TProjectPage(page));
+    QCOMPARE(screen->ShownPage(), TProjectPage(page));
+    TDataSet *rows = screen->DBNavigator1->NavigatorDataSource()->DataSet();
+    QVERIFY(rows);
+    QVERIFY(rows != &Projects());
+    QVERIFY(rows->IsEmpty());
+    const auto status = [&] { return screen->qivStatus1->Caption().trimmed(); };
+    QCOMPARE(screen->DBNavigator1->VisibleButtons(), TButtonSet(nbInsert));
+
+    Click(screen->DBNavigator1, nbInsert);
+    QCOMPARE(rows->State(), dsInsert);
+    QCOMPARE(status(), QStringLiteral("Database INSERT mode"));
+    QCOMPARE(screen->DBNavigator1->VisibleButtons(), nbPost | nbCancel);
+    rows->FieldByName(column).SetValue(value);
+    Click(screen->DBNavigator1, nbPost);
+    QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(rows->State(), dsBrowse);
+    QCOMPARE(rows->RecordCount(), 1);
+    QCOMPARE(rows->FieldByName(column).Value().toString(), value.toString());
+    QCOMPARE(status(), QStringLiteral("Database BROWSE mode"));
+    QCOMPARE(screen->DBNavigator1->VisibleButtons(), nbInsert | nbDelete | nbEdit);
+
+    Click(screen->DBNavigator1, nbEdit);
+    QCOMPARE(rows->State(), dsEdit);
+    QCOMPARE(status(), QStringLiteral("Database EDIT mode"));
+    QCOMPARE(screen->DBNavigator1->VisibleButtons(), nbPost | nbCancel);
+    Click(screen->DBNavigator1, nbCancel);
+    QCOMPARE(status(), QStringLiteral("Database BROWSE mode"));
+    QCOMPARE(screen->DBNavigator1->VisibleButtons(), nbInsert | nbDelete | nbEdit);
+
+    // Leaving the page hands the navigator and the status line back to the project.
+    screen->ShowPage(TProjectPage::Main);
+    QVERIFY(!rows->Active());
+    Click(screen->DBNavigator1, nbEdit);
+    QCOMPARE(Projects().State(), dsEdit);
+    QCOMPARE(status(), QStringLiteral("Database EDIT mode"));
+    Click(screen->DBNavigator1, nbCancel);
+}
+
+// A customer without projects: the species list is full while browsing, and a species
+// chosen there starts the new project with that species and its poses.
+void TestProject::aSpeciesChosenWhileBrowsingStartsTheProjectWithIt()
+{
+    SeedCustomer(4, QStringLiteral("Moose"));
+    auto screen = openScreen(4);
+    QCOMPARE(Projects().State(), dsBrowse);
+    QCOMPARE(Items(screen->wwDBComboBox_Species), QStringList({Bear, Mallard, Deer}));
+    Pick(screen->wwDBComboBox_Species, Mallard);
+    QCOMPARE(Projects().State(), dsInsert);
+    QCOMPARE(screen->wwDBComboBox_Species->currentText(), Mallard);
+    QCOMPARE(Column("SPECIES_KEY").AsString(), Mallard);
+    QCOMPARE(Items(screen->wwDBComboBox_Pose), QStringList {QStringLiteral("Flying")});
+    QCOMPARE(Column("EXPAND_CHAR10").AsString(), QStringLiteral("%"));
+    Pick(screen->wwDBComboBox_Pose, QStringLiteral("Flying"));
+    Pick(screen->wwDBComboBox_Action, QStringLiteral("Landing"));
+    Click(screen->DBNavigator1, nbPost);
+    QVERIFY2(m_dialogs->shown().isEmpty(), qPrintable(m_dialogs->texts().join(u'|')));
+    QCOMPARE(Projects().State(), dsBrowse);
+    QCOMPARE(
+        test_sql::Scalar(QStringLiteral("SELECT SPECIES_KEY FROM PROJECT WHERE CUSTOMER_KEY = 4")).toString(), Mallard);
+    QCOMPARE(Stored(int(Column("PROJECT_KEY").AsInteger()), "PROJECT_BASE_RATE").toDouble(), 325.0);
+}
+
+void TestProject::anAmountBeyondItsRangeIsRefused_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("base rate") << "wwDBEdit_BaseRate"
+                               << "PROJECT_BASE_RATE"
+                               << "10000000"
+                               << "Value 10000000 for field 'Base Rate' is out of range (0 to 9999999.99).";
+    QTest::newRow("discount") << "wwDBEdit_Discount"
+                              << "PROJECT_DISCOUNT"
+                              << "100000"
+                              << "Value 100000 for field 'Discount' is out of range (0 to 99999.99).";
+    QTest::newRow("sales tax") << "wwDBEdit_SalesTaxPercent"
+                               << "PROJECT_SALES_TAX"
+                               << "1000"
+                               << "Value 1000 for field 'Sales Tax' is out of range (0 to 999.999).";
+}
+
+// Typed in full, not cut to the mask's places, and refused by the field's range as the
+// user leaves the box; the project keeps its value.
+void TestProject::anAmountBeyondItsRangeIsRefused()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, column);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    SeedCustomer(4, QStringLiteral("Moose"));
+    SeedProject(4, 1, Bear, QStringLiteral("Rug"), QStringLiteral("Open Mouth"), 900, 900);
+    Run(QStringLiteral("UPDATE PROJECT SET PROJECT_DISCOUNT = 10, PROJECT_SALES_TAX = 7.25"));
+    auto screen = openScreen(4);
+    QApplication::setActiveWindow(screen.get());
+    QVERIFY(QTest::qWaitForWindowActive(screen.get()));
+    auto *box = screen->findChild<DBEdit *>(edit);
+    QVERIFY(box);
+    const QVariant before = Stored(1, qPrintable(column));
+    const double shownBefore = Projects().FieldByName(column).AsFloat();
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->text(), typed);
+    QCOMPARE(Projects().State(), dsEdit);
+    screen->wwDBEdit_HuntingLicense->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(m_dialogs->shown().size(), 1);
+    QCOMPARE(m_dialogs->lastText(), message);
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(Projects().FieldByName(column).AsFloat(), shownBefore);
+    Click(screen->DBNavigator1, nbCancel);
+    QCOMPARE(Projects().State(), dsBrowse);
+    QCOMPARE(Stored(1, qPrintable(column)), before);
+}
+
+// Closed while a payment is being typed: the payments close with their page, nothing
+// is stored, and the screen goes without touching what is already gone.
+void TestProject::theScreenClosesOnThePaymentPage()
+{
+    SeedCustomer(4, QStringLiteral("Moose"), QStringLiteral("MT"), 900);
+    SeedProject(4, 1, Bear, QStringLiteral("Rug"), QStringLiteral("Open Mouth"), 900, 900);
+    auto screen = openScreen(4);
+    screen->ShowPage(TProjectPage::Payment);
+    TDataSet &payments = *DataModule_PLD->wwQuery_PROJECT_PAYMENT;
+    Click(screen->DBNavigator1, nbInsert);
+    payments.FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).SetAsFloat(40);
+    QCOMPARE(payments.State(), dsInsert);
+    screen.reset();
+    QVERIFY(!payments.Active());
+    QCOMPARE(test_sql::Count(QStringLiteral("SELECT COUNT(*) FROM PROJECT_PAYMENT")), 0);
+    QCOMPARE(CurrentScreenCode, int(ScreenCode_Customer));
 }
 
 QTEST_MAIN(TestProject)

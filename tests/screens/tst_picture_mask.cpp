@@ -18,6 +18,10 @@ private Q_SLOTS:
     void check();
     void typingIntoABoxKeepsOutWhatTheMaskRefuses_data();
     void typingIntoABoxKeepsOutWhatTheMaskRefuses();
+    void aNumberLongerThanThePlacesIsLeftToTheRange_data();
+    void aNumberLongerThanThePlacesIsLeftToTheRange();
+    void largestNumberOfAMask_data();
+    void largestNumberOfAMask();
 };
 
 void TestPictureMask::initTestCase()
@@ -107,6 +111,68 @@ void TestPictureMask::typingIntoABoxKeepsOutWhatTheMaskRefuses()
     box.setValidator(new TPictureMaskValidator(mask, &box));
     QTest::keyClicks(&box, typed);
     QCOMPARE(box.text(), shown);
+}
+
+void TestPictureMask::aNumberLongerThanThePlacesIsLeftToTheRange_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("state");
+    const int ok = QValidator::Acceptable, partial = QValidator::Intermediate, refused = QValidator::Invalid;
+    const QString mask3x2 = BuildPictureMask(3, 2, QStringLiteral("."));
+    const QString mask7x4 = BuildPictureMask(7, 4, QStringLiteral("."));
+    QTest::newRow("fits") << mask3x2 << "12.5" << ok;
+    QTest::newRow("four places") << mask3x2 << "1000" << ok;
+    QTest::newRow("four places and decimals") << mask3x2 << "1000.55" << ok;
+    QTest::newRow("four places and a point") << mask3x2 << "1000." << ok;
+    QTest::newRow("still a third decimal") << mask3x2 << "1000.555" << refused;
+    QTest::newRow("still a letter") << mask3x2 << "1000a" << refused;
+    QTest::newRow("still a second point") << mask3x2 << "10.0.0" << refused;
+    QTest::newRow("eight places") << mask7x4 << "12345678.1234" << ok;
+    QTest::newRow("fifteen digits") << mask7x4 << "123456789012345" << ok;
+    QTest::newRow("sixteen digits") << mask7x4 << "1234567890123456" << refused;
+    QTest::newRow("a literal still to come") << "##;-##"
+                                             << "123-4" << partial;
+}
+
+// The boxes whose value goes to a field: more places than the mask has are typed in
+// full, for the field's range to refuse; everything else the mask refuses stays out.
+void TestPictureMask::aNumberLongerThanThePlacesIsLeftToTheRange()
+{
+    QFETCH(QString, picture);
+    QFETCH(QString, text);
+    QFETCH(int, state);
+    QCOMPARE(int(TPictureMask(picture).CheckNumber(text)), state);
+    QLineEdit box;
+    box.setValidator(new TPictureMaskValidator(picture, &box, TPictureMaskValidator::Length::FieldRange));
+    SignalRefusedKeys(&box);
+    QTest::keyClicks(&box, text);
+    if (state == QValidator::Invalid) {
+        QVERIFY(box.text() != text);
+        QVERIFY(box.property("refusedKeys").toInt() > 0);
+    } else {
+        QCOMPARE(box.text(), text);
+        QCOMPARE(box.property("refusedKeys").toInt(), 0);
+    }
+}
+
+void TestPictureMask::largestNumberOfAMask_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<double>("largest");
+    QTest::newRow("3x2") << BuildPictureMask(3, 2, QStringLiteral(".")) << 999.99;
+    QTest::newRow("3x3 comma") << BuildPictureMask(3, 3, QStringLiteral(",")) << 999.999;
+    QTest::newRow("7x2") << BuildPictureMask(7, 2, QStringLiteral(".")) << 9999999.99;
+    QTest::newRow("7x4") << BuildPictureMask(7, 4, QStringLiteral(".")) << 9999999.9999;
+    QTest::newRow("whole numbers") << QStringLiteral("#[#][#]") << 999.0;
+    QTest::newRow("no digit first") << QStringLiteral("[(###) ]###-####") << 0.0;
+}
+
+void TestPictureMask::largestNumberOfAMask()
+{
+    QFETCH(QString, picture);
+    QFETCH(double, largest);
+    QCOMPARE(TPictureMask(picture).Largest(), largest);
 }
 
 QTEST_MAIN(TestPictureMask)

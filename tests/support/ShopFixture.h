@@ -24,7 +24,7 @@ struct ShopFixture
         debug = std::make_unique<TDataModule_Debug>(QStringList {QStringLiteral("pelidor"), QStringLiteral("/DEBUG")});
         DataModule_Debug = debug.get();
         CurrentScreenCode = 0;
-        TemplateMode = 0;
+        TemplateModes.fill(0);
         module = std::make_unique<TDataModule_PLD>();
     }
     ~ShopFixture()
@@ -32,7 +32,7 @@ struct ShopFixture
         module.reset();
         DataModule_Debug = nullptr;
         CurrentScreenCode = 0;
-        TemplateMode = 0;
+        TemplateModes.fill(0);
         SetProgramClock({});
     }
     ShopFixture(const ShopFixture &) = delete;

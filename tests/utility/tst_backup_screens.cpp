@@ -25,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -97,11 +98,12 @@ class TestBackupScreens : public QObject
     // Watches the progress window: `duringWork` runs once while the archive is written
     // (the component's handlers let the timer in); the window is closed when it has
     // finished.
-    void watchProgress(std::function<void(TForm_Status &)> duringWork = {})
+    void watchProgress(
+        std::function<void(TForm_Status &)> duringWork = {}, std::function<void(TForm_Status &)> atFinish = {})
     {
         auto *timer = new QTimer(this);
         auto acted = std::make_shared<bool>(false);
-        connect(timer, &QTimer::timeout, this, [timer, acted, duringWork] {
+        connect(timer, &QTimer::timeout, this, [timer, acted, duringWork, atFinish] {
             TForm_Status *status = Form_Status;
             if (!status)
                 return;
@@ -113,6 +115,8 @@ class TestBackupScreens : public QObject
             } else if (status->Finished) {
                 timer->stop();
                 timer->deleteLater();
+                if (atFinish)
+                    atFinish(*status);
                 status->AbortButton->click();
             }
         });
@@ -374,6 +378,62 @@ private Q_SLOTS:
                  "TForm_Status.Finish", "ReturnCodeMessage", "TForm_Status.AbortButtonClick",
                  "TForm_Status.FormCloseQuery", "TForm_Status.FormClose"})
             QVERIFY2(!lines.filter(QString::fromLatin1(routine)).isEmpty(), routine);
+    }
+
+    // A young shop's folder packs about ten to one. At the end the window shows the
+    // files' bytes over the archive's, and every figure whole at the size it opened with.
+    void theFinishedBackupShowsItsFiguresInFull()
+    {
+        writeFile(ProgramDataPath + QStringLiteral("CUSTUSER.TXT"),
+            QByteArray("00000001Boone & Crockett                \r\n").repeated(20000));
+        QSize firstSize, endSize;
+        QString compression, percent;
+        QStringList cut;
+        // The size the window first shows with, taken as soon as it is there.
+        QTimer firstSight;
+        connect(&firstSight, &QTimer::timeout, this, [&] {
+            if (Form_Status && Form_Status->isVisible()) {
+                firstSize = Form_Status->size();
+                firstSight.stop();
+            }
+        });
+        firstSight.start(0);
+        watchProgress({}, [&](TForm_Status &status) {
+            endSize = status.size();
+            compression = status.CompressionLabel->text();
+            percent = status.PercentLabel->text();
+            for (const QLabel *label : status.findChildren<QLabel *>()) {
+                if (label->isVisible()
+                    && label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text()))
+                    cut << label->objectName() + QLatin1Char('=') + label->text();
+            }
+            const QString message = status.StatusBar->currentMessage();
+            if (status.StatusBar->fontMetrics().horizontalAdvance(message) > status.StatusBar->width())
+                cut << QStringLiteral("StatusBar=") + message;
+        });
+        backupThroughScreen();
+        QCOMPARE(lastBox(), QStringLiteral("Backup has completed."));
+        QVERIFY(firstSize.isValid());
+        QCOMPARE(endSize, firstSize);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u'|')));
+        QCOMPARE(percent, QStringLiteral("100%"));
+
+        // The members' bytes, read back from the archive, over the archive's.
+        QTemporaryDir back;
+        TUBackPro restore;
+        restore.BackupDestination = m_media;
+        restore.RestoreTo = back.path();
+        restore.NoFileCRCs = false;
+        restore.RedirectRestore = true;
+        restore.FlatRestore = true;
+        QCOMPARE(restore.Restore(), int(BR_OK));
+        qint64 members = 0;
+        for (const QFileInfo &file : QDir(back.path()).entryInfoList(QDir::Files))
+            members += file.size();
+        const qint64 archive = QFileInfo(TUBackPro::VolumePath(m_media, QStringLiteral("PLDv2_Backup"), 1)).size();
+        const double ratio = double(members) / double(archive);
+        QVERIFY2(ratio > 5, qPrintable(QString::number(ratio)));
+        QCOMPARE(compression, QStringLiteral("1:") + QString::asprintf("%3.1f", ratio));
     }
 
     void backupThenRestoreThroughTheScreens()

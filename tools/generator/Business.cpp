@@ -86,11 +86,14 @@ void WriteBusiness(ShopContext &shop)
     shop.customerUserFields = list({"Phone", "Email", "Hunting Club", "Referred By", "Mailing List"});
     writeList(shop, QStringLiteral("CONTROL_USER_CUSTOMER"), QStringLiteral("USER_CUSTOMER_DEFINE_KEY"),
         shop.customerUserFields);
+    shop.projectUserFields = list({"Guide", "Hunt Unit", "Weapon"});
     writeList(shop, QStringLiteral("CONTROL_USER_PROJECT"), QStringLiteral("USER_PROJECT_DEFINE_KEY"),
-        list({"Guide", "Hunt Unit", "Weapon"}));
-    writeList(shop, QStringLiteral("CONTROL_USER_VENDOR"), QStringLiteral("USER_VENDOR_DEFINE_KEY"),
-        list({"Account Number", "Sales Rep"}));
+        shop.projectUserFields);
+    shop.vendorUserFields = list({"Account Number", "Sales Rep"});
+    writeList(
+        shop, QStringLiteral("CONTROL_USER_VENDOR"), QStringLiteral("USER_VENDOR_DEFINE_KEY"), shop.vendorUserFields);
+    shop.agentUserFields = list({"Phone", "License Number"});
     writeList(shop, QStringLiteral("CONTROL_USER_COMMISSION"), QStringLiteral("USER_COMMISSION_DEFINE_KEY"),
-        list({"Phone", "License Number"}));
+        shop.agentUserFields);
     writeNotes(shop, random);
 }

@@ -48,6 +48,7 @@ void generate(ShopContext &shop)
     WriteCommissionAgents(shop);
     WriteVendors(shop);
     WriteCustomers(shop);
+    WriteUserFieldValues(shop);
     WriteCounters(shop);
 }
 
@@ -83,7 +84,10 @@ void WriteCounters(ShopContext &shop)
 GeneratedCounts GenerateShop(QSqlDatabase db, const GeneratorOptions &options)
 {
     checkOptions(options);
-    ShopContext shop {db, options, options.lastDay.addYears(-options.years), {}, {}, {}, {}, {}, {}};
+    ShopContext shop;
+    shop.db = db;
+    shop.options = options;
+    shop.firstDay = options.lastDay.addYears(-options.years);
     RunUnitOfWork(db, [&] { generate(shop); });
     return shop.counts;
 }

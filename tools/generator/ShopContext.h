@@ -12,7 +12,7 @@
 class ShopRandom;
 
 // The streams of dice, one per part of the shop.
-enum class ShopPart : quint32 { Catalogue = 1, Business, Agents, Vendors, Customers };
+enum class ShopPart : quint32 { Catalogue = 1, Business, Agents, Vendors, Customers, UserValues };
 
 // One priced pose of one species in the generated price catalogue, with what a project
 // of that kind copies from it.
@@ -45,6 +45,9 @@ struct ShopContext
     QList<int> catalogueWeights; // running totals of the species' popularity
     QList<int> commissionAgents; // their keys
     QStringList customerUserFields;
+    QStringList projectUserFields;
+    QStringList vendorUserFields;
+    QStringList agentUserFields;
     GeneratedCounts counts;
 
     // Writes what the writer still holds and adds its rows to the counts.
@@ -58,4 +61,5 @@ void WriteBusiness(ShopContext &shop); // business, tax categories, user fields,
 void WriteCommissionAgents(ShopContext &shop);
 void WriteVendors(ShopContext &shop); // vendors, supplies, purchase invoices
 void WriteCustomers(ShopContext &shop); // customers, their user fields and projects
+void WriteUserFieldValues(ShopContext &shop); // the project, vendor and agent user fields
 void WriteCounters(ShopContext &shop); // AUTO_INCREMENT: each counter at max + 1

@@ -5,8 +5,8 @@
 // writes customer.png, customer-secondary.png, vendor.png, commission.png, userfields.png,
 // taxcategory.png, business.png, notepad.png, species-template.png, measure.png, export.png,
 // project-measure.png, project-lineitem.png, graphic.png, project.png, project-migratory.png,
-// supplies-on-hand.png, supplies-acquire.png and customerpayment.png into the folder. Run it offscreen
-// or under xvfb-run.
+// supplies-on-hand.png, supplies-acquire.png, customerpayment.png, project-payment-insert.png and
+// backup-status.png into the folder. Run it offscreen or under xvfb-run.
 #include "ProjectListsShot.h"
 #include "data/DataFolder.h"
 #include "generator/Generator.h"
@@ -20,6 +20,7 @@
 #include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "data/Dialogs.h"
 #include "data/Schema.h"
 #include "platform/DBLookupCombo.h"
 #include "platform/DBNavigator.h"
@@ -35,7 +36,10 @@
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
 #include "utility/ApplicationNotes.h"
+#include "utility/BackupPlaces.h"
+#include "utility/BackupScreens.h"
 #include "utility/ExportScreen.h"
+#include "utility/StatusWindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,6 +51,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <iostream>
 #include <memory>
@@ -138,7 +143,7 @@ template <typename Screen> void recordScreen(const QString &file, const QString 
 // A new species being entered from a starter template.
 void speciesFromTemplate(const QString &folder)
 {
-    TemplateMode = 0;
+    TemplateMode(TTemplateScreen::Species) = 0;
     TForm_ControlSpecies screen;
     screen.show();
     settle(200);
@@ -159,7 +164,7 @@ void speciesFromTemplate(const QString &folder)
 // The measures of a pose priced per unit, its rate measure ticked.
 void measureScreen(const QString &folder)
 {
-    TemplateMode = 0;
+    TemplateMode(TTemplateScreen::Measure) = 0;
     TForm_ControlMeasure screen;
     screen.show();
     const QString flagged = QStringLiteral(
@@ -271,6 +276,69 @@ void customerPaymentScreen(const QString &file)
     save(screen, file);
 }
 
+// A payment being typed on the project's "Payment" page: the status line and navigator
+// follow the payment.
+void paymentInsertScreen(const QString &file)
+{
+    TForm_Customer customers;
+    const QVariant project = firstValue(QStringLiteral(
+        "SELECT PROJECT_KEY FROM PROJECT_PAYMENT GROUP BY PROJECT_KEY ORDER BY COUNT(*) DESC, PROJECT_KEY"));
+    DataModule_PLD->wwQuery_CUSTOMER->Locate(QStringLiteral("CUSTOMER_KEY"),
+        firstValue(QStringLiteral("SELECT CUSTOMER_KEY FROM PROJECT WHERE PROJECT_KEY = ") + project.toString()));
+    TForm_Project screen;
+    screen.show();
+    DataModule_PLD->wwQuery_PROJECT->Locate(QStringLiteral("PROJECT_KEY"), project);
+    screen.ShowPage(TProjectPage::Payment);
+    settle(200);
+    screen.DBNavigator1->BtnClick(nbInsert);
+    TDataSet &payments = *DataModule_PLD->wwQuery_PROJECT_PAYMENT;
+    payments.FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).SetAsFloat(75);
+    payments.FieldByName(QStringLiteral("EXPAND_CHAR10")).SetAsString(QStringLiteral("Check"));
+    save(screen, file);
+    payments.Cancel();
+}
+
+// Every box answered as a user clicking its first button would.
+class AnsweringOk : public DialogService
+{
+public:
+    Answer message(Kind, const QString &, const QString &, Buttons buttons) override
+    {
+        return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::Yes : Answer::Ok;
+    }
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseFolder(const QString &, const QString &) override { return {}; }
+};
+
+// The progress window at the end of a backup of the generated shop.
+void backupStatusScreen(const QString &file, const QString &media)
+{
+    AnsweringOk answers;
+    DialogService *previous = SetDialogs(&answers);
+    SetBackupPlacesSource([media] { return QList<TBackupPlace> {{QStringLiteral("Backup folder"), media}}; });
+    bool saved = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (saved || !Form_Status || !Form_Status->Finished)
+            return;
+        saved = true;
+        save(*Form_Status, file);
+        Form_Status->AbortButton->click();
+    });
+    watcher.start(50);
+    {
+        TForm_Backup screen;
+        screen.show();
+        settle(200);
+        screen.Buttons.BitBtn_Ok->click();
+    }
+    SetBackupPlacesSource({});
+    SetDialogs(previous);
+    if (!saved)
+        throw EPelidor(QStringLiteral("the backup did not finish"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -301,6 +369,8 @@ int main(int argc, char *argv[])
         plainScreen<TForm_SuppliesOnHand>(folder + QStringLiteral("/supplies-on-hand.png"));
         acquireScreen(folder);
         customerPaymentScreen(folder + QStringLiteral("/customerpayment.png"));
+        paymentInsertScreen(folder + QStringLiteral("/project-payment-insert.png"));
+        backupStatusScreen(folder + QStringLiteral("/backup-status.png"), shop.home.path() + QStringLiteral("/media"));
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;
