@@ -3,7 +3,7 @@
 // engine's. Prints one "name: value" line per figure.
 //
 //   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--payments-only]
-//                 [--projects-only] [--postgres]
+//                 [--projects-only] [--selection-only] [--postgres]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
@@ -19,6 +19,7 @@
 #include "PaymentApplyFigure.h"
 #include "ProjectScreenFigures.h"
 #include "ReportFigure.h"
+#include "SelectionFigure.h"
 #include "TemplateCopyFigure.h"
 
 #include "data/DataFolder.h"
@@ -123,6 +124,14 @@ void ProjectScreenFigures()
     print("project_post_ratio", ProjectPostRatio);
 }
 
+void SelectionFigures()
+{
+    double screenMs = 0, bareMs = 0;
+    print("selection_open_ratio", [&] { return SelectionOpenRatio(&screenMs, &bareMs); });
+    print("selection_open_ms", [&] { return screenMs; });
+    print("selection_bare_first_50_ms", [&] { return bareMs; });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -149,6 +158,9 @@ int main(int argc, char **argv)
     const QCommandLineOption projectsOnly(
         QStringLiteral("projects-only"), QStringLiteral("Measure the project screen alone (on the generated shop)."));
     parser.addOption(projectsOnly);
+    const QCommandLineOption selectionOnly(QStringLiteral("selection-only"),
+        QStringLiteral("Measure the Income report screen alone (on the generated shop)."));
+    parser.addOption(selectionOnly);
     const QCommandLineOption postgresOption(
         QStringLiteral("postgres"), QStringLiteral("Measure on the PostgreSQL server of the tests' variables."));
     parser.addOption(postgresOption);
@@ -156,7 +168,8 @@ int main(int argc, char **argv)
         QStringLiteral("payments-only"), QStringLiteral("Measure the payment spread alone."));
     parser.addOption(paymentsOnly);
     parser.process(app);
-    const bool onlyProjects = parser.isSet(projectsOnly);
+    // Both open the generated shop at once and measure one screen.
+    const bool onlyProjects = parser.isSet(projectsOnly) || parser.isSet(selectionOnly);
     try {
         if (!onlyProjects)
             print("payment_apply_ratio", PaymentApplyRatio);
@@ -197,6 +210,10 @@ int main(int argc, char **argv)
             openShop(home, parser.value(customersOption).toInt());
         {
             TDataModule_PLD module;
+            if (parser.isSet(selectionOnly)) {
+                SelectionFigures();
+                return 0;
+            }
             if (onlyProjects) {
                 ProjectScreenFigures();
                 return 0;
