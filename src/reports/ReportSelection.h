@@ -8,8 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
+#include <QVariantMap>
 
 class DBDateTimePicker;
 class IncrementalSearchBox;
@@ -17,11 +16,13 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QGridLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
 class TDataGrid;
 class TEnvelopeSketch;
+class TField;
 class TForm_ReportSelection;
 class TSqlDataSet;
 class TqivStatus;
@@ -181,9 +182,9 @@ protected:
 private:
     TScreenPointer<TForm_ReportSelection> m_pointer;
 
-    void buildDates(QWidget *frame, class QGridLayout *grid);
+    void buildDates(QWidget *frame, QGridLayout *grid);
     void buildGrid(QWidget *area);
-    void buildDistribution(QWidget *frame, class QGridLayout *grid);
+    void buildDistribution(QWidget *frame, QGridLayout *grid);
     QWidget *buildLabelSheet();
     QWidget *buildEnvelope();
     void startDates();

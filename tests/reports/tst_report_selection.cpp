@@ -261,8 +261,10 @@ class TestReportSelection : public QObject
     std::unique_ptr<ReportFixture> m_fixture;
     std::unique_ptr<TForm_ReportSelection> m_screen;
 
+    // One screen at a time, as the main window opens them: the last one goes first.
     TForm_ReportSelection &open(int code)
     {
+        m_screen.reset();
         m_screen = std::make_unique<TForm_ReportSelection>(ReportSelectionMember(code));
         return *m_screen;
     }
@@ -289,7 +291,8 @@ class TestReportSelection : public QObject
         const TBookmark here = list.GetBookmark();
         for (list.First(); !list.Eof(); list.Next())
             values << list.FieldByName(field).Value();
-        list.GotoBookmark(here);
+        if (list.BookmarkValid(here))
+            list.GotoBookmark(here);
         return values;
     }
     QList<int> projects() const
@@ -611,7 +614,7 @@ private slots:
         QCOMPARE(projects(), (QList<int> {11, 13}));
         m_fixture->clearTrace();
         QTest::mouseClick(screen.CheckBox_History, Qt::LeftButton);
-        QCOMPARE(projects(), (QList<int> {10, 11, 12, 13, 14}));
+        QCOMPARE(projects(), (QList<int> {10, 11, 12, 14, 13})); // by customer
         QCOMPARE(traced(QStringLiteral("TForm_ReportInvoiceBilling.QueryOpenSelect")), 1);
         // The printed dates are no criteria: changing one keeps the list and its selection.
         screen.fcShapeBtn3Click();
@@ -760,9 +763,9 @@ private slots:
         QCOMPARE(dialogs().texts(), QStringList());
     }
 
-    // A print routine that reads each selected row's record again while it walks the
-    // list reads every row: the list has a reader of its own.
-    void aPrintThatReadsRecordsWalksTheWholeSelection()
+    // A print routine that reads each row's record again while it walks the list reads
+    // every row: the list has a reader of its own, which the other reads do not cut short.
+    void aPrintThatReadsRecordsWalksTheWholeList()
     {
         SeedShop();
         for (int key = 100; key < 700; ++key)
@@ -770,25 +773,33 @@ private slots:
                                         "ACTION_KEY) VALUES (?, ?, 'Deer', 'Shoulder', 'Alert')"),
                 {1 + key % 4, key}));
         TForm_ReportSelection &screen = openShown(ReportCode_ProjectWorksheet);
-        screen.fcShapeBtn3Click();
-        const QList<TBookmark> selected = screen.wwDBGrid1->SelectedBookmarks();
-        QCOMPARE(selected.size(), 605);
-        int read = 0;
-        QSet<int> seen;
         TDataSet &list = screen.CandidateDataSet();
-        for (const TBookmark &row : selected) {
-            list.GotoBookmark(row);
-            const int customer = int(list.FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger());
-            seen << int(list.FieldByName(QStringLiteral("PROJECT_KEY")).AsInteger());
+        const auto readCustomer = [&] {
+            const qlonglong customer = list.FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger();
             DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CUSTOMER,
                 QStringLiteral("SELECT * FROM CUSTOMER WHERE CUSTOMER_KEY = :CUSTOMER_KEY"),
                 {{QStringLiteral("CUSTOMER_KEY"), customer}});
-            QCOMPARE(DataModule_PLD->wwQuery_CUSTOMER->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger(), customer);
-            ++read;
+            return DataModule_PLD->wwQuery_CUSTOMER->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger() == customer;
+        };
+        // Walked row by row, as the list is read on.
+        QSet<qlonglong> seen;
+        for (list.First(); !list.Eof(); list.Next()) {
+            seen << list.FieldByName(QStringLiteral("PROJECT_KEY")).AsInteger();
+            QVERIFY(readCustomer());
         }
-        DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CUSTOMER);
-        QCOMPARE(read, 605);
         QCOMPARE(seen.size(), 605);
+        // Walked by the selection, in the order it was made.
+        screen.fcShapeBtn3Click();
+        const QList<TBookmark> selected = screen.wwDBGrid1->SelectedBookmarks();
+        QCOMPARE(selected.size(), 605);
+        seen.clear();
+        for (const TBookmark &row : selected) {
+            list.GotoBookmark(row);
+            seen << list.FieldByName(QStringLiteral("PROJECT_KEY")).AsInteger();
+            QVERIFY(readCustomer());
+        }
+        QCOMPARE(seen.size(), 605);
+        DataModule_PLD->wwQueryClose(*DataModule_PLD->wwQuery_CUSTOMER);
     }
 
     // The same shop gives the same rows whichever way the locale writes dates: the dates
