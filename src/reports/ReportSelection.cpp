@@ -140,7 +140,7 @@ TForm_ReportSelection::TForm_ReportSelection(const TReportSelectionDescription &
     auto *listRow = new QHBoxLayout;
     m_gridArea = new QWidget(frame);
     m_gridArea->setObjectName(QStringLiteral("Panel_Grid"));
-    listRow->addWidget(m_gridArea, 1);
+    listRow->addWidget(m_gridArea, 1, Qt::AlignTop);
     if (m_member.labelPosition)
         listRow->addWidget(buildLabelSheet());
     if (m_member.envelope)

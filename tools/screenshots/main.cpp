@@ -6,8 +6,8 @@
 // taxcategory.png, business.png, notepad.png, species-template.png, measure.png, export.png,
 // project-measure.png, project-lineitem.png, graphic.png, project.png, project-migratory.png,
 // supplies-on-hand.png, supplies-acquire.png, customerpayment.png, report-income.png,
-// report-taxexpense.png and report-mailinglabel.png into the folder ("reports": the last
-// three alone). Run it offscreen or under xvfb-run.
+// report-taxexpense.png, report-mailinglabel.png and report-envelopes.png into the folder
+// ("reports": the last four alone). Run it offscreen or under xvfb-run.
 #include "ProjectListsShot.h"
 #include "data/DataFolder.h"
 #include "generator/Generator.h"
@@ -296,6 +296,7 @@ void reportScreens(const QString &folder)
     reportScreen(ReportCode_TaxExpense, folder + QStringLiteral("/report-taxexpense.png"), QString(), 2);
     reportScreen(ReportCode_MailingLabels, folder + QStringLiteral("/report-mailinglabel.png"),
         QStringLiteral("CUSTOMER_LAST_NAME_KEY"), 2);
+    reportScreen(ReportCode_Envelopes, folder + QStringLiteral("/report-envelopes.png"), QString(), 1);
 }
 
 } // namespace
