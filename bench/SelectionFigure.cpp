@@ -54,8 +54,8 @@ double BareMs()
     if (!query.prepare(parsed.sql))
         throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), parsed.sql);
     for (int i = 0; i < parsed.names.size(); ++i)
-        query.bindValue(i, parsed.names.at(i) == QLatin1String("FROM_DATE") ? EarliestSelectionDate
-                                                                             : LatestSelectionDate.addDays(1));
+        query.bindValue(i,
+            parsed.names.at(i) == QLatin1String("FROM_DATE") ? EarliestSelectionDate : LatestSelectionDate.addDays(1));
     if (!query.exec())
         throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), parsed.sql);
     int rows = 0;

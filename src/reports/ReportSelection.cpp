@@ -49,9 +49,9 @@ constexpr int MinimumListWidth = 560;
 constexpr int TempCustomerRowsPerInsert = 300;
 
 // Object names of the type-ahead boxes, under the columns in order.
-const char *const SearchBoxNames[] = {"wwIncrementalSearch1", "wwIncrementalSearch2", "wwIncrementalSearch3",
-    "wwIncrementalSearch4", "wwIncrementalSearch5", "wwIncrementalSearch6", "wwIncrementalSearch7",
-    "wwIncrementalSearch8"};
+const char *const SearchBoxNames[]
+    = {"wwIncrementalSearch1", "wwIncrementalSearch2", "wwIncrementalSearch3", "wwIncrementalSearch4",
+        "wwIncrementalSearch5", "wwIncrementalSearch6", "wwIncrementalSearch7", "wwIncrementalSearch8"};
 
 TSqlDataSet &CandidateSetOf(const TReportSelectionDescription &member)
 {
@@ -167,7 +167,8 @@ TForm_ReportSelection::TForm_ReportSelection(const TReportSelectionDescription &
                 continue;
             disconnect(action, &QAction::triggered, nullptr, nullptr);
             connect(action, &QAction::triggered, this, [this, notes] {
-                const TraceScope trace(TraceName(notes ? QStringLiteral("NotePad1Click") : QStringLiteral("Calendar1Click")));
+                const TraceScope trace(
+                    TraceName(notes ? QStringLiteral("NotePad1Click") : QStringLiteral("Calendar1Click")));
                 notes ? OpenNotePad() : OpenCalendar();
             });
         }
@@ -656,8 +657,8 @@ void TForm_ReportSelection::LoadCustomerList()
     m_customers.clear();
     QSqlDatabase db = LiveDatabase(DataModule_PLD->ConnectionName());
     QSqlQuery rows = RunBound(db,
-        QStringLiteral(
-            "SELECT CUSTOMER_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_LAST_NAME_KEY FROM CUSTOMER ORDER BY CUSTOMER_KEY"));
+        QStringLiteral("SELECT CUSTOMER_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_LAST_NAME_KEY FROM CUSTOMER ORDER BY "
+                       "CUSTOMER_KEY"));
     while (rows.next())
         m_customers << TCustomerEntry {rows.value(0).toInt(), rows.value(1).toString(), rows.value(2).toString()};
 }

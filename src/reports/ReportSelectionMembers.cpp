@@ -33,8 +33,7 @@ QString InRange(const QString &column)
     return QStringLiteral("(%1 >= :FROM_DATE AND %1 < :BEYOND_DATE)").arg(column);
 }
 
-const QString DateInOrOut
-    = QStringLiteral("(") + InRange(QStringLiteral("V.PROJECT_DATE_IN")) + QStringLiteral(" OR ")
+const QString DateInOrOut = QStringLiteral("(") + InRange(QStringLiteral("V.PROJECT_DATE_IN")) + QStringLiteral(" OR ")
     + InRange(QStringLiteral("V.PROJECT_DATE_OUT")) + QStringLiteral(")");
 
 const QString NotFinished
@@ -44,7 +43,8 @@ const QString TempCustomers = QStringLiteral(
     "SELECT T.CUSTOMER_KEY, T.CUSTOMER_LAST_NAME_KEY, T.CUSTOMER_FIRST_NAME_KEY, C.CUSTOMER_LAST_NAME_SORT, "
     "C.CUSTOMER_FIRST_NAME_SORT FROM TEMP_CUSTOMER T LEFT JOIN CUSTOMER C ON C.CUSTOMER_KEY = T.CUSTOMER_KEY");
 
-const QStringList CustomerNameKeys {QStringLiteral("CUSTOMER_LAST_NAME_SORT"), QStringLiteral("CUSTOMER_FIRST_NAME_SORT")};
+const QStringList CustomerNameKeys {
+    QStringLiteral("CUSTOMER_LAST_NAME_SORT"), QStringLiteral("CUSTOMER_FIRST_NAME_SORT")};
 const QStringList ProjectIdentity {QStringLiteral("CUSTOMER_KEY"), QStringLiteral("PROJECT_KEY")};
 
 // ---- sorts, columns, searches ------------------------------------------------------------
@@ -218,10 +218,9 @@ QList<TReportSelectionDescription> BuildMembers()
     using S = TCandidateSet;
     QList<TReportSelectionDescription> members;
 
-    TReportSelectionDescription worksheet
-        = ProjectMember(Screen(ReportCode_ProjectWorksheet, "TForm_ReportProjectWorksheet", "Project Worksheet", 26,
-                            "worksheet"),
-            "ReportsProjectWorksheets", Form_ReportProjectWorksheet, ViewRows(QString()));
+    TReportSelectionDescription worksheet = ProjectMember(
+        Screen(ReportCode_ProjectWorksheet, "TForm_ReportProjectWorksheet", "Project Worksheet", 26, "worksheet"),
+        "ReportsProjectWorksheets", Form_ReportProjectWorksheet, ViewRows(QString()));
     members << worksheet;
 
     members << ProjectMember(
@@ -232,19 +231,19 @@ QList<TReportSelectionDescription> BuildMembers()
         Screen(ReportCode_ProjectSummary, "TForm_ReportProjectSummary", "Project Summary", 189, "summary"),
         "ReportsProjectSummary", Form_ReportProjectSummary, ViewRows(DateInOrOut)));
 
-    TReportSelectionDescription completion = FromToday(
-        ProjectMember(Screen(ReportCode_ProjectCompletion, "TForm_ReportProjectCompletion", "Project Date Completion",
-                          125, "completion"),
-            "ReportsProjectCompletion", Form_ReportProjectCompletion,
-            ViewRows(DateInOrOut
-                + QStringLiteral(" AND V.PROJECT_DATE_IN IS NOT NULL AND V.PROJECT_DATE_OUT IS NOT NULL"))),
-        TSelectionDates::Range, -30, 0);
+    TReportSelectionDescription completion
+        = FromToday(ProjectMember(Screen(ReportCode_ProjectCompletion, "TForm_ReportProjectCompletion",
+                                      "Project Date Completion", 125, "completion"),
+                        "ReportsProjectCompletion", Form_ReportProjectCompletion,
+                        ViewRows(DateInOrOut
+                            + QStringLiteral(" AND V.PROJECT_DATE_IN IS NOT NULL AND V.PROJECT_DATE_OUT IS NOT NULL"))),
+            TSelectionDates::Range, -30, 0);
     completion.sorts = WorksheetSortsThen("PROJECT_DATE_IN");
     members << completion;
 
     TReportSelectionDescription estimate = FromToday(
-        ProjectMember(Screen(ReportCode_ProjectEstimate, "TForm_ReportProjectEstimate", "Project Date Estimate", 124,
-                          "estimate"),
+        ProjectMember(
+            Screen(ReportCode_ProjectEstimate, "TForm_ReportProjectEstimate", "Project Date Estimate", 124, "estimate"),
             "ReportsProjectEstimate", Form_ReportProjectEstimate,
             ViewRows(InRange(QStringLiteral("V.EXPAND_DATE1")) + QStringLiteral(" AND ") + NotFinished)),
         TSelectionDates::Range, 0, 10);
@@ -255,20 +254,18 @@ QList<TReportSelectionDescription> BuildMembers()
                                  "Outstanding Projects", 123, "outstanding"),
         "ReportsOutstandingProjects", Form_ReportProjectOutstanding, ViewRows(NotFinished));
 
-    members << WithRange(ProjectMember(Screen(ReportCode_ProjectMigratoryBird, "TForm_ReportProjectMigratoryBird",
-                                           "Migratory Bird", 191, "migratory"),
+    members << WithRange(ProjectMember(
+        Screen(ReportCode_ProjectMigratoryBird, "TForm_ReportProjectMigratoryBird", "Migratory Bird", 191, "migratory"),
         "ReportsMigratoryBirdProjects", Form_ReportProjectMigratoryBird,
         ViewRows(QStringLiteral("S.MIGRATORY_BIRD_FLAG = 1 AND ") + DateInOrOut,
             QStringLiteral(" JOIN CONTROL_SPECIES S ON S.SPECIES_KEY = V.SPECIES_KEY"))));
 
-    TReportSelectionDescription priceList
-        = OwnMember(Screen(ReportCode_PriceList, "TForm_ReportPriceList", "Price List", 192, "pricelist"),
-            "ReportsPriceList", Form_ReportPriceList,
-            QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, POSE_SORT FROM CONTROL_POSE"),
-            {QStringLiteral("SPECIES_KEY"), QStringLiteral("POSE_KEY")}, Sorts({"SPECIES_KEY", "POSE_KEY"}),
-            {Column("SPECIES_KEY", "Species", 23), Column("POSE_KEY", "Pose", 23)},
-            {Search("SPECIES_KEY", "Species lookup"), Search("POSE_KEY", "Pose lookup")},
-            {QStringLiteral("POSE_SORT")});
+    TReportSelectionDescription priceList = OwnMember(
+        Screen(ReportCode_PriceList, "TForm_ReportPriceList", "Price List", 192, "pricelist"), "ReportsPriceList",
+        Form_ReportPriceList, QStringLiteral("SELECT SPECIES_KEY, POSE_KEY, POSE_SORT FROM CONTROL_POSE"),
+        {QStringLiteral("SPECIES_KEY"), QStringLiteral("POSE_KEY")}, Sorts({"SPECIES_KEY", "POSE_KEY"}),
+        {Column("SPECIES_KEY", "Species", 23), Column("POSE_KEY", "Pose", 23)},
+        {Search("SPECIES_KEY", "Species lookup"), Search("POSE_KEY", "Pose lookup")}, {QStringLiteral("POSE_SORT")});
     priceList.requeryAfterOutput = true;
     members << priceList;
 
@@ -284,8 +281,7 @@ QList<TReportSelectionDescription> BuildMembers()
 
     // The vendor-supplies view, dressed by the data module.
     TReportSelectionDescription supplies;
-    supplies.screen
-        = Screen(ReportCode_SuppliesList, "TForm_ReportSuppliesList", "Supplies List", 194, "supplieslist");
+    supplies.screen = Screen(ReportCode_SuppliesList, "TForm_ReportSuppliesList", "Supplies List", 194, "supplieslist");
     supplies.command = QStringLiteral("ReportsSuppliesList");
     supplies.global = &Form_ReportSuppliesList;
     supplies.candidateSet = S::VendorSuppliesView;
@@ -329,8 +325,8 @@ QList<TReportSelectionDescription> BuildMembers()
         {QStringLiteral("VENDOR_NAME_SORT")}));
 
     members << WithRange(OwnMember(
-        Screen(ReportCode_TaxExpense, "TForm_ReportTaxExpense", "Tax Expense", 198, "taxexpense"),
-        "ReportsTaxExpense", Form_ReportTaxExpense,
+        Screen(ReportCode_TaxExpense, "TForm_ReportTaxExpense", "Tax Expense", 198, "taxexpense"), "ReportsTaxExpense",
+        Form_ReportTaxExpense,
         QStringLiteral("SELECT I.VENDOR_KEY, VE.VENDOR_NAME_KEY, I.INVOICE_KEY, I.INVOICE_ID, IP.PART_KEY, "
                        "IP.INVOICE_PART_DESCRIPTION, IP.INVOICE_TAX_CATEGORY, VE.VENDOR_NAME_SORT")
             + vendorInvoices
@@ -355,8 +351,9 @@ QList<TReportSelectionDescription> BuildMembers()
     invoice.history = true;
     members << invoice;
 
-    members << WithRange(ProjectMember(Screen(ReportCode_SalesTax, "TForm_ReportSalesTax", "Sales Tax", 200, "salestax"),
-        "ReportsSalesTax", Form_ReportSalesTax,
+    members << WithRange(ProjectMember(
+        Screen(ReportCode_SalesTax, "TForm_ReportSalesTax", "Sales Tax", 200, "salestax"), "ReportsSalesTax",
+        Form_ReportSalesTax,
         ViewRows(QStringLiteral("P.PROJECT_BALANCE_OUTSTANDING = 0 AND P.PROJECT_SALES_TAX > 0 AND V.PROJECT_KEY IN "
                                 "(SELECT PROJECT_KEY FROM PROJECT_PAYMENT GROUP BY PROJECT_KEY "
                                 "HAVING MAX(DATETIME_KEY) >= :FROM_DATE AND MAX(DATETIME_KEY) < :BEYOND_DATE)"),
@@ -369,31 +366,33 @@ QList<TReportSelectionDescription> BuildMembers()
                            ViewRows(QStringLiteral("P.PROJECT_DEPOSIT_REQUEST > 0"), JoinProject)),
         "Request Date  ");
 
-    members << WithRange(ProjectMember(Screen(ReportCode_OutstandingBalance, "TForm_ReportOutstandingBalance",
-                                           "Outstanding Balance", 202, "balance"),
+    members << WithRange(ProjectMember(
+        Screen(ReportCode_OutstandingBalance, "TForm_ReportOutstandingBalance", "Outstanding Balance", 202, "balance"),
         "ReportsOutstandingBalance", Form_ReportOutstandingBalance,
-        ViewRows(InRange(QStringLiteral("V.PROJECT_DATE_IN")) + QStringLiteral(" AND P.PROJECT_BALANCE_OUTSTANDING > 0"),
+        ViewRows(
+            InRange(QStringLiteral("V.PROJECT_DATE_IN")) + QStringLiteral(" AND P.PROJECT_BALANCE_OUTSTANDING > 0"),
             JoinProject)));
 
-    members << WithRange(OwnMember(
-        Screen(ReportCode_Commission, "TForm_ReportCommission", "Commission", 203, "commission"), "ReportsCommission",
-        Form_ReportCommission,
-        QStringLiteral("SELECT PC.CUSTOMER_KEY, PC.PROJECT_KEY, PC.PROJECT_COMMISSION_PERCENT, PC.PROJECT_COMMISSION_RATE, "
-                       "PC.COMMISSION_KEY, A.COMMISSION_NAME_KEY, A.COMMISSION_NAME_SORT FROM PROJECT_COMMISSION PC "
-                       "JOIN PROJECT P ON P.CUSTOMER_KEY = PC.CUSTOMER_KEY AND P.PROJECT_KEY = PC.PROJECT_KEY "
-                       "JOIN COMMISSION A ON A.COMMISSION_KEY = PC.COMMISSION_KEY WHERE ")
-            + InRange(QStringLiteral("P.PROJECT_DATE_IN")),
-        {QStringLiteral("CUSTOMER_KEY"), QStringLiteral("PROJECT_KEY"), QStringLiteral("COMMISSION_KEY")},
-        Sorts({"COMMISSION_NAME_KEY", "CUSTOMER_KEY", "PROJECT_KEY", "PROJECT_COMMISSION_PERCENT",
-            "PROJECT_COMMISSION_RATE"}),
-        {Column("CUSTOMER_KEY", "Customer ", 8), Column("PROJECT_KEY", "Project", 8),
-            Column("PROJECT_COMMISSION_PERCENT", "Percent", 10), Column("PROJECT_COMMISSION_RATE", "Fixed Rate", 12),
-            Column("COMMISSION_NAME_KEY", "Name")},
-        {Search("CUSTOMER_KEY", "Customer number lookup"), Search("PROJECT_KEY", "Project number lookup"),
-            Search("PROJECT_COMMISSION_PERCENT", "Percent lookup"),
-            Search("PROJECT_COMMISSION_RATE", "Fixed rate lookup"),
-            Search("COMMISSION_NAME_KEY", "Commission name lookup")},
-        {QStringLiteral("COMMISSION_NAME_SORT")}));
+    members << WithRange(
+        OwnMember(Screen(ReportCode_Commission, "TForm_ReportCommission", "Commission", 203, "commission"),
+            "ReportsCommission", Form_ReportCommission,
+            QStringLiteral(
+                "SELECT PC.CUSTOMER_KEY, PC.PROJECT_KEY, PC.PROJECT_COMMISSION_PERCENT, PC.PROJECT_COMMISSION_RATE, "
+                "PC.COMMISSION_KEY, A.COMMISSION_NAME_KEY, A.COMMISSION_NAME_SORT FROM PROJECT_COMMISSION PC "
+                "JOIN PROJECT P ON P.CUSTOMER_KEY = PC.CUSTOMER_KEY AND P.PROJECT_KEY = PC.PROJECT_KEY "
+                "JOIN COMMISSION A ON A.COMMISSION_KEY = PC.COMMISSION_KEY WHERE ")
+                + InRange(QStringLiteral("P.PROJECT_DATE_IN")),
+            {QStringLiteral("CUSTOMER_KEY"), QStringLiteral("PROJECT_KEY"), QStringLiteral("COMMISSION_KEY")},
+            Sorts({"COMMISSION_NAME_KEY", "CUSTOMER_KEY", "PROJECT_KEY", "PROJECT_COMMISSION_PERCENT",
+                "PROJECT_COMMISSION_RATE"}),
+            {Column("CUSTOMER_KEY", "Customer ", 8), Column("PROJECT_KEY", "Project", 8),
+                Column("PROJECT_COMMISSION_PERCENT", "Percent", 10),
+                Column("PROJECT_COMMISSION_RATE", "Fixed Rate", 12), Column("COMMISSION_NAME_KEY", "Name")},
+            {Search("CUSTOMER_KEY", "Customer number lookup"), Search("PROJECT_KEY", "Project number lookup"),
+                Search("PROJECT_COMMISSION_PERCENT", "Percent lookup"),
+                Search("PROJECT_COMMISSION_RATE", "Fixed rate lookup"),
+                Search("COMMISSION_NAME_KEY", "Commission name lookup")},
+            {QStringLiteral("COMMISSION_NAME_SORT")}));
 
     TReportSelectionDescription labels = TempCustomerMember(
         Screen(ReportCode_MailingLabels, "TForm_ReportMailingLabel", "Mailing Label", 204, "labels"),

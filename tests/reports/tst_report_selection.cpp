@@ -70,13 +70,15 @@ void SeedShop()
             0.0, 0.0},
     };
     for (const QVariantList &p : projects)
-        QVERIFY(Exec(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY, "
-                                    "PROJECT_DATE_IN, PROJECT_DATE_OUT, EXPAND_DATE1, PROJECT_DATE_FINISH, "
-                                    "PROJECT_BALANCE_OUTSTANDING, PROJECT_SALES_TAX, PROJECT_DEPOSIT_REQUEST) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            p));
-    for (const QVariantList &pay : QList<QVariantList> {{1, 10, Moment(2026, 6, 1, 12, 30)},
-             {1, 11, Moment(2026, 6, 15, 16, 0)}, {2, 12, Moment(2026, 6, 12, 10, 0)}, {3, 13, Moment(2025, 12, 24, 10, 0)}})
+        QVERIFY(
+            Exec(QStringLiteral("INSERT INTO PROJECT (CUSTOMER_KEY, PROJECT_KEY, SPECIES_KEY, POSE_KEY, ACTION_KEY, "
+                                "PROJECT_DATE_IN, PROJECT_DATE_OUT, EXPAND_DATE1, PROJECT_DATE_FINISH, "
+                                "PROJECT_BALANCE_OUTSTANDING, PROJECT_SALES_TAX, PROJECT_DEPOSIT_REQUEST) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                p));
+    for (const QVariantList &pay :
+        QList<QVariantList> {{1, 10, Moment(2026, 6, 1, 12, 30)}, {1, 11, Moment(2026, 6, 15, 16, 0)},
+            {2, 12, Moment(2026, 6, 12, 10, 0)}, {3, 13, Moment(2025, 12, 24, 10, 0)}})
         QVERIFY(Exec(QStringLiteral("INSERT INTO PROJECT_PAYMENT (CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, "
                                     "PROJECT_PAYMENT_ITEM, PROJECT_PAYMENT_AMOUNT) VALUES (?, ?, ?, 'Payment', 10)"),
             pay));
@@ -89,19 +91,19 @@ void SeedShop()
         QVERIFY(Exec(QStringLiteral("INSERT INTO CONTROL_POSE (SPECIES_KEY, POSE_KEY, POSE_RATE, POSE_PER_UNIT_FLAG) "
                                     "VALUES (?, ?, 100, 0)"),
             {QString::fromLatin1(species), QString::fromLatin1(pose)}));
-    for (const auto &[key, name] : {std::pair {1, "Taxidermy Supply Co"}, std::pair {2, "acme Eyes"},
-             std::pair {3, "\u00C9clat Forms"}})
+    for (const auto &[key, name] :
+        {std::pair {1, "Taxidermy Supply Co"}, std::pair {2, "acme Eyes"}, std::pair {3, "\u00C9clat Forms"}})
         QVERIFY(Exec(QStringLiteral("INSERT INTO VENDOR (VENDOR_KEY, VENDOR_NAME_KEY) VALUES (?, ?)"),
             {key, QString::fromUtf8(name)}));
-    for (const QVariantList &supply : QList<QVariantList> {{1, "EYE-10", "Glass eyes", 20.0},
-             {2, "FORM-3", "Deer form", 2.0}, {3, "CLAY", "Epoxy clay", 5.5}})
+    for (const QVariantList &supply : QList<QVariantList> {
+             {1, "EYE-10", "Glass eyes", 20.0}, {2, "FORM-3", "Deer form", 2.0}, {3, "CLAY", "Epoxy clay", 5.5}})
         QVERIFY(Exec(QStringLiteral("INSERT INTO SUPPLIES (VENDOR_KEY, PART_KEY, SUPPLY_PART_DESCRIPTION, "
                                     "SUPPLY_QUANTITY) VALUES (?, ?, ?, ?)"),
             supply));
     for (const QVariantList &invoice : QList<QVariantList> {
              {1, 100, "INV-A", Day(2026, 3, 1)}, {2, 101, "A-77", Day(2026, 4, 10)}, {3, 102, "Z-1", Day(2026, 6, 1)}})
-        QVERIFY(Exec(
-            QStringLiteral("INSERT INTO INVOICE (VENDOR_KEY, INVOICE_KEY, INVOICE_ID, INVOICE_DATE) VALUES (?, ?, ?, ?)"),
+        QVERIFY(Exec(QStringLiteral(
+                         "INSERT INTO INVOICE (VENDOR_KEY, INVOICE_KEY, INVOICE_ID, INVOICE_DATE) VALUES (?, ?, ?, ?)"),
             invoice));
     for (const QVariantList &line : QList<QVariantList> {{1, 100, "EYE-10", "Glass eyes", "Supplies"},
              {1, 100, "FORM-3", "Form", "Resale"}, {2, 101, "CLAY", "Clay", "Supplies"}})
@@ -111,7 +113,8 @@ void SeedShop()
     for (const auto &[key, name] : {std::pair {1, "Guide Joe"}, std::pair {2, "bob's Outfitters"}})
         QVERIFY(Exec(QStringLiteral("INSERT INTO COMMISSION (COMMISSION_KEY, COMMISSION_NAME_KEY) VALUES (?, ?)"),
             {key, QString::fromLatin1(name)}));
-    for (const QVariantList &share : QList<QVariantList> {{1, 10, 1, 10.0, 0.0}, {2, 12, 2, 0.0, 25.0}, {3, 13, 1, 5.0, 0.0}})
+    for (const QVariantList &share :
+        QList<QVariantList> {{1, 10, 1, 10.0, 0.0}, {2, 12, 2, 0.0, 25.0}, {3, 13, 1, 5.0, 0.0}})
         QVERIFY(Exec(QStringLiteral("INSERT INTO PROJECT_COMMISSION (CUSTOMER_KEY, PROJECT_KEY, COMMISSION_KEY, "
                                     "PROJECT_COMMISSION_PERCENT, PROJECT_COMMISSION_RATE) VALUES (?, ?, ?, ?, ?)"),
             share));
@@ -194,7 +197,8 @@ const QList<Expected> &Members()
         {8110, "TForm_ReportSuppliesList", "Supplies List", 194, Dates::None, {}, {}, false, {}, {},
             {{"VENDOR_NAME_KEY", "Name", 30}, {"PART_KEY", "Item", 20}, {"SUPPLY_PART_DESCRIPTION", "Description", 30},
                 {"SUPPLY_QUANTITY", "Quantity", 10}},
-            {"VENDOR_NAME_KEY", "PART_KEY", "SUPPLY_PART_DESCRIPTION", "SUPPLY_QUANTITY"}, {"VENDOR_KEY", "PART_KEY"}, 3},
+            {"VENDOR_NAME_KEY", "PART_KEY", "SUPPLY_PART_DESCRIPTION", "SUPPLY_QUANTITY"}, {"VENDOR_KEY", "PART_KEY"},
+            3},
         {8111, "TForm_ReportVendorList", "Vendor List", 195, Dates::None, {}, {}, false, {}, {},
             {{"VENDOR_KEY", "Vendor", 8}, {"VENDOR_NAME_KEY", "Name", 44}}, {"VENDOR_KEY", "VENDOR_NAME_KEY"},
             {"VENDOR_KEY"}, 3},
@@ -217,8 +221,9 @@ const QList<Expected> &Members()
         {8118, "TForm_ReportOutstandingBalance", "Outstanding Balance", 202, Dates::Range, from, to, true, low, high,
             ProjectColumns, ProjectSorts, ProjectIdentity, 2},
         {8119, "TForm_ReportCommission", "Commission", 203, Dates::Range, from, to, true, low, high,
-            {{"CUSTOMER_KEY", "Customer ", 8}, {"PROJECT_KEY", "Project", 8}, {"PROJECT_COMMISSION_PERCENT", "Percent", 10},
-                {"PROJECT_COMMISSION_RATE", "Fixed Rate", 12}, {"COMMISSION_NAME_KEY", "Name", -1}},
+            {{"CUSTOMER_KEY", "Customer ", 8}, {"PROJECT_KEY", "Project", 8},
+                {"PROJECT_COMMISSION_PERCENT", "Percent", 10}, {"PROJECT_COMMISSION_RATE", "Fixed Rate", 12},
+                {"COMMISSION_NAME_KEY", "Name", -1}},
             {"COMMISSION_NAME_KEY", "CUSTOMER_KEY", "PROJECT_KEY", "PROJECT_COMMISSION_PERCENT",
                 "PROJECT_COMMISSION_RATE"},
             {"CUSTOMER_KEY", "PROJECT_KEY", "COMMISSION_KEY"}, 3},
@@ -235,8 +240,8 @@ const QList<Expected> &Members()
 // How a column orders: names folded as people read them, everything else by its value.
 QVariant OrderValue(const TField &field)
 {
-    static const QStringList names {"CUSTOMER_LAST_NAME_KEY", "CUSTOMER_FIRST_NAME_KEY", "VENDOR_NAME_KEY",
-        "COMMISSION_NAME_KEY", "POSE_KEY"};
+    static const QStringList names {
+        "CUSTOMER_LAST_NAME_KEY", "CUSTOMER_FIRST_NAME_KEY", "VENDOR_NAME_KEY", "COMMISSION_NAME_KEY", "POSE_KEY"};
     if (names.contains(field.FieldName().toUpper()))
         return SortKey(field.AsString());
     return field.Value();
@@ -278,10 +283,7 @@ class TestReportSelection : public QObject
     }
     ScriptedDialogs &dialogs() { return m_fixture->dialogs; }
     QStringList trace() const { return m_fixture->traceLines(); }
-    int traced(const QString &name) const
-    {
-        return int(trace().count(QStringLiteral("BEGIN  ") + name));
-    }
+    int traced(const QString &name) const { return int(trace().count(QStringLiteral("BEGIN  ") + name)); }
 
     // The values of one column in the list's order.
     QVariantList column(const QString &field) const
@@ -642,8 +644,8 @@ private slots:
     void projectDatesSpanDatesInAndOut()
     {
         SeedShop();
-        QVERIFY(Exec(QStringLiteral("UPDATE PROJECT SET PROJECT_DATE_OUT = ? WHERE PROJECT_KEY = 14"),
-            {Day(2023, 12, 31)}));
+        QVERIFY(Exec(
+            QStringLiteral("UPDATE PROJECT SET PROJECT_DATE_OUT = ? WHERE PROJECT_KEY = 14"), {Day(2023, 12, 31)}));
         TForm_ReportSelection &screen = openShown(ReportCode_CutTags);
         QCOMPARE(screen.wwDBDateTimePicker1->MinDate(), QDate(2023, 12, 31));
         QCOMPARE(screen.wwDBDateTimePicker2->MaxDate(), QDate(2026, 6, 14));
@@ -694,9 +696,8 @@ private slots:
     {
         SeedShop();
         TForm_ReportSelection &screen = openShown(ReportCode_VendorList);
-        const auto marked = [&] {
-            return screen.wwDBGrid1->model()->headerData(0, Qt::Horizontal, Qt::DecorationRole).isValid();
-        };
+        const auto marked
+            = [&] { return screen.wwDBGrid1->model()->headerData(0, Qt::Horizontal, Qt::DecorationRole).isValid(); };
         QVERIFY(screen.isActiveWindow());
         QVERIFY(marked());
         QWidget other;
@@ -753,7 +754,8 @@ private slots:
         const QVariantList values = column(first);
         const QStringList expected = {values.at(0).toString(), values.at(1).toString()};
         CurrentReportCode = ReportCode_ApplicationNotes; // another screen printed meanwhile
-        m_fixture->output.plannedChoice = {true, ReportSetupChoice::Destination(destination), QString(), 1, false, false};
+        m_fixture->output.plannedChoice
+            = {true, ReportSetupChoice::Destination(destination), QString(), 1, false, false};
         QTest::mouseClick(screen.BitBtn_Print, Qt::LeftButton);
         QCOMPARE(CurrentReportCode, code);
         QCOMPARE(m_fixture->output.calls.value(0), QStringLiteral("Setup"));
@@ -779,7 +781,8 @@ private slots:
             DataModule_PLD->wwQueryOpen(*DataModule_PLD->wwQuery_CUSTOMER,
                 QStringLiteral("SELECT * FROM CUSTOMER WHERE CUSTOMER_KEY = :CUSTOMER_KEY"),
                 {{QStringLiteral("CUSTOMER_KEY"), customer}});
-            return DataModule_PLD->wwQuery_CUSTOMER->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger() == customer;
+            return DataModule_PLD->wwQuery_CUSTOMER->FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger()
+                == customer;
         };
         // Walked row by row, as the list is read on.
         QSet<qlonglong> seen;
@@ -869,8 +872,8 @@ private slots:
         billing.SetTableName(schema.name);
         billing.CreateTable(schema);
         billing.Open();
-        for (const QVariantList &row : QList<QVariantList> {{1, "Anna", "Smith", 11, 50.0}, {3, "Lena", "\u00C5berg", 13, 30.0},
-                 {1, "Anna", "Smith", 10, 5.0}}) {
+        for (const QVariantList &row : QList<QVariantList> {
+                 {1, "Anna", "Smith", 11, 50.0}, {3, "Lena", "\u00C5berg", 13, 30.0}, {1, "Anna", "Smith", 10, 5.0}}) {
             billing.Insert();
             billing.FieldByName(QStringLiteral("CUSTOMER_KEY")).SetValue(row.at(0));
             billing.FieldByName(QStringLiteral("CUSTOMER_FIRST_NAME_KEY")).SetValue(row.at(1));

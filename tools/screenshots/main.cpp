@@ -284,15 +284,15 @@ void reportScreen(int code, const QString &file, const QString &sortField, int s
     if (!sortField.isEmpty())
         screen.wwDBGrid1TitleButtonClick(sortField);
     for (int row = 0; row < selected; ++row)
-        screen.wwDBGrid1->selectionModel()->select(screen.wwDBGrid1->model()->index(row * 2 + 1, 0),
-            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        screen.wwDBGrid1->selectionModel()->select(
+            screen.wwDBGrid1->model()->index(row * 2 + 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     save(screen, file);
 }
 
 void reportScreens(const QString &folder)
 {
-    reportScreen(ReportCode_Income, folder + QStringLiteral("/report-income.png"),
-        QStringLiteral("CUSTOMER_LAST_NAME_KEY"), 3);
+    reportScreen(
+        ReportCode_Income, folder + QStringLiteral("/report-income.png"), QStringLiteral("CUSTOMER_LAST_NAME_KEY"), 3);
     reportScreen(ReportCode_TaxExpense, folder + QStringLiteral("/report-taxexpense.png"), QString(), 2);
     reportScreen(ReportCode_MailingLabels, folder + QStringLiteral("/report-mailinglabel.png"),
         QStringLiteral("CUSTOMER_LAST_NAME_KEY"), 2);
