@@ -208,12 +208,20 @@ int main(int argc, char **argv)
             openServerShop(parser.value(customersOption).toInt());
         else
             openShop(home, parser.value(customersOption).toInt());
+        if (parser.isSet(selectionOnly)) {
+            {
+                TDataModule_PLD module;
+                SelectionFigures();
+            }
+            // The server's database goes; a home's is kept for the next run.
+            CloseDatabase();
+            if (postgres)
+                onServer(QStringLiteral("DROP DATABASE ") + BenchDatabase);
+            DataModule_Debug = nullptr;
+            return 0;
+        }
         {
             TDataModule_PLD module;
-            if (parser.isSet(selectionOnly)) {
-                SelectionFigures();
-                return 0;
-            }
             if (onlyProjects) {
                 ProjectScreenFigures();
                 return 0;
