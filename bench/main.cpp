@@ -3,7 +3,7 @@
 // engine's. Prints one "name: value" line per figure.
 //
 //   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--payments-only]
-//                 [--projects-only] [--files-only] [--postgres]
+//                 [--projects-only] [--files-only] [--selection-only] [--postgres]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
@@ -19,6 +19,7 @@
 #include "PaymentApplyFigure.h"
 #include "ProjectScreenFigures.h"
 #include "ReportFigure.h"
+#include "SelectionFigure.h"
 #include "TemplateCopyFigure.h"
 
 #include "data/DataFolder.h"
@@ -135,6 +136,14 @@ void BackupAndRestoreFigures()
     print("restore_s", [&] { return restoreSeconds; });
 }
 
+void SelectionFigures()
+{
+    double screenMs = 0, bareMs = 0;
+    print("selection_open_ratio", [&] { return SelectionOpenRatio(&screenMs, &bareMs); });
+    print("selection_open_ms", [&] { return screenMs; });
+    print("selection_bare_first_50_ms", [&] { return bareMs; });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -161,6 +170,9 @@ int main(int argc, char **argv)
     const QCommandLineOption projectsOnly(
         QStringLiteral("projects-only"), QStringLiteral("Measure the project screen alone (on the generated shop)."));
     parser.addOption(projectsOnly);
+    const QCommandLineOption selectionOnly(QStringLiteral("selection-only"),
+        QStringLiteral("Measure the Income report screen alone (on the generated shop)."));
+    parser.addOption(selectionOnly);
     const QCommandLineOption postgresOption(
         QStringLiteral("postgres"), QStringLiteral("Measure on the PostgreSQL server of the tests' variables."));
     parser.addOption(postgresOption);
@@ -172,7 +184,8 @@ int main(int argc, char **argv)
     parser.addOption(filesOnly);
     parser.process(app);
     const bool onlyFiles = parser.isSet(filesOnly);
-    const bool onlyProjects = parser.isSet(projectsOnly) || onlyFiles;
+    // These open the generated shop at once and measure one thing.
+    const bool onlyProjects = parser.isSet(projectsOnly) || onlyFiles || parser.isSet(selectionOnly);
     try {
         if (!onlyProjects)
             print("payment_apply_ratio", PaymentApplyRatio);
@@ -211,6 +224,18 @@ int main(int argc, char **argv)
             openServerShop(parser.value(customersOption).toInt());
         else
             openShop(home, parser.value(customersOption).toInt());
+        if (parser.isSet(selectionOnly)) {
+            {
+                TDataModule_PLD module;
+                SelectionFigures();
+            }
+            // The server's database goes; a home's is kept for the next run.
+            CloseDatabase();
+            if (postgres)
+                onServer(QStringLiteral("DROP DATABASE ") + BenchDatabase);
+            DataModule_Debug = nullptr;
+            return 0;
+        }
         {
             TDataModule_PLD module;
             if (onlyFiles) {

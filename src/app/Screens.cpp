@@ -14,6 +14,7 @@
 #include "records/Customer.h"
 #include "records/Project.h"
 #include "records/Vendor.h"
+#include "reports/ReportSelection.h"
 #include "utility/BackupScreens.h"
 #include "utility/ExportScreen.h"
 
@@ -66,6 +67,12 @@ QHash<QString, ScreenFactory> buildFactories()
     factories.insert(QStringLiteral("Backup1"), [](QWidget *parent) { return new TForm_Backup(parent); });
     factories.insert(QStringLiteral("Restore1"), [](QWidget *parent) { return new TForm_Restore(parent); });
     factories.insert(QStringLiteral("Export1"), [](QWidget *parent) { return new TForm_Export(parent); });
+    // The report screens: one class, a member per command.
+    for (const TReportSelectionDescription &member : ReportSelectionMembers()) {
+        const int code = member.screen.code;
+        factories.insert(member.command,
+            [code](QWidget *parent) { return new TForm_ReportSelection(ReportSelectionMember(code), parent); });
+    }
     return factories;
 }
 

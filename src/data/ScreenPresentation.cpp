@@ -318,18 +318,16 @@ const ScreenPresentation *FindScreenPresentation(const QString &dataSetName, int
     return nullptr;
 }
 
-bool ApplyScreenPresentation(TDataSet &dataSet, int screenCode)
+namespace {
+
+void PresentColumns(TDataSet &dataSet, const QList<FieldLook> &shown, const QList<FieldLook> &labelled)
 {
-    PLD_TRACE("TDataModule_PLD.ApplyScreenPresentation");
-    const ScreenPresentation *presentation = FindScreenPresentation(dataSet.Name(), screenCode);
-    if (!presentation)
-        return false;
     // One layout change for the grid instead of one per field.
     dataSet.DisableControls();
     try {
         HideAllFields(dataSet);
         int position = 0;
-        for (const FieldLook &look : presentation->shown) {
+        for (const FieldLook &look : shown) {
             if (!Present(dataSet, look))
                 continue;
             TField &field = dataSet.FieldByName(look.column);
@@ -337,7 +335,7 @@ bool ApplyScreenPresentation(TDataSet &dataSet, int screenCode)
             field.SetIndex(position++);
             Dress(dataSet, look);
         }
-        for (const FieldLook &look : presentation->labelled) {
+        for (const FieldLook &look : labelled) {
             if (Present(dataSet, look))
                 Dress(dataSet, look);
         }
@@ -346,5 +344,21 @@ bool ApplyScreenPresentation(TDataSet &dataSet, int screenCode)
         throw;
     }
     dataSet.EnableControls();
+}
+
+} // namespace
+
+bool ApplyScreenPresentation(TDataSet &dataSet, int screenCode)
+{
+    PLD_TRACE("TDataModule_PLD.ApplyScreenPresentation");
+    const ScreenPresentation *presentation = FindScreenPresentation(dataSet.Name(), screenCode);
+    if (!presentation)
+        return false;
+    PresentColumns(dataSet, presentation->shown, presentation->labelled);
     return true;
+}
+
+void PresentFields(TDataSet &dataSet, const QList<FieldLook> &shown)
+{
+    PresentColumns(dataSet, shown, {});
 }

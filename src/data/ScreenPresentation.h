@@ -51,3 +51,6 @@ const ScreenPresentation *FindScreenPresentation(const QString &dataSetName, int
 // A dataset without a presentation on that screen is left untouched and false returned.
 // Raises EDatabaseError when a listed column other than an IfPresent one is missing.
 bool ApplyScreenPresentation(TDataSet &dataSet, int screenCode);
+// The same for a dataset whose screen sets its columns itself (a query of its own on a
+// utility dataset): these fields shown in this order, every other one hidden.
+void PresentFields(TDataSet &dataSet, const QList<FieldLook> &shown);

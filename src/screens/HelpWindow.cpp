@@ -33,7 +33,10 @@ void ShowHelp(const QString &page, QWidget *parent)
     if (!helpWindow)
         helpWindow = createHelpWindow(parent);
     auto *browser = helpWindow->findChild<QTextBrowser *>(QStringLiteral("HelpBrowser"));
-    const QUrl url(QStringLiteral("qrc:/help/") + page + QStringLiteral(".html"));
+    // "reports#income": the section of a page that several screens share.
+    QUrl url(QStringLiteral("qrc:/help/") + page.section(QLatin1Char('#'), 0, 0) + QStringLiteral(".html"));
+    if (page.contains(QLatin1Char('#')))
+        url.setFragment(page.section(QLatin1Char('#'), 1));
     browser->setSource(url);
     if (browser->toPlainText().isEmpty())
         browser->setSource(QUrl(QStringLiteral("qrc:/help/index.html")));

@@ -3,8 +3,11 @@
 
 #include "app/MainCommands.h"
 #include "app/MainWindow.h"
+#include "app/Screens.h"
 #include "data/Connection.h"
+#include "data/DataModule.h"
 #include "platform/OutlookBar.h"
+#include "reports/ReportSelection.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -219,6 +222,31 @@ private Q_SLOTS:
         TPLDMainForm form;
         for (const MainCommand &command : MainCommands())
             QCOMPARE(form.Action(command.component)->isEnabled(), bool(ScreenFactoryFor(command.component)));
+    }
+
+    // Every Reports entry of the menu and the side bar opens its member of the report
+    // screen family.
+    void everyReportEntryOpensItsScreen()
+    {
+        m_db->writeSettings(*m_home);
+        TPLDMainForm form;
+        form.FormActivate();
+        QVERIFY(PldDatabaseConnected());
+        const QList<QAction *> entries = form.findChild<QMenu *>(QStringLiteral("Reports1"))->actions();
+        QCOMPARE(entries.size(), 22);
+        const OutlookBar *bar = form.SideBar();
+        TDataModule_PLD module;
+        for (int i = 0; i < entries.size(); ++i) {
+            QVERIFY2(entries.at(i)->isEnabled(), qPrintable(entries.at(i)->text()));
+            QVERIFY(bar->isItemEnabled(2, i));
+            const TReportSelectionDescription &member = ReportSelectionMembers().at(i);
+            const ScreenFactory factory = ScreenFactoryFor(member.command);
+            QVERIFY2(factory, qPrintable(member.command));
+            QCOMPARE(form.Action(member.command), entries.at(i));
+            std::unique_ptr<QDialog> screen(factory(nullptr));
+            QCOMPARE(screen->objectName(), member.screen.name.mid(1));
+            QCOMPARE(*member.global, screen.get());
+        }
     }
 
     void commandPatternTracesClearsAndSaves_data()

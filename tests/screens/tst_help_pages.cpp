@@ -1,3 +1,5 @@
+#include "reports/ReportSelection.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest>
@@ -37,8 +39,25 @@ private slots:
         for (const char *screen : {"customer.html", "customerpayment.html", "project.html", "project-details.html",
                  "userfields.html", "taxcategory.html", "business.html", "species.html", "pose.html", "action.html",
                  "material.html", "measure.html", "templates.html", "export.html", "graphic.html", "text.html",
-                 "suppliesonhand.html", "suppliesacquire.html"})
+                 "suppliesonhand.html", "suppliesacquire.html", "reports.html"})
             QVERIFY2(pages.contains(QString::fromLatin1(screen)), screen);
+    }
+
+    // The report screens share one page, a section each, which their Help button opens.
+    void everyReportScreenHasItsSection()
+    {
+        const QString page = Page(QStringLiteral("reports.html"));
+        QStringList sections;
+        for (const TReportSelectionDescription &member : ReportSelectionMembers()) {
+            const QString help = member.screen.helpPage;
+            QCOMPARE(help.section(QLatin1Char('#'), 0, 0), QStringLiteral("reports"));
+            const QString section = help.section(QLatin1Char('#'), 1);
+            QVERIFY2(page.contains(QStringLiteral("<a name=\"%1\"></a>%2</h2>").arg(section, member.screen.title)),
+                qPrintable(help));
+            sections << section;
+        }
+        sections.removeDuplicates();
+        QCOMPARE(sections.size(), 22);
     }
 };
 

@@ -1,12 +1,14 @@
 // Pictures of the screens for the documentation, each shown on a generated shop:
 //
-//   pelidor-screenshots <folder>
+//   pelidor-screenshots <folder> [reports]
 //
 // writes customer.png, customer-secondary.png, vendor.png, commission.png, userfields.png,
 // taxcategory.png, business.png, notepad.png, species-template.png, measure.png, export.png,
 // project-measure.png, project-lineitem.png, graphic.png, project.png, project-migratory.png,
-// supplies-on-hand.png, supplies-acquire.png, customerpayment.png, project-payment-insert.png and
-// backup-status.png into the folder. Run it offscreen or under xvfb-run.
+// supplies-on-hand.png, supplies-acquire.png, customerpayment.png, project-payment-insert.png,
+// backup-status.png, report-income.png, report-taxexpense.png, report-mailinglabel.png and
+// report-envelopes.png into the folder ("reports": the last four alone). Run it offscreen or
+// under xvfb-run.
 #include "ProjectListsShot.h"
 #include "data/DataFolder.h"
 #include "generator/Generator.h"
@@ -32,6 +34,8 @@
 #include "records/CustomerPayment.h"
 #include "records/Project.h"
 #include "records/Vendor.h"
+#include "reports/ReportCodes.h"
+#include "reports/ReportSelection.h"
 #include "screens/LocaleValues.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramValues.h"
@@ -339,13 +343,39 @@ void backupStatusScreen(const QString &file, const QString &media)
         throw EPelidor(QStringLiteral("the backup did not finish"));
 }
 
+// Report screens with a few rows chosen, the list sorted by a name.
+void reportScreen(int code, const QString &file, const QString &sortField, int selected)
+{
+    TForm_ReportSelection screen(ReportSelectionMember(code));
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    settle(100);
+    if (!sortField.isEmpty())
+        screen.wwDBGrid1TitleButtonClick(sortField);
+    for (int row = 0; row < selected; ++row)
+        screen.wwDBGrid1->selectionModel()->select(
+            screen.wwDBGrid1->model()->index(row * 2 + 1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    save(screen, file);
+}
+
+void reportScreens(const QString &folder)
+{
+    reportScreen(
+        ReportCode_Income, folder + QStringLiteral("/report-income.png"), QStringLiteral("CUSTOMER_LAST_NAME_KEY"), 3);
+    reportScreen(ReportCode_TaxExpense, folder + QStringLiteral("/report-taxexpense.png"), QString(), 2);
+    reportScreen(ReportCode_MailingLabels, folder + QStringLiteral("/report-mailinglabel.png"),
+        QStringLiteral("CUSTOMER_LAST_NAME_KEY"), 2);
+    reportScreen(ReportCode_Envelopes, folder + QStringLiteral("/report-envelopes.png"), QString(), 1);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::cerr << "usage: pelidor-screenshots <folder>\n";
+    const bool reportsOnly = argc == 3 && QLatin1String(argv[2]) == QLatin1String("reports");
+    if (argc != 2 && !reportsOnly) {
+        std::cerr << "usage: pelidor-screenshots <folder> [reports]\n";
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -353,6 +383,10 @@ int main(int argc, char *argv[])
     try {
         ApplyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
         Shop shop;
+        if (reportsOnly) {
+            reportScreens(folder);
+            return 0;
+        }
         customerScreen(folder);
         recordScreen<TForm_Vendor>(folder + QStringLiteral("/vendor.png"), QStringLiteral("VENDOR_KEY"));
         recordScreen<TForm_Commission>(folder + QStringLiteral("/commission.png"), QStringLiteral("COMMISSION_KEY"));
@@ -371,6 +405,7 @@ int main(int argc, char *argv[])
         customerPaymentScreen(folder + QStringLiteral("/customerpayment.png"));
         paymentInsertScreen(folder + QStringLiteral("/project-payment-insert.png"));
         backupStatusScreen(folder + QStringLiteral("/backup-status.png"), shop.home.path() + QStringLiteral("/media"));
+        reportScreens(folder);
     } catch (const std::exception &e) {
         std::cerr << exceptionMessage(e).toStdString() << '\n';
         return 1;

@@ -1,0 +1,91 @@
+#include "SelectionFigure.h"
+
+#include "BenchFigures.h"
+
+#include "data/DataModule.h"
+#include "data/DatabaseError.h"
+#include "data/FieldValue.h"
+#include "data/SqlParameters.h"
+#include "platform/DataGrid.h"
+#include "reports/ReportCodes.h"
+#include "reports/ReportSelection.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <memory>
+
+namespace {
+
+constexpr int Runs = 9;
+constexpr int BareRows = 50;
+
+double ElapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Created, shown and painted with its first page of rows.
+double ScreenOpenMs(int *rowsShown)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto screen = std::make_unique<TForm_ReportSelection>(ReportSelectionMember(ReportCode_Income));
+    screen->show();
+    QApplication::processEvents();
+    screen->wwDBGrid1->repaint();
+    const double ms = ElapsedMs(timer);
+    *rowsShown = screen->wwDBGrid1->model()->rowCount();
+    return ms;
+}
+
+// The screen's statement with the dates it starts with, read bare.
+double BareMs()
+{
+    const TReportSelectionDescription &income = ReportSelectionMember(ReportCode_Income);
+    const TSqlWithParameters parsed = ParseSqlParameters(CandidateSql(income, 0));
+    QElapsedTimer timer;
+    timer.start();
+    const QSqlDatabase db = QSqlDatabase::database(DataModule_PLD->ConnectionName());
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(parsed.sql))
+        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), parsed.sql);
+    for (int i = 0; i < parsed.names.size(); ++i)
+        query.bindValue(i,
+            parsed.names.at(i) == QLatin1String("FROM_DATE") ? EarliestSelectionDate : LatestSelectionDate.addDays(1));
+    if (!query.exec())
+        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), parsed.sql);
+    int rows = 0;
+    while (rows < BareRows && query.next()) {
+        for (int column = 0; column < query.record().count(); ++column)
+            query.value(column);
+        ++rows;
+    }
+    const double ms = ElapsedMs(timer);
+    if (rows < BareRows)
+        throw std::runtime_error("the shop has too few projects with payments");
+    return ms;
+}
+
+} // namespace
+
+double SelectionOpenRatio(double *screenMs, double *bareMs)
+{
+    int shown = 0;
+    ScreenOpenMs(&shown); // warm both paths: caches, the read connection
+    BareMs();
+    QList<double> screen;
+    QList<double> bare;
+    for (int run = 0; run < Runs; ++run) {
+        screen << ScreenOpenMs(&shown);
+        bare << BareMs();
+    }
+    if (shown == 0)
+        throw std::runtime_error("the Income screen showed no rows");
+    *screenMs = Median(screen);
+    *bareMs = Median(bare);
+    return *screenMs / *bareMs;
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Opening the Income report screen on the generated shop until the first page of its
+// candidates is shown, divided by running its candidate query bare through QSqlQuery and
+// reading the first 50 rows (medians of alternating runs); *screenMs and *bareMs receive
+// the two medians.
+double SelectionOpenRatio(double *screenMs, double *bareMs);
