@@ -3,6 +3,7 @@
 #include "data/DatabaseError.h"
 #include "data/FieldValue.h"
 #include "data/Money.h"
+#include "data/RowReader.h"
 #include "data/SafeFile.h"
 #include "data/ValueRoutines.h"
 #include "platform/RichTextFormat.h"
@@ -10,9 +11,8 @@
 #include "trace/ProgramValues.h"
 
 #include <QDir>
+#include <QHash>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -111,7 +111,8 @@ QString notesLine(const QVariant &value)
     return lines.join(QLatin1Char(' '));
 }
 
-// One line of the file, field by field.
+// One line of the file, field by field, built in UTF-8: the characters it changes are
+// all ASCII, so they are found byte by byte.
 class TExportLine
 {
 public:
@@ -119,15 +120,16 @@ public:
 
     // A text field: line breaks and tabs as blanks, and in the plain form a comma too
     // (ReplaceChar's comma to blank, done in the same pass over the text).
-    void Text(const QString &text)
+    void Text(QByteArrayView utf8)
     {
         startField();
-        if (needsNoChange(text))
-            m_line += text;
+        if (needsNoChange(utf8))
+            m_line += utf8;
         else
-            appendChanged(text);
+            appendChanged(utf8);
         endField();
     }
+    void Text(const QString &text) { Text(QByteArrayView(text.toUtf8())); }
 
     // Numbers go as they are written, except that a decimal comma would split the plain
     // form's field in two: there it is a point.
@@ -136,68 +138,67 @@ public:
         if (m_fields == TExportFields::Plain)
             text.replace(QLatin1Char(','), QLatin1Char('.'));
         startField();
-        m_line += text;
+        m_line += text.toUtf8();
         endField();
     }
 
     // Ends the line with CR LF; the next field starts the next line.
     void EndLine()
     {
-        m_line += QLatin1String("\r\n");
+        m_line += "\r\n";
         m_first = true;
     }
 
-    // The lines written so far in UTF-8; the builder keeps its room for the next ones.
-    QByteArray TakeUtf8()
+    // The lines written so far; the builder keeps its room for the next ones.
+    QByteArray Take()
     {
-        QByteArray bytes = m_line.toUtf8();
+        QByteArray bytes(m_line);
         m_line.resize(0);
         return bytes;
     }
     qsizetype Size() const { return m_line.size(); }
 
 private:
-    bool isSpecial(QChar c) const
+    bool isSpecial(char c) const
     {
-        return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')
-            || c == (m_fields == TExportFields::Plain ? QLatin1Char(',') : QLatin1Char('"'));
+        return c == '\r' || c == '\n' || c == '\t' || c == (m_fields == TExportFields::Plain ? ',' : '"');
     }
 
     // Most fields have nothing to change and go in as one piece.
-    bool needsNoChange(const QString &text) const
+    bool needsNoChange(QByteArrayView utf8) const
     {
-        return std::none_of(text.cbegin(), text.cend(), [this](QChar c) { return isSpecial(c); });
+        return std::none_of(utf8.cbegin(), utf8.cend(), [this](char c) { return isSpecial(c); });
     }
 
-    void appendChanged(const QString &text)
+    void appendChanged(QByteArrayView utf8)
     {
-        for (const QChar c : text) {
+        for (const char c : utf8) {
             if (!isSpecial(c))
                 m_line += c;
-            else if (c == QLatin1Char('"'))
-                m_line += QLatin1String("\"\"");
+            else if (c == '"')
+                m_line += "\"\"";
             else
-                m_line += QLatin1Char(' ');
+                m_line += ' ';
         }
     }
 
     void startField()
     {
         if (!m_first)
-            m_line += QLatin1Char(',');
+            m_line += ',';
         m_first = false;
         if (m_fields == TExportFields::Quoted)
-            m_line += QLatin1Char('"');
+            m_line += '"';
     }
 
     void endField()
     {
         if (m_fields == TExportFields::Quoted)
-            m_line += QLatin1Char('"');
+            m_line += '"';
     }
 
     TExportFields m_fields;
-    QString m_line;
+    QByteArray m_line;
     bool m_first = true;
 };
 
@@ -216,7 +217,7 @@ public:
     void Add(TExportLine &lines, bool last = false)
     {
         if (last || lines.Size() >= BlockSize)
-            write(lines.TakeUtf8());
+            write(lines.Take());
     }
 
     void Commit()
@@ -226,7 +227,7 @@ public:
     }
 
 private:
-    static constexpr qsizetype BlockSize = 1 << 19; // characters
+    static constexpr qsizetype BlockSize = 1 << 20; // bytes
 
     void write(const QByteArray &bytes)
     {
@@ -237,74 +238,95 @@ private:
     TSafeFile m_file;
 };
 
-QSqlQuery runQuery(QSqlDatabase db, const QString &sql)
+// The texts of the values a file repeats most: a shop's customers share a few thousand
+// dates and many balances, and each is worked out once per file.
+class TRepeatedTexts
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql) || !query.exec())
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
-    return query;
-}
+public:
+    // A date column as the program shows it, known by its stored text.
+    QByteArrayView Date(TRowReader &rows, int column)
+    {
+        const QByteArrayView stored = rows.Utf8(column);
+        auto found = m_dates.constFind(stored.toByteArray());
+        if (found == m_dates.cend())
+            found = m_dates.insert(stored.toByteArray(), dateText(rows.Value(column)).toUtf8());
+        return *found;
+    }
 
-// Every row of the query through the line writer, then a check that the read ended
-// because the rows did, not because the database failed.
+    // An amount as the program settles it, in general form (12.5).
+    QString Amount(const QVariant &value)
+    {
+        if (value.isNull())
+            return {};
+        const double number = numberOf(value);
+        auto found = m_amounts.constFind(number);
+        if (found == m_amounts.cend())
+            found = m_amounts.insert(number, NumberText(TruncateToCents(number)));
+        return *found;
+    }
+
+private:
+    QHash<QByteArray, QByteArray> m_dates;
+    QHash<double, QString> m_amounts;
+};
+
+// Every row of the statement through the line writer; a failed read throws, so the file
+// is never taken as whole when the database stopped giving rows.
 template <class WriteRow>
 void writeRows(QSqlDatabase db, const QString &sql, TExportLine &line, TExportOutput &output, WriteRow writeRow)
 {
-    QSqlQuery query = runQuery(db, sql);
-    while (query.next()) {
-        writeRow(query, line);
+    TRowReader rows(db, sql);
+    TRepeatedTexts repeated;
+    while (rows.Next()) {
+        writeRow(rows, repeated, line);
         line.EndLine();
         output.Add(line);
     }
-    if (query.lastError().isValid())
-        throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), sql);
 }
 
-void customerRow(const QSqlQuery &query, TExportLine &line)
+void customerRow(TRowReader &rows, TRepeatedTexts &repeated, TExportLine &line)
 {
     int column = 0;
     for (const TCustomerColumn kind : CustomerColumns) {
-        const QVariant value = query.value(column++);
         switch (kind) {
         case TCustomerColumn::Text:
-            line.Text(textOf(value));
+            line.Text(rows.Utf8(column));
             break;
         case TCustomerColumn::Whole:
-            line.Text(wholeNumberText(value));
+            line.Text(wholeNumberText(rows.Value(column)));
             break;
         case TCustomerColumn::Date:
-            line.Text(dateText(value));
+            line.Text(repeated.Date(rows, column));
             break;
         case TCustomerColumn::Notes:
-            line.Text(notesLine(value));
+            line.Text(notesLine(rows.Value(column)));
             break;
         case TCustomerColumn::Balance:
-            // General form (12.5), of the amount as the program settles it.
-            line.Number(value.isNull() ? QString() : NumberText(TruncateToCents(numberOf(value))));
+            line.Number(repeated.Amount(rows.Value(column)));
             break;
         }
+        ++column;
     }
 }
 
-void expenseRow(const QSqlQuery &query, TExportLine &line)
+void expenseRow(TRowReader &rows, TRepeatedTexts &repeated, TExportLine &line)
 {
-    line.Text(textOf(query.value(0)));
-    line.Text(textOf(query.value(1)));
-    line.Text(dateText(query.value(2)).left(10));
-    line.Text(textOf(query.value(3)));
-    line.Text(textOf(query.value(4)));
-    const double amount = RoundByFormat(QStringLiteral("0.00"), numberOf(query.value(5)) * numberOf(query.value(6)));
+    line.Text(rows.Utf8(0));
+    line.Text(rows.Utf8(1));
+    line.Text(QString::fromUtf8(repeated.Date(rows, 2)).left(10));
+    line.Text(rows.Utf8(3));
+    line.Text(rows.Utf8(4));
+    const double amount = RoundByFormat(QStringLiteral("0.00"), numberOf(rows.Value(5)) * numberOf(rows.Value(6)));
     line.Number(FormatMoney(amount));
 }
 
-void incomeRow(const QSqlQuery &query, TExportLine &line)
+void incomeRow(TRowReader &rows, TRepeatedTexts &repeated, TExportLine &line)
 {
-    line.Text(wholeNumberText(query.value(0)));
-    line.Text(wholeNumberText(query.value(1)));
-    line.Text(dateText(query.value(2)).left(10));
-    line.Text(textOf(query.value(3)) + QLatin1Char(' ') + textOf(query.value(4)));
-    line.Number(FormatMoney(numberOf(query.value(5))));
+    line.Text(wholeNumberText(rows.Value(0)));
+    line.Text(wholeNumberText(rows.Value(1)));
+    line.Text(QString::fromUtf8(repeated.Date(rows, 2)).left(10));
+    line.Text(textOf(rows.Value(3)) + QLatin1Char(' ') + textOf(rows.Value(4)));
+    line.Number(FormatMoney(numberOf(rows.Value(5))));
 }
 
 } // namespace
