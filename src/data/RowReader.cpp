@@ -4,7 +4,6 @@
 #include "data/SqliteHandle.h"
 
 #include <QSqlError>
-#include <QSqlRecord>
 
 #include <sqlite3.h>
 
@@ -32,10 +31,10 @@ TRowReader::~TRowReader()
 bool TRowReader::Next()
 {
     if (m_query) {
-        if (m_query->next()) {
-            m_texts.assign(size_t(m_query->record().count()), QByteArray());
+        // record() is not asked here: on PostgreSQL it may run a statement of its own,
+        // which would drop the rows still to come.
+        if (m_query->next())
             return true;
-        }
         if (m_query->lastError().isValid())
             throw EDatabaseError::fromSqlError(m_query->lastError(), m_db.driverName(), m_sql);
         return false;
@@ -58,7 +57,9 @@ bool TRowReader::IsNull(int column) const
 QByteArrayView TRowReader::Utf8(int column)
 {
     if (m_query) {
-        QByteArray &text = m_texts.at(size_t(column));
+        if (size_t(column) >= m_texts.size())
+            m_texts.resize(size_t(column) + 1);
+        QByteArray &text = m_texts[size_t(column)];
         const QVariant value = m_query->value(column);
         text = value.typeId() == QMetaType::QByteArray ? value.toByteArray() : value.toString().toUtf8();
         return text;
@@ -77,7 +78,7 @@ QVariant TRowReader::Value(int column) const
         return m_query->value(column);
     switch (m_types.at(size_t(column))) {
     case SQLITE_NULL:
-        return {};
+        return QVariant(QMetaType::fromType<QString>());
     case SQLITE_INTEGER:
         return qint64(sqlite3_column_int64(m_statement, column));
     case SQLITE_FLOAT:

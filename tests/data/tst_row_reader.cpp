@@ -52,12 +52,13 @@ private Q_SLOTS:
                              "FROM CUSTOMER ORDER BY CUSTOMER_KEY");
         QSqlQuery expected(m_db->db());
         QVERIFY2(expected.exec(select), qPrintable(expected.lastError().text()));
+        const int columns = expected.record().count();
         TRowReader rows(m_db->db(), select);
         int read = 0;
         while (rows.Next()) {
             QVERIFY(expected.next());
             ++read;
-            for (int column = 0; column < expected.record().count(); ++column) {
+            for (int column = 0; column < columns; ++column) {
                 const QVariant value = expected.value(column);
                 QCOMPARE(rows.IsNull(column), value.isNull());
                 QCOMPARE(rows.Value(column), value);
