@@ -113,8 +113,10 @@ TScreenDescription Screen(int code, const char *className, const char *caption, 
 }
 
 // A member reading the customer-project view.
-TReportSelectionDescription ProjectMember(TScreenDescription screen, const char *command,
-    TForm_ReportSelection *&global, const QString &candidates, TCandidateSet set = TCandidateSet::CustomerProjectView)
+// What every member names: its screen, command, global, where its candidates come from
+// and what identifies a row.
+TReportSelectionDescription Member(TScreenDescription screen, const char *command, TForm_ReportSelection *&global,
+    TCandidateSet set, const QString &candidates, QStringList identity, QStringList sortKeys)
 {
     TReportSelectionDescription d;
     d.screen = std::move(screen);
@@ -122,8 +124,16 @@ TReportSelectionDescription ProjectMember(TScreenDescription screen, const char 
     d.global = &global;
     d.candidateSet = set;
     d.candidates = candidates;
-    d.sortKeys = CustomerNameKeys;
-    d.identity = ProjectIdentity;
+    d.identity = std::move(identity);
+    d.sortKeys = std::move(sortKeys);
+    return d;
+}
+
+TReportSelectionDescription ProjectMember(TScreenDescription screen, const char *command,
+    TForm_ReportSelection *&global, const QString &candidates, TCandidateSet set = TCandidateSet::CustomerProjectView)
+{
+    TReportSelectionDescription d
+        = Member(std::move(screen), command, global, set, candidates, ProjectIdentity, CustomerNameKeys);
     d.sorts = WorksheetSorts();
     if (set == TCandidateSet::Utility)
         d.columns = ViewColumns();
@@ -167,14 +177,8 @@ TReportSelectionDescription Printed(TReportSelectionDescription d, const char *f
 TReportSelectionDescription TempCustomerMember(
     TScreenDescription screen, const char *command, TForm_ReportSelection *&global, TCandidateSet set)
 {
-    TReportSelectionDescription d;
-    d.screen = std::move(screen);
-    d.command = QString::fromLatin1(command);
-    d.global = &global;
-    d.candidateSet = set;
-    d.candidates = TempCustomers;
-    d.sortKeys = CustomerNameKeys;
-    d.identity = {QStringLiteral("CUSTOMER_KEY")};
+    TReportSelectionDescription d = Member(
+        std::move(screen), command, global, set, TempCustomers, {QStringLiteral("CUSTOMER_KEY")}, CustomerNameKeys);
     d.sorts = Sorts({"CUSTOMER_KEY", "CUSTOMER_LAST_NAME_KEY", "CUSTOMER_FIRST_NAME_KEY"});
     if (set == TCandidateSet::Utility)
         d.columns = ViewColumns().mid(0, 3);
@@ -188,14 +192,8 @@ TReportSelectionDescription OwnMember(TScreenDescription screen, const char *com
     const QString &candidates, QStringList identity, QList<TSelectionSort> sorts, QList<FieldLook> columns,
     QList<TSelectionSearch> searches, QStringList sortKeys = {})
 {
-    TReportSelectionDescription d;
-    d.screen = std::move(screen);
-    d.command = QString::fromLatin1(command);
-    d.global = &global;
-    d.candidateSet = TCandidateSet::Utility;
-    d.candidates = candidates;
-    d.sortKeys = std::move(sortKeys);
-    d.identity = std::move(identity);
+    TReportSelectionDescription d = Member(std::move(screen), command, global, TCandidateSet::Utility, candidates,
+        std::move(identity), std::move(sortKeys));
     d.sorts = std::move(sorts);
     d.columns = std::move(columns);
     d.searches = std::move(searches);
