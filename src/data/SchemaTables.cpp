@@ -46,11 +46,12 @@
 //     NOTE_KEY                            40
 //     AUTOINCREMENT_KEY, SYS_USE_KEY      32
 //     TEMP_CUSTOMER names                 20, 14 (as CUSTOMER's)
+//     TEMP_CUSTOMER WORKSTATION_KEY       64
 //
 // Identities chosen here: CONTROL_BUSINESS by BUSINESS_NAME (how the
 // program finds its row again), AUTO_INCREMENT by AUTOINCREMENT_KEY, SYS_USE by
 // SYS_USE_KEY. TEMP_CUSTOMER has none: a billing table can name a customer once per
-// project, and the selection screens copy it row for row.
+// project, and the selection screens copy it row for row, each workstation its own rows.
 //
 // References (immediate, never deferred, so a delete fails at once with -530):
 //   refuse orphans: PROJECT -> CUSTOMER, SUPPLIES -> VENDOR, INVOICE -> VENDOR,
@@ -439,7 +440,8 @@ QList<TableDef> BuildSchemaTables()
                     {"AUTOINCREMENT_KEY"});
     tables << table("SYS_USE", {Text("SYS_USE_KEY", 32)}, {"SYS_USE_KEY"});
     tables << table("TEMP_CUSTOMER",
-                    {Int("CUSTOMER_KEY"), Text("CUSTOMER_LAST_NAME_KEY", 20), Text("CUSTOMER_FIRST_NAME_KEY", 14)},
+                    {Int("CUSTOMER_KEY"), Text("CUSTOMER_LAST_NAME_KEY", 20), Text("CUSTOMER_FIRST_NAME_KEY", 14),
+                        Text("WORKSTATION_KEY", 64)},
                     {});
     return tables;
 }

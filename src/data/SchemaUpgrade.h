@@ -8,7 +8,8 @@
 // Version 2: sort keys beside the name columns, list orders by them.
 // Version 3: vendor and agent lists by number have an index each.
 // Version 4: every stored amount of money is whole cents.
-inline constexpr int CurrentSchemaVersion = 4;
+// Version 5: the report screens' customer list is kept per workstation.
+inline constexpr int CurrentSchemaVersion = 5;
 QString SchemaVersionKey(int version);
 // The version a database declares; 0 when none (or no SYS_USE table). Throws EDatabaseError.
 int DatabaseSchemaVersion(QSqlDatabase db);

@@ -8,6 +8,7 @@
 #include "data/Schema.h"
 #include "data/SqlParameters.h"
 #include "data/UnitOfWork.h"
+#include "data/WorkstationKey.h"
 #include "platform/DBDateTimePicker.h"
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
@@ -46,7 +47,7 @@ namespace {
 constexpr int GridHeight = 300;
 constexpr int SearchBoxRoom = 30;
 constexpr int MinimumListWidth = 560;
-constexpr int TempCustomerRowsPerInsert = 300;
+constexpr int TempCustomerRowsPerInsert = 200; // four values a row, under SQLite's 999
 
 // Object names of the type-ahead boxes, under the columns in order.
 const char *const SearchBoxNames[]
@@ -527,6 +528,8 @@ QVariantMap TForm_ReportSelection::parameters() const
         values.insert(QStringLiteral("BEYOND_DATE"), m_toDate.addDays(1));
     if (names.contains(QStringLiteral("FINISHED_SINCE")))
         values.insert(QStringLiteral("FINISHED_SINCE"), FinishedSince);
+    if (names.contains(QStringLiteral("WORKSTATION")))
+        values.insert(QStringLiteral("WORKSTATION"), WorkstationKey());
     if (names.contains(QStringLiteral("HISTORY")))
         values.insert(QStringLiteral("HISTORY"), CheckBox_History && CheckBox_History->isChecked() ? 1 : 0);
     return values;
@@ -694,16 +697,18 @@ void TForm_ReportSelection::FillTempCustomer()
     }
     QSqlDatabase db = LiveDatabase(DataModule_PLD->ConnectionName());
     RunUnitOfWork(db, [&] {
-        RunBound(db, QStringLiteral("DELETE FROM TEMP_CUSTOMER"));
+        // Only this workstation's rows: another may be choosing from its own list now.
+        const QString workstation = WorkstationKey();
+        RunBound(db, QStringLiteral("DELETE FROM TEMP_CUSTOMER WHERE WORKSTATION_KEY = ?"), {workstation});
         for (qsizetype first = 0; first < rows.size(); first += TempCustomerRowsPerInsert) {
             const qsizetype count = qMin<qsizetype>(TempCustomerRowsPerInsert, rows.size() - first);
             QVariantList values;
             for (qsizetype i = first; i < first + count; ++i)
-                values << rows.at(i).key << rows.at(i).lastName << rows.at(i).firstName;
+                values << rows.at(i).key << rows.at(i).lastName << rows.at(i).firstName << workstation;
             RunBound(db,
                 QStringLiteral("INSERT INTO TEMP_CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, "
-                               "CUSTOMER_FIRST_NAME_KEY) VALUES ")
-                    + QStringList(count, QStringLiteral("(?, ?, ?)")).join(QStringLiteral(", ")),
+                               "CUSTOMER_FIRST_NAME_KEY, WORKSTATION_KEY) VALUES ")
+                    + QStringList(count, QStringLiteral("(?, ?, ?, ?)")).join(QStringLiteral(", ")),
                 values);
         }
     });

@@ -85,6 +85,7 @@ private Q_SLOTS:
     void anOlderLayoutIsUpgradedAfterABackup();
     void aConvertedFirstLayoutGetsItsSortKeysAtStart();
     void theUpgradeSettlesStoredAmountsToCentsOnce();
+    void theUpgradeKeepsCustomerListsPerWorkstation();
     void aViewWithTheColumnIsLeftAlone();
     void aViewWithoutTheColumnIsReplaced();
     void aMissingViewReachesTheHandler();
@@ -263,6 +264,20 @@ void TestStartupChecks::theUpgradeSettlesStoredAmountsToCentsOnce()
     QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM PROJECT WHERE PROJECT_BASE_RATE = 1.005")), 1);
     QCOMPARE(SettleStoredAmounts(PldDatabase()), 1);
     QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM PROJECT WHERE PROJECT_BASE_RATE = 1")), 1);
+}
+
+// A layout of before the customer lists were kept per workstation gets the column; the
+// rows of the one shared list belong to no workstation, so no screen lists them again.
+void TestStartupChecks::theUpgradeKeepsCustomerListsPerWorkstation()
+{
+    exec(QStringLiteral("ALTER TABLE TEMP_CUSTOMER DROP COLUMN WORKSTATION_KEY"));
+    exec(QStringLiteral("INSERT INTO TEMP_CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY) VALUES (7, 'Shared')"));
+    exec(QStringLiteral(
+        "UPDATE SYS_USE SET SYS_USE_KEY = 'SCHEMA VERSION 4' WHERE SYS_USE_KEY LIKE 'SCHEMA VERSION %'"));
+
+    UpgradeConvertedLayout();
+    QCOMPARE(DatabaseSchemaVersion(PldDatabase()), CurrentSchemaVersion);
+    QCOMPARE(countOf(QStringLiteral("SELECT COUNT(*) FROM TEMP_CUSTOMER WHERE WORKSTATION_KEY IS NULL")), 1);
 }
 
 void TestStartupChecks::anOlderLayoutIsUpgradedAfterABackup()

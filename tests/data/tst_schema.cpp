@@ -706,7 +706,7 @@ private slots:
     void createSchemaMarksConverted()
     {
         QCOMPARE(column(QStringLiteral("SELECT SYS_USE_KEY FROM SYS_USE ORDER BY SYS_USE_KEY")),
-            QStringList({"CONVERTED", "SCHEMA VERSION 4"}));
+            QStringList({"CONVERTED", "SCHEMA VERSION 5"}));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM AUTO_INCREMENT")), 0);
         for (const TableDef &t : SchemaTables())
             if (t.name != QLatin1String("SYS_USE"))

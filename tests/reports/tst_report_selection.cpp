@@ -907,6 +907,32 @@ private slots:
         }
     }
 
+    // Two workstations on one database, each with a label or envelope screen open: each
+    // lists and refills its own customers, and the other's stay as they were.
+    void eachWorkstationKeepsItsOwnCustomerList()
+    {
+        SeedShop();
+        const QString other = QStringLiteral("another-host/someone");
+        const QString insert = QStringLiteral("INSERT INTO TEMP_CUSTOMER (CUSTOMER_KEY, CUSTOMER_LAST_NAME_KEY, "
+                                              "CUSTOMER_FIRST_NAME_KEY, WORKSTATION_KEY) VALUES (?, ?, ?, ?)");
+        QVERIFY(Exec(insert, {2, QStringLiteral("Other"), QStringLiteral("List"), other}));
+        QVERIFY(Exec(insert, {99, QStringLiteral("Nobody"), QStringLiteral("Here"), other}));
+        const QString othersRows = QStringLiteral("SELECT COUNT(*) FROM TEMP_CUSTOMER WHERE WORKSTATION_KEY = ?");
+
+        for (const int code : {int(ReportCode_MailingLabels), int(ReportCode_Envelopes)}) {
+            TForm_ReportSelection &screen = openShown(code);
+            QCOMPARE(column(QStringLiteral("CUSTOMER_KEY")), (QVariantList {1, 2, 3, 4}));
+            QCOMPARE(Count(othersRows, {other}), 2);
+            // The other workstation fills its list afresh while this one shows its own.
+            QVERIFY(Exec(QStringLiteral("DELETE FROM TEMP_CUSTOMER WHERE WORKSTATION_KEY = ?"), {other}));
+            QVERIFY(Exec(insert, {99, QStringLiteral("Nobody"), QStringLiteral("Here"), other}));
+            QVERIFY(Exec(insert, {98, QStringLiteral("Somebody"), QStringLiteral("Else"), other}));
+            screen.QueryOpenSelect();
+            QCOMPARE(column(QStringLiteral("CUSTOMER_KEY")), (QVariantList {1, 2, 3, 4}));
+            QCOMPARE(Count(othersRows, {other}), 2);
+        }
+    }
+
     void labelPrintStartsAtTheChosenPosition_data()
     {
         QTest::addColumn<int>("position");
