@@ -11,9 +11,13 @@
 #include "reports/ReportSelection.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTableView>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -41,16 +45,14 @@ double ScreenOpenMs(int *rowsShown)
     return ms;
 }
 
-// The screen's statement with the dates it starts with, read bare.
-double BareMs()
+// The screen's statement with the dates it starts with, run.
+QSqlQuery CandidateQuery(bool forwardOnly)
 {
     const TReportSelectionDescription &income = ReportSelectionMember(ReportCode_Income);
     const TSqlWithParameters parsed = ParseSqlParameters(CandidateSql(income, 0));
-    QElapsedTimer timer;
-    timer.start();
     const QSqlDatabase db = QSqlDatabase::database(DataModule_PLD->ConnectionName());
     QSqlQuery query(db);
-    query.setForwardOnly(true);
+    query.setForwardOnly(forwardOnly);
     if (!query.prepare(parsed.sql))
         throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), parsed.sql);
     for (int i = 0; i < parsed.names.size(); ++i)
@@ -58,6 +60,37 @@ double BareMs()
             parsed.names.at(i) == QLatin1String("FROM_DATE") ? EarliestSelectionDate : LatestSelectionDate.addDays(1));
     if (!query.exec())
         throw EDatabaseError::fromSqlError(query.lastError(), db.driverName(), parsed.sql);
+    return query;
+}
+
+// The same first page in the plainest Qt: a table view over a query model, in a window
+// of the screen's size, shown and painted.
+double PlainViewMs(const QSize &size)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QDialog window;
+    auto *view = new QTableView;
+    (new QVBoxLayout(&window))->addWidget(view);
+    QSqlQueryModel model;
+    model.setQuery(CandidateQuery(false));
+    view->setModel(&model);
+    window.resize(size);
+    window.show();
+    QApplication::processEvents();
+    view->repaint();
+    const double ms = ElapsedMs(timer);
+    if (model.rowCount() == 0)
+        throw std::runtime_error("the plain view showed no rows");
+    return ms;
+}
+
+// The screen's statement with the dates it starts with, read bare.
+double BareMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery query = CandidateQuery(true);
     int rows = 0;
     while (rows < BareRows && query.next()) {
         for (int column = 0; column < query.record().count(); ++column)
@@ -88,4 +121,24 @@ double SelectionOpenRatio(double *screenMs, double *bareMs)
     *screenMs = Median(screen);
     *bareMs = Median(bare);
     return *screenMs / *bareMs;
+}
+
+double SelectionViewRatio(double *viewMs)
+{
+    QSize size;
+    {
+        TForm_ReportSelection screen(ReportSelectionMember(ReportCode_Income));
+        size = screen.size();
+    }
+    int shown = 0;
+    ScreenOpenMs(&shown);
+    PlainViewMs(size);
+    QList<double> screen;
+    QList<double> view;
+    for (int run = 0; run < Runs; ++run) {
+        screen << ScreenOpenMs(&shown);
+        view << PlainViewMs(size);
+    }
+    *viewMs = Median(view);
+    return Median(screen) / *viewMs;
 }

@@ -142,6 +142,9 @@ void SelectionFigures()
     print("selection_open_ratio", [&] { return SelectionOpenRatio(&screenMs, &bareMs); });
     print("selection_open_ms", [&] { return screenMs; });
     print("selection_bare_first_50_ms", [&] { return bareMs; });
+    double viewMs = 0;
+    print("selection_view_ratio", [&] { return SelectionViewRatio(&viewMs); });
+    print("selection_plain_view_ms", [&] { return viewMs; });
 }
 
 } // namespace
