@@ -218,6 +218,33 @@ private slots:
         QCOMPARE(m_fixture->reportModule->ReportSystem1().Margins(), QMarginsF(0.15, 0, 0, 0));
     }
 
+    // "All" in list order: thirty labels fill the first sheet, the rest start the next.
+    void aFullSheetGoesOnToTheNext()
+    {
+        const QStringList towns {"Billings", "Missoula", "Great Falls", "Butte", "Kalispell", "Havre"};
+        for (int key = 4; key <= 33; ++key)
+            QVERIFY(test_sql::Exec(
+                QStringLiteral("INSERT INTO CUSTOMER (CUSTOMER_KEY, CUSTOMER_FIRST_NAME_KEY, CUSTOMER_LAST_NAME_KEY, "
+                               "CUSTOMER_P_ADDRESS1, CUSTOMER_P_CITY, CUSTOMER_P_STATE, CUSTOMER_P_ZIP, "
+                               "CUSTOMER_BALANCE_OUTSTANDING) VALUES (?, 'Pat', ?, ?, ?, 'MT', ?, 0)"),
+                {key, QStringLiteral("Hunter %1").arg(key), QStringLiteral("%1 Ridge Road").arg(key * 7),
+                    towns.at(key % towns.size()), QString::number(59000 + key * 13)}));
+        TForm_ReportSelection &screen = openShown(ReportCode_MailingLabels);
+        screen.fcShapeBtn3->click();
+        QCOMPARE(screen.wwDBGrid1->SelectedBookmarks().size(), 33);
+        const ReportDocument document = print();
+        QCOMPARE(document.pageCount(), 2);
+        const std::vector<ReportTextRecord> first = PageTextItems(document, 1);
+        const ReportTextRecord *last = FindText(first, QStringLiteral("Pat Hunter 30"));
+        QVERIFY(last);
+        QVERIFY2(Near(last->x, 0.3 + 2 * 2.8) && Near(last->y, 9.5), qPrintable(Where(*last)));
+        const std::vector<ReportTextRecord> second = PageTextItems(document, 2);
+        const ReportTextRecord *next = FindText(second, QStringLiteral("Pat Hunter 31"));
+        QVERIFY(next);
+        QVERIFY2(Near(next->x, 0.3) && Near(next->y, 0.5), qPrintable(Where(*next)));
+        QCOMPARE(second.size(), size_t(3 * 3));
+    }
+
     // Printed in the order chosen, each customer's lines under one another; a customer
     // without a state shows the country after the city.
     void labelLinesFollowTheAddress()
@@ -431,7 +458,8 @@ private slots:
         QCOMPARE(code128_reader::Decode(widths), number);
         QVERIFY(bars.front().left() >= left + 10 * module - 1e-9); // room for the quiet zone
         QVERIFY(bars.back().right() + 10 * module <= left + 2.5 + 1e-9); // clear of the text columns
-        const ReportTextRecord *digits = FindText(PageTextItems(document, 1), number);
+        const std::vector<ReportTextRecord> texts = PageTextItems(document, 1);
+        const ReportTextRecord *digits = FindText(texts, number);
         QVERIFY(digits);
         QVERIFY(Near(digits->y, bars.front().bottom()));
         QVERIFY(Near(digits->x, (bars.front().left() + bars.back().right()) / 2));
