@@ -70,7 +70,7 @@ void PrintTagBarcode(ReportEngine &report, double textTop)
     report.SetYPos(cursor);
 }
 
-void PrintTag(ReportEngine &report, QList<QStringList> block)
+void PrintTag(ReportEngine &report, const QList<QStringList> &block)
 {
     report.DrawLine(report.SectionLeft(), report.YPos(), RuleEnd, report.YPos());
     report.NewLine();
