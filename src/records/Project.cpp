@@ -214,7 +214,7 @@ void TForm_Project::buildPages(QBoxLayout *area)
     wwIncrementalSearch_Number->SetOnEnter([this](const QString &) { return wwIncrementalSearch_Number->Search(); });
     auto *list = new QVBoxLayout;
     list->addWidget(wwDBGrid_Project, 1);
-    list->addWidget(wwIncrementalSearch_Number, 0, Qt::AlignLeft);
+    list->addWidget(wwIncrementalSearch_Number);
     row->addLayout(list);
     area->addLayout(row, 1);
 }
@@ -428,6 +428,7 @@ void TForm_Project::openDataSets()
     else
         ProjectComboBoxSingleFill();
     AlterGridWidth(wwDBGrid_Project, false, 0);
+    wwIncrementalSearch_Number->setFixedWidth(wwDBGrid_Project->width());
     userFields.SetEnabled(true);
     userFields.GenerateTextData();
     AlterGridLastColumnWidth(wwDBGrid_ASCII_PROJECT_USER);
