@@ -5,6 +5,8 @@
 #include "data/SortKey.h"
 #include "platform/BoundFieldLink.h"
 
+#include <QKeyEvent>
+
 IncrementalSearchBox::IncrementalSearchBox(QWidget *parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, &IncrementalSearchBox::onTextEdited);
@@ -60,5 +62,20 @@ void IncrementalSearchBox::onTextEdited()
     if (text().isEmpty())
         return;
     Search();
+    emit afterSearch(this);
+}
+
+void IncrementalSearchBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || !m_onEnter) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (text().trimmed().isEmpty())
+        return;
+    m_found = m_onEnter(text().trimmed());
+    selectAll();
     emit afterSearch(this);
 }

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <functional>
+
 // A type-ahead box under a grid column: as the user types, the dataset moves to the first
 // row whose search field starts with the text, letter case ignored, fetching as far as it
 // must. A name column whose sort key the dataset selects (data/SortKey.h) is searched
@@ -31,8 +33,18 @@ public:
     bool LastSearchFound() const { return m_found; }
     void ClearSearch() override;
 
+    // Enter, as a scanner sends it after the number it read: handled by `onEnter` (given
+    // the box's text, true when it found a row), then the text is selected so the next
+    // scan replaces it, and the key goes no further (not to the screen's default button).
+    // Without a handler Enter is left to the screen.
+    using TEnterHandler = std::function<bool(const QString &text)>;
+    void SetOnEnter(TEnterHandler onEnter) { m_onEnter = std::move(onEnter); }
+
 signals:
     void afterSearch(IncrementalSearchBox *box);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void onTextEdited();
@@ -41,4 +53,5 @@ private:
     QPointer<TDataSource> m_source;
     QString m_searchField;
     bool m_found = false;
+    TEnterHandler m_onEnter;
 };

@@ -214,6 +214,7 @@ void TForm_Customer::buildCustomerGrid()
     wwIncrementalSearch_LastName = m_list.boxes.at(0);
     wwIncrementalSearch_FirstName = m_list.boxes.at(1);
     wwIncrementalSearch_Number = m_list.boxes.at(2);
+    wwIncrementalSearch_Number->SetOnEnter([this](const QString &scanned) { return FindTaggedProject(scanned); });
     connect(wwDBGrid_CUSTOMER, &QAbstractItemView::doubleClicked, this, &TForm_Customer::LaunchSelectedProject);
 }
 
@@ -303,6 +304,25 @@ void TForm_Customer::placeCustomerGrid()
 }
 
 // ---- buttons -----------------------------------------------------------------------------
+
+// Typing the number has already found the customer of that number; a tag carries the
+// project's, so Enter moves on to the project's customer when there is such a project.
+bool TForm_Customer::FindTaggedProject(const QString &scanned)
+{
+    PLD_TRACE("TForm_Customer.FindTaggedProject");
+    bool isNumber = false;
+    const qlonglong project = scanned.toLongLong(&isNumber);
+    if (!isNumber || m_customer.State() != dsBrowse)
+        return false;
+    auto query = DataModule_PLD->CreateDynamicQuery();
+    DataModule_PLD->wwQueryOpen(**query,
+        QStringLiteral("SELECT CUSTOMER_KEY FROM PROJECT WHERE PROJECT_KEY = :PROJECT_KEY"),
+        {{QStringLiteral("PROJECT_KEY"), project}});
+    if ((*query)->IsEmpty())
+        return false;
+    return m_customer.Locate(
+        QStringLiteral("CUSTOMER_KEY"), (*query)->FieldByName(QStringLiteral("CUSTOMER_KEY")).Value());
+}
 
 void TForm_Customer::LaunchSelectedProject()
 {

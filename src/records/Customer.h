@@ -38,6 +38,10 @@ public:
     // The list's statement in a sort order: 0 last name, 1 first name, 2 number.
     static QString SortedSql(int sortOrder);
 
+    // A cut tag's number scanned (or typed) into the number box and Enter: the project of
+    // that number, and the list moves to its customer. True when there is such a project.
+    bool FindTaggedProject(const QString &scanned);
+
     void LaunchSelectedProject();
     void BitBtn_PaymentClick();
     void wwDBGrid_CUSTOMERTitleButtonClick(const QString &fieldName) { TitleButtonClick(fieldName); }

@@ -19,6 +19,7 @@
 #include "platform/DBText.h"
 #include "platform/DataGrid.h"
 #include "platform/GridRoutines.h"
+#include "platform/IncrementalSearchBox.h"
 #include "platform/WindowPositionKeeper.h"
 #include "records/CustomerBalance.h"
 #include "records/ProjectMigratoryPage.h"
@@ -206,7 +207,15 @@ void TForm_Project::buildPages(QBoxLayout *area)
     wwDBGrid_Project->SetReadOnly(true);
     wwDBGrid_Project->setSelectionBehavior(QAbstractItemView::SelectRows);
     wwDBGrid_Project->SetDisableWhileEditing(true);
-    row->addWidget(wwDBGrid_Project);
+    wwIncrementalSearch_Number
+        = new IncrementalSearchBox(DataModule_PLD->wwDataSource_PROJECT, QStringLiteral("PROJECT_KEY"), this);
+    wwIncrementalSearch_Number->setObjectName(QStringLiteral("wwIncrementalSearch_Number"));
+    wwIncrementalSearch_Number->setToolTip(QStringLiteral("Project number lookup"));
+    wwIncrementalSearch_Number->SetOnEnter([this](const QString &) { return wwIncrementalSearch_Number->Search(); });
+    auto *list = new QVBoxLayout;
+    list->addWidget(wwDBGrid_Project, 1);
+    list->addWidget(wwIncrementalSearch_Number);
+    row->addLayout(list);
     area->addLayout(row, 1);
 }
 
@@ -419,6 +428,7 @@ void TForm_Project::openDataSets()
     else
         ProjectComboBoxSingleFill();
     AlterGridWidth(wwDBGrid_Project, false, 0);
+    wwIncrementalSearch_Number->setFixedWidth(wwDBGrid_Project->width());
     userFields.SetEnabled(true);
     userFields.GenerateTextData();
     AlterGridLastColumnWidth(wwDBGrid_ASCII_PROJECT_USER);
@@ -585,6 +595,7 @@ void TForm_Project::EvaluatewwDBGrid_Project()
     PLD_TRACE("TDataModule_PLD.EvaluatewwDBGrid_Project");
     const bool browse = m_project.State() == dsBrowse;
     wwDBGrid_Project->setEnabled(browse);
+    wwIncrementalSearch_Number->setEnabled(browse);
     for (QAction *entry : CatalogueEntries)
         if (entry)
             entry->setEnabled(browse);

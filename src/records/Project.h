@@ -13,6 +13,7 @@ class DBNavigator;
 class DBRadioGroup;
 class DBRichEdit;
 class DBText;
+class IncrementalSearchBox;
 class QAction;
 class QBoxLayout;
 class QGridLayout;
@@ -66,6 +67,8 @@ public:
     void wwDBComboDlg1CustomDlg(TField &value);
 
     TDataGrid *wwDBGrid_Project = nullptr;
+    // Under the list: a project's number typed, or scanned from its cut tag with Enter.
+    IncrementalSearchBox *wwIncrementalSearch_Number = nullptr;
     DBComboBox *wwDBComboBox_Species = nullptr;
     DBComboBox *wwDBComboBox_Pose = nullptr;
     DBComboBox *wwDBComboBox_Action = nullptr;

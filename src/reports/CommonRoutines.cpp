@@ -130,6 +130,29 @@ QString GenerateDescriptionStr(double rate, double distance)
         + unit + QStringLiteral(")");
 }
 
+QList<QStringList> ProjectSummaryBlock()
+{
+    PLD_TRACE("COMMONROUTINES.ProjectSummaryBlock");
+    TDataSet &project = *DataModule_PLD->wwQuery_PROJECT;
+    const auto text = [&](const char *column) { return project.FieldByName(QString::fromLatin1(column)).AsString(); };
+    const auto date
+        = [&](const char *column) { return DateText(project.FieldByName(QString::fromLatin1(column)).AsDate()); };
+    const QString city = CustomerText("CUSTOMER_P_CITY") + QStringLiteral("  ") + CustomerText("CUSTOMER_P_STATE")
+        + QStringLiteral("  ") + CustomerText("CUSTOMER_P_ZIP");
+    const QString address2 = CustomerText("CUSTOMER_P_ADDRESS2");
+    const bool secondLine = !address2.trimmed().isEmpty();
+    return {
+        {CustomerText("CUSTOMER_LAST_NAME_KEY") + QStringLiteral(", ") + CustomerText("CUSTOMER_FIRST_NAME_KEY"),
+            QStringLiteral(" Customer # : ") + CustomerText("CUSTOMER_KEY"), QStringLiteral(" ") + text("SPECIES_KEY")},
+        {CustomerText("CUSTOMER_P_ADDRESS1"), QStringLiteral(" Project # : ") + text("PROJECT_KEY"),
+            QStringLiteral(" Date Collected:  ") + date("PROJECT_DATE_COLLECTED")},
+        {secondLine ? address2 : city, QStringLiteral(" License # : ") + text("PROJECT_HUNTING_LICENSE"),
+            QStringLiteral(" Date In:  ") + date("PROJECT_DATE_IN")},
+        {secondLine ? city : QString(), QStringLiteral(" Tag # : ") + text("PROJECT_HUNTING_TAG"),
+            QStringLiteral(" Date Out:  ") + date("PROJECT_DATE_OUT")},
+    };
+}
+
 bool TestwwDBGridSelection(TDataGrid *grid)
 {
     PLD_TRACE("COMMONROUTINES.TestwwDBGridSelection");

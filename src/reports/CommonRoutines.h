@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class TDataGrid;
@@ -26,6 +28,12 @@ QString BuildCustomerPrimaryPhone();
 // written without trailing zeros, and the unit of the first measure of the project's
 // species and pose that carries the per-rate flag (empty when none does).
 QString GenerateDescriptionStr(double rate, double distance);
+
+// The project summary block of the open customer and project (wwQuery_CUSTOMER,
+// wwQuery_PROJECT): four lines of three cells. The name, address line 1, then line 2 (or
+// the city line when line 2 is blank) and the city line after a line 2; the customer,
+// project, licence and tag numbers; the species and the dates collected, in and out.
+QList<QStringList> ProjectSummaryBlock();
 
 // True when the grid has a selected row; otherwise warns "No rows selected for output.".
 bool TestwwDBGridSelection(TDataGrid *grid);

@@ -17,16 +17,23 @@ void TEnvelopeSketch::SetEnvelope(bool vertical, double fromTop, double fromLeft
     update();
 }
 
+void TEnvelopeSketch::SetPage(const QSizeF &inches)
+{
+    m_page = inches;
+    update();
+}
+
 // Pixels per inch: the page kept in proportion, as large as the panel allows.
 double TEnvelopeSketch::scale() const
 {
-    return qMin((width() - 2) / PageWidth, (height() - 2) / PageHeight);
+    return qMin((width() - 2) / m_page.width(), (height() - 2) / m_page.height());
 }
 
 QRectF TEnvelopeSketch::PageRect() const
 {
     const double s = scale();
-    return {(width() - PageWidth * s) / 2, (height() - PageHeight * s) / 2, PageWidth * s, PageHeight * s};
+    const QSizeF page = m_page * s;
+    return {(width() - page.width()) / 2, (height() - page.height()) / 2, page.width(), page.height()};
 }
 
 QRectF TEnvelopeSketch::EnvelopeRect() const

@@ -3,6 +3,7 @@
 #include "data/DataModule.h"
 #include "data/FieldValue.h"
 #include "platform/report/ReportEngine.h"
+#include "reports/MailingLabel.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramClock.h"
@@ -35,7 +36,7 @@ TDataSet &CurrentRow(TDataSet *dataSet)
 void RPTMigratoryBirdTagPrint(ReportEngine &report)
 {
     PLD_TRACE("PLDReportModuleMailingLabel.RPTMigratoryBirdTagPrint");
-    TDataSet &customer = CurrentRow(DataModule_PLD->wwQuery_CUSTOMER);
+    CurrentRow(DataModule_PLD->wwQuery_CUSTOMER);
     TDataSet &project = CurrentRow(DataModule_PLD->wwQuery_PROJECT);
     const int position = std::clamp(MigratoryTagPosition, 1, 10);
     const int row = (position + 1) / 2;
@@ -51,11 +52,7 @@ void RPTMigratoryBirdTagPrint(ReportEngine &report)
     report.Println(QStringLiteral("customer #: ") + Value(project, "CUSTOMER_KEY")
         + QStringLiteral("       project #: ") + Value(project, "PROJECT_KEY") + QStringLiteral("       print date: ")
         + DateText(ProgramToday()));
-    const QStringList address = MailingLabelLines(Value(customer, "CUSTOMER_FIRST_NAME_KEY"),
-        Value(customer, "CUSTOMER_LAST_NAME_KEY"), Value(customer, "CUSTOMER_P_ADDRESS1"),
-        Value(customer, "CUSTOMER_P_ADDRESS2"), Value(customer, "CUSTOMER_P_CITY"), Value(customer, "CUSTOMER_P_STATE"),
-        Value(customer, "CUSTOMER_P_ZIP"), Value(customer, "CUSTOMER_P_COUNTRY"));
-    for (const QString &line : address)
+    for (const QString &line : CustomerLabelLines())
         report.Println(line);
     report.NewLine();
     report.Println(QStringLiteral("species: ") + Value(project, "SPECIES_KEY"));
@@ -69,21 +66,6 @@ void RPTMigratoryBirdTagPrint(ReportEngine &report)
 }
 
 } // namespace
-
-QStringList MailingLabelLines(const QString &first, const QString &last, const QString &address1,
-    const QString &address2, const QString &city, const QString &state, const QString &zip, const QString &country)
-{
-    QStringList lines {first + QLatin1Char(' ') + last, address1};
-    if (!address2.trimmed().isEmpty())
-        lines << address2;
-    QString place = city;
-    if (!state.isEmpty())
-        place += QStringLiteral("  ") + state + QStringLiteral("  ") + zip;
-    else if (!country.isEmpty())
-        place += QStringLiteral("  ") + country;
-    lines << place;
-    return lines;
-}
 
 TReportRoutines MigratoryBirdTagReport()
 {

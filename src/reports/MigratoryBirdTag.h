@@ -9,7 +9,3 @@ inline int MigratoryTagPosition = 10;
 // The migratory-bird tag of the current project (code 8200): one tag at
 // MigratoryTagPosition, no margins, no page header or footer.
 TReportRoutines MigratoryBirdTagReport();
-
-// The customer's name and address as a mailing label prints them.
-QStringList MailingLabelLines(const QString &first, const QString &last, const QString &address1,
-    const QString &address2, const QString &city, const QString &state, const QString &zip, const QString &country);

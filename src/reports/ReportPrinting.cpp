@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cmath>
+
 namespace {
 
 // Applies the set-up window's collate and duplex to the printer for this job.
@@ -31,6 +33,18 @@ PrinterAccess SystemPrinterAccess(QPrinter &printer)
     access.openSink
         = [&printer](const ReportSetupChoice &choice) { return std::make_shared<ChosenPrinterSink>(printer, choice); };
     return access;
+}
+
+QSizeF DefaultPrinterPageInches()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return {8.5, 11.0};
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::Letter));
+    const QRectF page = printer.pageRect(QPrinter::Inch);
+    const auto cut = [](double inches) { return std::floor(inches * 100) / 100; };
+    return {cut(page.width()), cut(page.height())};
 }
 
 bool SendToPrinter(const PrinterAccess &access, const ReportDocument &document, const ReportSetupChoice &choice,

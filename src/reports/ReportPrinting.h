@@ -4,6 +4,7 @@
 #include "reports/ReportOutput.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QStringList>
 
 #include <functional>
@@ -21,6 +22,10 @@ struct PrinterAccess
 
 // The machine's printers, printing on `printer` (which the set-up window configures).
 PrinterAccess SystemPrinterAccess(QPrinter &printer);
+
+// The default printer's page on Letter paper in inches, cut to hundredths (what it can
+// print on, as the envelope offsets are limited to); the whole sheet without a printer.
+QSizeF DefaultPrinterPageInches();
 
 // Sends the pages (all of them when the list is empty) with the choice's copies. Refuses
 // with an error box when no printer is installed or the printer will not start the job.

@@ -17,6 +17,7 @@
 #include "reports/CommonRoutines.h"
 #include "reports/EnvelopeSketch.h"
 #include "reports/ReportModule.h"
+#include "reports/ReportPrinting.h"
 #include "reports/ReportState.h"
 #include "screens/HelpWindow.h"
 #include "screens/ScreenPopup.h"
@@ -362,14 +363,17 @@ QWidget *TForm_ReportSelection::buildEnvelope()
     };
     Edit1 = offset("Edit1", QStringLiteral("Horz. Axis"), 0);
     Edit2 = offset("Edit2", QStringLiteral("Vert. Axis"), 1);
-    Edit1->setRange(0, TEnvelopeSketch::PageHeight);
-    Edit2->setRange(0, TEnvelopeSketch::PageWidth);
     layout->addWidget(offsets);
 
     auto *area = new QGroupBox(QStringLiteral("Print Area"), column);
     auto *areaLayout = new QVBoxLayout(area);
     PrintArea = new TEnvelopeSketch(area);
     PrintArea->setObjectName(QStringLiteral("PrintArea"));
+    // The offsets reach as far as the printer's page, which the sketch shows.
+    const QSizeF page = DefaultPrinterPageInches();
+    PrintArea->SetPage(page);
+    Edit1->setRange(0, page.height());
+    Edit2->setRange(0, page.width());
     areaLayout->addWidget(PrintArea);
     layout->addWidget(area, 1);
 

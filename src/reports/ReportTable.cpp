@@ -1,7 +1,10 @@
 #include "reports/ReportTable.h"
 
-#include "reports/ProjectReceipt.h"
+#include "reports/CutTag.h"
+#include "reports/Envelopes.h"
+#include "reports/MailingLabel.h"
 #include "reports/MigratoryBirdTag.h"
+#include "reports/ProjectReceipt.h"
 #include "reports/ReportCodes.h"
 #include "utility/NotesPrint.h"
 
@@ -14,6 +17,9 @@ QHash<int, TReportRoutines> BuildReports()
     reports.insert(ReportCode_ApplicationNotes, ApplicationNotesReport());
     reports.insert(ReportCode_CustomerReceipt, CustomerReceiptReport());
     reports.insert(ReportCode_ProjectReceipt, ProjectReceiptReport());
+    reports.insert(ReportCode_MailingLabels, MailingLabelReport());
+    reports.insert(ReportCode_Envelopes, EnvelopesReport());
+    reports.insert(ReportCode_CutTags, CutTagReport());
     reports.insert(ReportCode_MigratoryBirdTag, MigratoryBirdTagReport());
     return reports;
 }
