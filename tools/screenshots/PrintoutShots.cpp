@@ -1,5 +1,9 @@
 #include "PrintoutShots.h"
 
+#include "data/Connection.h"
+#include "data/DatabaseError.h"
+#include "data/SqlDataSet.h"
+
 #include "platform/DBDateTimePicker.h"
 #include "platform/DataGrid.h"
 #include "platform/report/ReportRenderer.h"
@@ -11,6 +15,8 @@
 
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <iostream>
 
@@ -50,6 +56,35 @@ void SelectRows(TForm_ReportSelection &screen, int count)
             grid.model()->index(row * 2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
+// Projects that fill a worksheet: notes, line items, user fields and a customer's phone.
+QList<std::pair<QVariant, QVariant>> FullProjects(int count)
+{
+    QSqlQuery query(PldDatabase());
+    const QString sql
+        = QStringLiteral("SELECT P.CUSTOMER_KEY, P.PROJECT_KEY FROM PROJECT P WHERE P.PROJECT_MISCELLANIOUS_BLOB <> '' "
+                         "AND EXISTS (SELECT 1 FROM PROJECT_LINE_ITEM L WHERE L.PROJECT_KEY = P.PROJECT_KEY) "
+                         "AND EXISTS (SELECT 1 FROM PROJECT_USER U WHERE U.PROJECT_KEY = P.PROJECT_KEY) "
+                         "AND EXISTS (SELECT 1 FROM CUSTOMER_USER C WHERE C.CUSTOMER_KEY = P.CUSTOMER_KEY "
+                         "AND C.CUSTOMER_USER_ID_KEY = 'Phone') ORDER BY P.PROJECT_KEY");
+    if (!query.exec(sql))
+        throw EDatabaseError::fromSqlError(query.lastError(), PldDatabase().driverName(), sql);
+    QList<std::pair<QVariant, QVariant>> keys;
+    while (keys.size() < count && query.next())
+        keys << std::pair {query.value(0), query.value(1)};
+    return keys;
+}
+
+void SelectProjects(TForm_ReportSelection &screen, const QList<std::pair<QVariant, QVariant>> &keys)
+{
+    TDataGrid &grid = *screen.wwDBGrid1;
+    for (const auto &[customer, project] : keys) {
+        if (!screen.CandidateDataSet().Locate(
+                QStringLiteral("CUSTOMER_KEY;PROJECT_KEY"), QVariantList {customer, project}))
+            throw EPelidor(QStringLiteral("project %1 is not on the worksheet list").arg(project.toString()));
+        grid.selectionModel()->select(grid.currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
 void Print(
     PdfOutput &output, int code, const QString &file, int rows, const QDate &from = QDate(), const QDate &to = QDate())
 {
@@ -62,7 +97,10 @@ void Print(
         screen.wwDBDateTimePicker2->SetDate(to);
         screen.wwDBDateTimePicker2Change();
     }
-    SelectRows(screen, rows);
+    if (code == ReportCode_ProjectWorksheet)
+        SelectProjects(screen, FullProjects(rows));
+    else
+        SelectRows(screen, rows);
     output.fileName = file;
     screen.BitBtn_PrintClick();
 }
