@@ -75,6 +75,7 @@ bool Follows(const TSqlDataSet &detail, const TSqlDataSet &master)
 
 void TReportRecords::open(TSqlDataSet &dataSet, const QString &sql, const QVariantMap &params)
 {
+    m_opened.removeAll(nullptr);
     closeDetailsOf(dataSet);
     if (!m_opened.contains(&dataSet))
         m_opened << &dataSet;
@@ -84,14 +85,15 @@ void TReportRecords::open(TSqlDataSet &dataSet, const QString &sql, const QVaria
 void TReportRecords::closeDetailsOf(const TSqlDataSet &master)
 {
     for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it)
-        if ((*it)->Active() && Follows(**it, master))
+        if (*it && (*it)->Active() && Follows(**it, master))
             (*it)->Close();
 }
 
 void TReportRecords::Close()
 {
     for (auto it = m_opened.rbegin(); it != m_opened.rend(); ++it)
-        DataModule_PLD->wwQueryClose(**it);
+        if (*it)
+            DataModule_PLD->wwQueryClose(**it);
     m_opened.clear();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "data/SqlDataSet.h"
+
 #include <QDate>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
-
-class TSqlDataSet;
 
 // The records a print unit reads again for each selected row, through the data module's
 // datasets, each with its fixed statement and bound values. A dataset opened again first
@@ -50,7 +51,9 @@ private:
     void open(TSqlDataSet &dataSet, const QString &sql, const QVariantMap &params = {});
     void closeDetailsOf(const TSqlDataSet &master);
 
-    QList<TSqlDataSet *> m_opened; // in the order first opened
+    // In the order first opened; a run cut off by an error leaves them here until the next
+    // Close, by which time the data module may have gone.
+    QList<QPointer<TSqlDataSet>> m_opened;
 };
 
 // The value of the user field (identifier, value columns of the open dataset, in its

@@ -68,10 +68,12 @@ private slots:
     void worksheetPrintsOneProjectPerPage();
     void worksheetWithoutNotesPrintsOnlyTheCaption();
     void worksheetListsRunOnToANewPage();
+    void worksheetNotesRunOnToANewPage();
     void worksheetOfManyProjectsShowsItsPagesAndCanBeCancelled();
     void materialLinesCarryTheCustomerOnceAndSkipEmptyProjects();
     void summaryAndBirdBlocks();
     void outstandingListsTheDatesOnLandscape();
+    void projectGoneSinceListedPrintsEmptyCells();
     void estimateCountsEachPoseAndTheLastGroup();
     void completionGroupsOnlyByItsSortColumns_data();
     void completionGroupsOnlyByItsSortColumns();
@@ -183,6 +185,29 @@ void TestProjectReports::worksheetListsRunOnToANewPage()
     const QStringList second = document.PageTexts(2);
     QVERIFY(second.value(second.indexOf(QStringLiteral("Project Worksheet")) + 1).startsWith(u"M0"));
     QVERIFY(document.PageTexts(document.pageCount()).contains(QStringLiteral("Project 13")));
+}
+
+void TestProjectReports::worksheetNotesRunOnToANewPage()
+{
+    QStringList lines;
+    for (int i = 0; i < 90; ++i)
+        lines << QStringLiteral("Note line %1").arg(i, 2, 10, QLatin1Char('0'));
+    QVERIFY(Exec(QStringLiteral("UPDATE PROJECT SET PROJECT_MISCELLANIOUS_BLOB = ? WHERE PROJECT_KEY = 11"),
+        {lines.join(u'\n')}));
+    m_fixture->Open(ReportCode_ProjectWorksheet);
+    m_fixture->SelectProject(1, 11);
+    const ReportDocument document = m_fixture->Print();
+    QVERIFY(document.pageCount() >= 2);
+    VerifyAboveFooter(document);
+    QStringList printed;
+    for (int page = 1; page <= document.pageCount(); ++page)
+        for (const QString &text : document.PageTexts(page))
+            if (text.startsWith(u"Note line"))
+                printed << text;
+    QCOMPARE(printed, lines); // each once, in order, over the pages
+    // The next page goes on with the notes right under the common header's title.
+    const QStringList second = document.PageTexts(2);
+    QVERIFY(second.value(second.indexOf(QStringLiteral("Project Worksheet")) + 1).startsWith(u"Note line"));
 }
 
 void TestProjectReports::worksheetOfManyProjectsShowsItsPagesAndCanBeCancelled()
@@ -308,6 +333,23 @@ void TestProjectReports::outstandingListsTheDatesOnLandscape()
     for (const ReportRectItem &box : document.ItemsOf<ReportRectItem>(1))
         closed = closed || qAbs(box.rect.right() - right) < 1e-9;
     QVERIFY(closed);
+}
+
+// Another workstation deleted the project after the list was read: its cells print
+// empty, the customer's still print.
+void TestProjectReports::projectGoneSinceListedPrintsEmptyCells()
+{
+    m_fixture->Open(ReportCode_ProjectOutstanding);
+    m_fixture->SelectProject(1, 11);
+    m_fixture->SelectProject(1, 10);
+    QVERIFY(Exec(QStringLiteral("DELETE FROM PROJECT WHERE PROJECT_KEY = 11")));
+    const ReportDocument document = m_fixture->Print();
+    QCOMPARE(BodyTexts(document, QStringLiteral(" 1")),
+        (QStringList {QStringLiteral(" 1"), QStringLiteral(" Abbott"), QStringLiteral(" Anna"), QStringLiteral(" 1"),
+            QStringLiteral(" Abbott"), QStringLiteral(" Anna"), QStringLiteral(" 10"), QStringLiteral(" Deer"),
+            QStringLiteral(" Shoulder"), QStringLiteral(" Alert"), QStringLiteral(" 05/03/2026"),
+            QStringLiteral(" 05/10/2026"), QStringLiteral(" 06/20/2026")}));
+    QCOMPARE(int(document.ItemsOf<ReportRectItem>(1).size()), 3 * 10); // headings and two lines
 }
 
 void TestProjectReports::estimateCountsEachPoseAndTheLastGroup()
