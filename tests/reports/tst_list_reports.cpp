@@ -1,9 +1,14 @@
 // The list reports printed from their screens: the customer, vendor and supplies lists
-// and the price list, with their contact columns, rate cells, blocks kept whole on a page,
-// records gone since they were listed, and the three destinations.
+// and the price list, with their contact columns, rate cells, blocks kept whole on a page
+// and records gone since they were listed; and every report of a screen to each of the
+// three destinations.
 #include "PrintUnitTestSupport.h"
 
+#include "platform/report/ReportRenderer.h"
 #include "reports/PriceListReport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 using namespace print_test;
 
@@ -45,8 +50,8 @@ private slots:
     void priceListRateCells();
     void rateText_data();
     void rateText();
-    void everyListPrintsToEachDestination_data();
-    void everyListPrintsToEachDestination();
+    void everyReportPrintsToEachDestination_data();
+    void everyReportPrintsToEachDestination();
 
 private:
     std::unique_ptr<PrintFixture> m_fixture;
@@ -212,42 +217,62 @@ void TestListReports::rateText()
     QCOMPARE(PriceListRateText(rate, perUnit, QStringLiteral("inch"), hasMeasure), text);
 }
 
-void TestListReports::everyListPrintsToEachDestination_data()
+void TestListReports::everyReportPrintsToEachDestination_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("destination");
     QTest::addColumn<QString>("delivered");
-    QTest::addColumn<QString>("heading");
-    for (const auto &[code, name, heading] : {std::tuple {ReportCode_CustomerList, "customers", "Cust."},
+    QTest::addColumn<QString>("text");
+    for (const auto &[code, name, text] : {std::tuple {ReportCode_CustomerList, "customers", "Cust."},
              std::tuple {ReportCode_VendorList, "vendors", "Vend."},
              std::tuple {ReportCode_SuppliesList, "supplies", "Part Description"},
-             std::tuple {ReportCode_PriceList, "prices", "Rate"}}) {
-        QTest::addRow("%s to preview", name) << int(code) << int(ReportSetupChoice::Preview)
-                                             << QStringLiteral("Preview") << QString::fromLatin1(heading);
+             std::tuple {ReportCode_PriceList, "prices", "Rate"}, std::tuple {ReportCode_Income, "income", "Amount"},
+             std::tuple {ReportCode_ProjectWorksheet, "worksheet", "Customer Information"},
+             std::tuple {ReportCode_ProjectMaterial, "material", "Material"},
+             std::tuple {ReportCode_ProjectSummary, "summary", "Customer # : 1"},
+             std::tuple {ReportCode_ProjectMigratoryBird, "birds", "Location Collected:"},
+             std::tuple {ReportCode_ProjectOutstanding, "outstanding", "Date Start"},
+             std::tuple {ReportCode_ProjectEstimate, "estimate", "Estimated"},
+             std::tuple {ReportCode_ProjectCompletion, "completion", "Comments"}}) {
+        QTest::addRow("%s to preview", name)
+            << int(code) << int(ReportSetupChoice::Preview) << QStringLiteral("Preview") << QString::fromLatin1(text);
         QTest::addRow("%s to printer", name)
-            << int(code) << int(ReportSetupChoice::Printer) << QStringLiteral("Print") << QString::fromLatin1(heading);
+            << int(code) << int(ReportSetupChoice::Printer) << QStringLiteral("Print") << QString::fromLatin1(text);
         QTest::addRow("%s to file", name)
-            << int(code) << int(ReportSetupChoice::File) << QStringLiteral("WriteFile") << QString::fromLatin1(heading);
+            << int(code) << int(ReportSetupChoice::File) << QStringLiteral("WriteFile") << QString::fromLatin1(text);
     }
 }
 
-void TestListReports::everyListPrintsToEachDestination()
+// Each report goes the way chosen in the set-up window; the file is a PDF holding its texts.
+void TestListReports::everyReportPrintsToEachDestination()
 {
     QFETCH(int, code);
     QFETCH(int, destination);
     QFETCH(QString, delivered);
-    QFETCH(QString, heading);
+    QFETCH(QString, text);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("report.pdf"));
     m_fixture->Open(code);
     m_fixture->SelectAll();
-    const ReportDocument document
-        = m_fixture->Print(ReportSetupChoice::Destination(destination), QStringLiteral("/tmp/unused.pdf"));
+    const ReportDocument document = m_fixture->Print(ReportSetupChoice::Destination(destination), file);
     QCOMPARE(m_fixture->output.calls, (QStringList {QStringLiteral("Setup"), delivered}));
-    QCOMPARE(document.pageCount(), 1);
-    QVERIFY(document.PageTexts(1).contains(heading));
+    QCOMPARE(ReportOutputState, destination == ReportSetupChoice::Preview ? 0 : destination + 1);
+    QVERIFY(document.pageCount() >= 1);
     QVERIFY(m_fixture->dialogs.shown().isEmpty());
     QVERIFY(!DataModule_PLD->wwQuery_CUSTOMER->Active());
+    QVERIFY(!DataModule_PLD->wwQuery_PROJECT->Active());
     QVERIFY(!DataModule_PLD->wwQuery_VENDOR->Active());
     QVERIFY(!DataModule_PLD->wwQuery_CONTROL_POSE->Active());
+    if (destination != ReportSetupChoice::File) {
+        QVERIFY(document.PageTexts(1).join(u'|').contains(text));
+        return;
+    }
+    QCOMPARE(m_fixture->output.writtenFile, file);
+    QVERIFY(WriteReportPdf(document, file));
+    QProcess pdf;
+    pdf.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    QVERIFY(pdf.waitForFinished(30000));
+    QVERIFY2(QString::fromUtf8(pdf.readAllStandardOutput()).contains(text), qPrintable(text));
 }
 
 QTEST_MAIN(TestListReports)
