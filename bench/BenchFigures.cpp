@@ -148,28 +148,35 @@ double ProjectDetailScrollMs()
         QStringLiteral("SELECT CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, "
                        "EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT FROM PROJECT_PAYMENT WHERE CUSTOMER_KEY = "
                        ":CUSTOMER_KEY AND   PROJECT_KEY = :PROJECT_KEY ORDER BY DATETIME_KEY"));
-    constexpr int Moves = 1000;
+    constexpr int MovesPerRun = 200;
     int paymentsSeen = 0;
-    QElapsedTimer timer;
-    timer.start();
-    for (int move = 0; move < Moves; ++move) {
-        projects.Next();
-        paymentsSeen += payments.IsEmpty() ? 0 : 1;
+    QList<double> perMove;
+    for (int run = 0; run < FigureRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int move = 0; move < MovesPerRun; ++move) {
+            projects.Next();
+            paymentsSeen += payments.IsEmpty() ? 0 : 1;
+        }
+        perMove << elapsedMs(timer) / MovesPerRun;
     }
-    const double perMove = elapsedMs(timer) / Moves;
     if (paymentsSeen == 0)
         throw std::runtime_error("no project with payments was passed");
     module.wwQueryClose(payments);
     module.wwQueryClose(projects);
-    return perMove;
+    return Median(perMove);
 }
 
 double AutoIncrementPerSecond()
 {
-    constexpr int Keys = 200;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < Keys; ++i)
-        AutoIncrement(1, PLD_Data_Database, QStringLiteral("BENCH_COUNTER"));
-    return Keys / (elapsedMs(timer) / 1000.0);
+    constexpr int KeysPerRun = 200;
+    QList<double> rates;
+    for (int run = 0; run < FigureRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < KeysPerRun; ++i)
+            AutoIncrement(1, PLD_Data_Database, QStringLiteral("BENCH_COUNTER"));
+        rates << KeysPerRun / (elapsedMs(timer) / 1000.0);
+    }
+    return Median(rates);
 }

@@ -3,7 +3,11 @@
 #include <QList>
 #include <QString>
 
-// The data module's figures on a generated shop; each returns its value.
+// The data module's figures on a generated shop; each returns its value, the median of
+// FigureRuns runs or more.
+
+// The fewest runs any figure's median is taken over.
+constexpr int FigureRuns = 5;
 
 // Opening the customer list through wwQueryOpen and reading its first page, divided by a
 // bare forward-only query doing the same (medians of several runs); *moduleMs and *bareMs
@@ -13,7 +17,7 @@ double CustomerOpenFirstPageRatio(double *moduleMs, double *bareMs);
 // over customers picked at random; *medianRow receives the median position of those
 // customers in the list (the row is found by position, not by reading those before it).
 double CustomerPostRefindMs(double *medianRow);
-// Moving the project list through 1,000 rows with the payment detail following; ms per move.
+// Moving the project list on by a row with the payment detail following; ms per move.
 double ProjectDetailScrollMs();
 // Key numbers handed out per second by AutoIncrement.
 double AutoIncrementPerSecond();

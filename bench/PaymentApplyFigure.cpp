@@ -48,11 +48,12 @@ void seedCustomer(QSqlDatabase &db)
     });
 }
 
-QList<TCustomerPaymentLine> spread()
+// The spread as the payment screen makes it, against the balances stored now.
+QList<TCustomerPaymentLine> spread(double outstanding)
 {
     QList<TCustomerPaymentLine> lines;
     for (int key = 1; key <= Projects; ++key)
-        lines.append({.projectKey = key, .outstanding = 1000, .applyAmount = 1.25, .applyFlag = 1});
+        lines.append({.projectKey = key, .outstanding = outstanding, .applyAmount = 1.25, .applyFlag = 1});
     return lines;
 }
 
@@ -79,14 +80,16 @@ void applyBare(QSqlDatabase &db, const QDateTime &when)
     });
 }
 
-double timedMs(QSqlDatabase &db, const QDateTime &when, bool bare)
+// Each run pays 1.25 on every project twice, once each way.
+double timedMs(QSqlDatabase &db, const QDateTime &when, bool bare, int run)
 {
+    const QList<TCustomerPaymentLine> lines = spread(1000 - 2 * 1.25 * run);
     QElapsedTimer timer;
     timer.start();
     if (bare)
         applyBare(db, when);
     else
-        ProcessPayment(db, Customer, {QStringLiteral("Check"), QStringLiteral("Customer Payment"), when}, spread());
+        ProcessPayment(db, Customer, {QStringLiteral("Check"), QStringLiteral("Customer Payment"), when}, lines);
     return double(timer.nsecsElapsed()) / 1e6;
 }
 
@@ -104,8 +107,8 @@ double PaymentApplyRatio()
         QList<double> program, floor;
         for (int run = 0; run < Runs; ++run) {
             // Each run at its own minute, so neither way has to look for a free time.
-            program << timedMs(db, start.addSecs(120 * run), false);
-            floor << timedMs(db, start.addSecs(120 * run + 60), true);
+            program << timedMs(db, start.addSecs(120 * run), false, run);
+            floor << timedMs(db, start.addSecs(120 * run + 60), true, run);
         }
         ratio = Median(program) / Median(floor);
     }

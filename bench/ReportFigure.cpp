@@ -1,5 +1,7 @@
 #include "ReportFigure.h"
 
+#include "BenchFigures.h"
+
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportRenderer.h"
 #include "platform/report/ReportSample.h"
@@ -25,14 +27,17 @@ double secondsOf(const std::function<void()> &work)
 double ReportThousandPagesRatio()
 {
     QTemporaryDir folder;
-    const double engine = secondsOf([&] {
-        ReportEngine reportEngine;
-        const ReportDocument document = BuildTabularSample(reportEngine, Pages);
-        WriteReportPdf(document, folder.filePath(QStringLiteral("engine.pdf")));
-    });
-    const double direct = secondsOf([&] {
-        QPdfWriter writer(folder.filePath(QStringLiteral("direct.pdf")));
-        DrawTabularSampleDirect(writer, Pages);
-    });
-    return engine / direct;
+    QList<double> engine, direct;
+    for (int run = 0; run < FigureRuns; ++run) {
+        engine << secondsOf([&] {
+            ReportEngine reportEngine;
+            const ReportDocument document = BuildTabularSample(reportEngine, Pages);
+            WriteReportPdf(document, folder.filePath(QStringLiteral("engine.pdf")));
+        });
+        direct << secondsOf([&] {
+            QPdfWriter writer(folder.filePath(QStringLiteral("direct.pdf")));
+            DrawTabularSampleDirect(writer, Pages);
+        });
+    }
+    return Median(engine) / Median(direct);
 }

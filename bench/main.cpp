@@ -3,7 +3,7 @@
 // engine's. Prints one "name: value" line per figure.
 //
 //   pelidor-bench [--home DIR] [--customers N] [--reports-only] [--catalogue-only] [--payments-only]
-//                 [--projects-only] [--files-only] [--selection-only] [--postgres]
+//                 [--projects-only] [--files-only] [--selection-only] [--worksheet-only] [--postgres]
 //
 // Without --home the shop is generated in a temporary folder and removed afterwards;
 // with it, the home's database is reused when it exists and generated there otherwise.
@@ -21,6 +21,7 @@
 #include "ReportFigure.h"
 #include "SelectionFigure.h"
 #include "TemplateCopyFigure.h"
+#include "WorksheetFigure.h"
 
 #include "data/DataFolder.h"
 #include "generator/Generator.h"
@@ -136,6 +137,14 @@ void BackupAndRestoreFigures()
     print("restore_s", [&] { return restoreSeconds; });
 }
 
+void WorksheetFigures()
+{
+    double programSeconds = 0, bareSeconds = 0;
+    print("worksheet_1000_ratio", [&] { return WorksheetThousandRatio(&programSeconds, &bareSeconds); });
+    print("worksheet_1000_s", [&] { return programSeconds; });
+    print("worksheet_1000_bare_s", [&] { return bareSeconds; });
+}
+
 void SelectionFigures()
 {
     double screenMs = 0, bareMs = 0;
@@ -176,6 +185,9 @@ int main(int argc, char **argv)
     const QCommandLineOption selectionOnly(QStringLiteral("selection-only"),
         QStringLiteral("Measure the Income report screen alone (on the generated shop)."));
     parser.addOption(selectionOnly);
+    const QCommandLineOption worksheetOnly(QStringLiteral("worksheet-only"),
+        QStringLiteral("Measure the project worksheet of 1,000 projects alone (on the generated shop)."));
+    parser.addOption(worksheetOnly);
     const QCommandLineOption postgresOption(
         QStringLiteral("postgres"), QStringLiteral("Measure on the PostgreSQL server of the tests' variables."));
     parser.addOption(postgresOption);
@@ -188,7 +200,8 @@ int main(int argc, char **argv)
     parser.process(app);
     const bool onlyFiles = parser.isSet(filesOnly);
     // These open the generated shop at once and measure one thing.
-    const bool onlyProjects = parser.isSet(projectsOnly) || onlyFiles || parser.isSet(selectionOnly);
+    const bool onlyProjects
+        = parser.isSet(projectsOnly) || onlyFiles || parser.isSet(selectionOnly) || parser.isSet(worksheetOnly);
     try {
         if (!onlyProjects)
             print("payment_apply_ratio", PaymentApplyRatio);
@@ -227,10 +240,13 @@ int main(int argc, char **argv)
             openServerShop(parser.value(customersOption).toInt());
         else
             openShop(home, parser.value(customersOption).toInt());
-        if (parser.isSet(selectionOnly)) {
+        if (parser.isSet(selectionOnly) || parser.isSet(worksheetOnly)) {
             {
                 TDataModule_PLD module;
-                SelectionFigures();
+                if (parser.isSet(selectionOnly))
+                    SelectionFigures();
+                else
+                    WorksheetFigures();
             }
             // The server's database goes; a home's is kept for the next run.
             CloseDatabase();
@@ -269,6 +285,7 @@ int main(int argc, char **argv)
             print("customer_screen_open_ms", CustomerScreenOpenMs);
             print("customer_typeahead_ms", CustomerTypeaheadMs);
             print("invoice_line_post_ratio", InvoiceLinePostRatio);
+            WorksheetFigures();
             // The export is measured against sqlite3 reading the database file.
             if (!postgres) {
                 double exportSeconds = 0;

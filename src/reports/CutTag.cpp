@@ -24,6 +24,12 @@ constexpr int TagsPerProject = 5;
 // inch read well from a tag held up to a hand scanner; narrower only for long numbers.
 constexpr double BarcodeModule = 0.02;
 
+TReportRecords &Records()
+{
+    static TReportRecords records;
+    return records;
+}
+
 void RPTCutTagBeforePrint(ReportEngine &report)
 {
     PLD_TRACE("PLDReportModuleCutTag.RPTCutTagBeforePrint");
@@ -88,26 +94,24 @@ void RPTCutTagPrint(ReportEngine &report)
     PLD_TRACE("PLDReportModuleCutTag.RPTCutTagPrint");
     if (!Form_ReportCutTag)
         return;
-    const QList<QVariantMap> rows
-        = SelectedRowKeys(*Form_ReportCutTag, {QStringLiteral("CUSTOMER_KEY"), QStringLiteral("PROJECT_KEY")});
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        OpenReportCustomer(rows.at(i).value(QStringLiteral("CUSTOMER_KEY")));
-        OpenReportProject(
-            rows.at(i).value(QStringLiteral("CUSTOMER_KEY")), rows.at(i).value(QStringLiteral("PROJECT_KEY")));
+    ForEachSelectedRow(*Form_ReportCutTag, [&](TSqlDataSet &row, int index) {
+        if (index > 0)
+            report.NewPage();
+        const QVariant customerKey = row.FieldByName(QStringLiteral("CUSTOMER_KEY")).Value();
+        Records().OpenCustomer(customerKey);
+        Records().OpenProject(customerKey, row.FieldByName(QStringLiteral("PROJECT_KEY")).Value());
         QList<QStringList> block = ProjectSummaryBlock();
         block[0][2] = QStringLiteral(" ") + ProjectText("SPECIES_KEY") + QStringLiteral(" - ") + ProjectText("POSE_KEY")
             + QStringLiteral(" - ") + ProjectText("ACTION_KEY");
         for (int tag = 0; tag < TagsPerProject; ++tag)
             PrintTag(report, block);
-        if (i + 1 < rows.size())
-            report.NewPage();
-    }
+    });
 }
 
 void RPTCutTagAfterPrint(ReportEngine &)
 {
     PLD_TRACE("PLDReportModuleCutTag.RPTCutTagAfterPrint");
-    CloseReportRecords();
+    Records().Close();
 }
 
 } // namespace

@@ -29,6 +29,12 @@ struct TEnvelopeFeed
 };
 TEnvelopeFeed Feed;
 
+TReportRecords &Records()
+{
+    static TReportRecords records;
+    return records;
+}
+
 void RPTEnvelopesBeforePrint(ReportEngine &)
 {
     PLD_TRACE("PLDReportModuleEnvelopes.RPTEnvelopesBeforePrint");
@@ -79,12 +85,10 @@ void RPTEnvelopesPrint(ReportEngine &report)
     PLD_TRACE("PLDReportModuleEnvelopes.RPTEnvelopesPrint");
     if (!Form_ReportEnvelopes)
         return;
-    bool first = true;
-    for (const QVariantMap &row : SelectedRowKeys(*Form_ReportEnvelopes, {QStringLiteral("CUSTOMER_KEY")})) {
-        if (!first)
+    ForEachSelectedRow(*Form_ReportEnvelopes, [&](TSqlDataSet &row, int index) {
+        if (index > 0)
             report.NewPage();
-        first = false;
-        OpenReportCustomer(row.value(QStringLiteral("CUSTOMER_KEY")));
+        Records().OpenCustomer(row.FieldByName(QStringLiteral("CUSTOMER_KEY")).Value());
         BuildCustomerAddress();
         report.SetFont(QStringLiteral("Arial"), 12);
         report.Home();
@@ -92,13 +96,13 @@ void RPTEnvelopesPrint(ReportEngine &report)
             PrintVertical(report);
         else
             PrintHorizontal(report);
-    }
+    });
 }
 
 void RPTEnvelopesAfterPrint(ReportEngine &)
 {
     PLD_TRACE("PLDReportModuleEnvelopes.RPTEnvelopesAfterPrint");
-    CloseReportRecords();
+    Records().Close();
 }
 
 } // namespace

@@ -19,6 +19,12 @@ constexpr double SheetTop = 0.5;
 // Where this run starts, taken from the screen when the run begins.
 TLabelPosition StartPosition;
 
+TReportRecords &Records()
+{
+    static TReportRecords records;
+    return records;
+}
+
 QString CustomerValue(const char *column)
 {
     return DataModule_PLD->wwQuery_CUSTOMER->FieldByName(QString::fromLatin1(column)).AsString().trimmed();
@@ -47,24 +53,22 @@ void RPTMailingLabelPrint(ReportEngine &report)
     if (!Form_ReportMailingLabel)
         return;
     TLabelPosition at = StartPosition;
-    bool first = true;
-    for (const QVariantMap &row : SelectedRowKeys(*Form_ReportMailingLabel, {QStringLiteral("CUSTOMER_KEY")})) {
-        if (!first) {
+    ForEachSelectedRow(*Form_ReportMailingLabel, [&](TSqlDataSet &row, int index) {
+        if (index > 0) {
             bool newSheet = false;
             at = NextLabelPosition(at, &newSheet);
             if (newSheet)
                 report.NewPage();
         }
-        first = false;
-        OpenReportCustomer(row.value(QStringLiteral("CUSTOMER_KEY")));
+        Records().OpenCustomer(row.FieldByName(QStringLiteral("CUSTOMER_KEY")).Value());
         PrintLabel(report, at);
-    }
+    });
 }
 
 void RPTMailingLabelAfterPrint(ReportEngine &)
 {
     PLD_TRACE("PLDReportModuleMailingLabel.RPTMailingLabelAfterPrint");
-    CloseReportRecords();
+    Records().Close();
 }
 
 } // namespace

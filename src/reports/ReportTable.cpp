@@ -1,11 +1,21 @@
 #include "reports/ReportTable.h"
 
+#include "reports/CustomerListReport.h"
 #include "reports/CutTag.h"
 #include "reports/Envelopes.h"
+#include "reports/IncomeReport.h"
 #include "reports/MailingLabel.h"
 #include "reports/MigratoryBirdTag.h"
+#include "reports/PriceListReport.h"
+#include "reports/ProjectDateReports.h"
+#include "reports/ProjectMaterialReport.h"
+#include "reports/ProjectOutstandingReport.h"
 #include "reports/ProjectReceipt.h"
+#include "reports/ProjectSummaryReports.h"
+#include "reports/ProjectWorksheetReport.h"
 #include "reports/ReportCodes.h"
+#include "reports/SuppliesListReport.h"
+#include "reports/VendorListReport.h"
 #include "utility/NotesPrint.h"
 
 namespace {
@@ -21,6 +31,18 @@ QHash<int, TReportRoutines> BuildReports()
     reports.insert(ReportCode_Envelopes, EnvelopesReport());
     reports.insert(ReportCode_CutTags, CutTagReport());
     reports.insert(ReportCode_MigratoryBirdTag, MigratoryBirdTagReport());
+    reports.insert(ReportCode_ProjectWorksheet, ProjectWorksheetReport());
+    reports.insert(ReportCode_ProjectMaterial, ProjectMaterialReport());
+    reports.insert(ReportCode_ProjectSummary, ProjectSummaryReport());
+    reports.insert(ReportCode_ProjectOutstanding, ProjectOutstandingReport());
+    reports.insert(ReportCode_ProjectMigratoryBird, ProjectMigratoryBirdReport());
+    reports.insert(ReportCode_PriceList, PriceListReport());
+    reports.insert(ReportCode_CustomerList, CustomerListReport());
+    reports.insert(ReportCode_SuppliesList, SuppliesListReport());
+    reports.insert(ReportCode_VendorList, VendorListReport());
+    reports.insert(ReportCode_Income, IncomeReport());
+    reports.insert(ReportCode_ProjectEstimate, ProjectEstimateReport());
+    reports.insert(ReportCode_ProjectCompletion, ProjectCompletionReport());
     return reports;
 }
 

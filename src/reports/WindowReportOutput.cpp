@@ -57,6 +57,7 @@ void WindowReportOutput::Print(const ReportDocument &document, const ReportSetup
 void WindowReportOutput::WriteFile(const ReportDocument &document, const QString &fileName)
 {
     PLD_TRACE("ReportSystem1WriteFile");
-    if (!WriteReportPdf(document, fileName))
-        ShowError(QStringLiteral("The report could not be written to \"%1\".").arg(fileName));
+    QString error;
+    if (!WriteReportPdf(document, fileName, 300, &error))
+        ShowError(QStringLiteral("The report could not be written to \"%1\".\n\n%2").arg(fileName, error));
 }

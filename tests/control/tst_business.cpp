@@ -252,6 +252,8 @@ void TestBusiness::printoutOptionChosenOnTheScreenHeadsReports()
     QCOMPARE(StoredBusinessValue(QStringLiteral("BUSINESS_OPTION_PRINTOUT")).toString(),
         QStringList({"Use this information", "Graphics file header", "Your own letterhead"}).at(button));
 
+    // The customer list's common routines alone: its own read the list's screen.
+    m_fixture->reportModule->RegisterReport(CustomerList, {});
     const ReportDocument document = m_fixture->Preview(CustomerList);
     QCOMPARE(document.PageTexts(1).contains(row.name), addressBlock);
     QCOMPARE(document.PageTexts(1).contains(QStringLiteral("Phone:  406-555-0101")), addressBlock);

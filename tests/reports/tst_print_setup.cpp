@@ -9,9 +9,11 @@
 #include "trace/ProgramValues.h"
 
 #include "ScriptedDialogs.h"
+#include "data/SafeFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -84,6 +86,7 @@ private slots:
     void printWithoutPrinterAborts();
     void refusedJobLeavesStateFromPreview();
     void unwritableFileShowsError();
+    void fullDiskKeepsTheEarlierFileWhole();
     void fileHoldsTheDocumentText();
     void outputAccessorInstallsAndRestores();
 
@@ -357,6 +360,28 @@ void TestPrintSetup::unwritableFileShowsError()
     QCOMPARE(m_dialogs->shown().size(), 1);
     QCOMPARE(m_dialogs->shown().front().kind, DialogService::Kind::Error);
     QVERIFY(m_dialogs->lastText().contains(fileName));
+}
+
+// The PDF goes through the safe save: a disk that fills up half way leaves the earlier
+// file as it was, no half file beside it, and the box says why.
+void TestPrintSetup::fullDiskKeepsTheEarlierFileWhole()
+{
+    const QString folder = m_home->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString fileName = folder + QStringLiteral("/report.pdf");
+    m_output->WriteFile(sample(1), fileName);
+    QFile first(fileName);
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    const QByteArray earlier = first.readAll();
+    first.close();
+    SetSaveFaults({earlier.size() / 2, QString(), ENOSPC});
+    m_output->WriteFile(sample(3), fileName);
+    ClearSaveFaults();
+    QVERIFY(first.open(QIODevice::ReadOnly));
+    QCOMPARE(first.readAll(), earlier);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("report.pdf")});
+    QCOMPARE(m_dialogs->shown().size(), 1);
+    QVERIFY2(m_dialogs->lastText().contains(QStringLiteral("the disk is full")), qPrintable(m_dialogs->lastText()));
 }
 
 void TestPrintSetup::fileHoldsTheDocumentText()

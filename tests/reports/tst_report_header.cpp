@@ -47,6 +47,8 @@ private:
 void TestReportHeader::init()
 {
     m_fixture = std::make_unique<ReportFixture>();
+    // The customer list's common routines alone: its own read the list's screen.
+    m_fixture->reportModule->RegisterReport(CustomerList, {});
 }
 
 void TestReportHeader::cleanup()

@@ -69,6 +69,8 @@ private:
 void TestReportModule::init()
 {
     m_fixture = std::make_unique<ReportFixture>();
+    // The customer list's common routines alone: its own read the list's screen.
+    m_fixture->reportModule->RegisterReport(CustomerList, {});
 }
 
 void TestReportModule::cleanup()
@@ -438,13 +440,13 @@ void TestReportModule::documentsComeFromTheReportTable()
     QVERIFY(RegisteredReports().contains(ReportCode_ApplicationNotes));
     for (const int code : RegisteredReports().keys())
         QVERIFY2(m_fixture->reportModule->IsRegistered(code), qPrintable(QString::number(code)));
-    QVERIFY(!m_fixture->reportModule->IsRegistered(8111));
+    QVERIFY(!m_fixture->reportModule->IsRegistered(8113));
 }
 
 void TestReportModule::unregisteredCodeIsRefusedBeforeAnythingRuns_data()
 {
     QTest::addColumn<int>("code");
-    QTest::newRow("a known code with no document yet") << 8111;
+    QTest::newRow("a known code with no document yet") << 8113;
     QTest::newRow("no code at all") << 0;
     QTest::newRow("an unknown code") << 9999;
 }

@@ -1,14 +1,16 @@
 // Pictures of the screens for the documentation, each shown on a generated shop:
 //
-//   pelidor-screenshots <folder> [reports]
+//   pelidor-screenshots <folder> [reports | printouts]
 //
 // writes customer.png, customer-secondary.png, vendor.png, commission.png, userfields.png,
 // taxcategory.png, business.png, notepad.png, species-template.png, measure.png, export.png,
 // project-measure.png, project-lineitem.png, graphic.png, project.png, project-migratory.png,
 // supplies-on-hand.png, supplies-acquire.png, customerpayment.png, project-payment-insert.png,
 // backup-status.png, report-income.png, report-taxexpense.png, report-mailinglabel.png and
-// report-envelopes.png into the folder ("reports": the last four alone). Run it offscreen or
-// under xvfb-run.
+// report-envelopes.png into the folder ("reports": the last four alone). "printouts" writes
+// print-worksheet.pdf, print-income.pdf and print-customerlist.pdf instead, for pdftoppm.
+// Run it offscreen or under xvfb-run.
+#include "PrintoutShots.h"
 #include "ProjectListsShot.h"
 #include "data/DataFolder.h"
 #include "generator/Generator.h"
@@ -374,8 +376,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const bool reportsOnly = argc == 3 && QLatin1String(argv[2]) == QLatin1String("reports");
-    if (argc != 2 && !reportsOnly) {
-        std::cerr << "usage: pelidor-screenshots <folder> [reports]\n";
+    const bool printouts = argc == 3 && QLatin1String(argv[2]) == QLatin1String("printouts");
+    if (argc != 2 && !reportsOnly && !printouts) {
+        std::cerr << "usage: pelidor-screenshots <folder> [reports | printouts]\n";
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
@@ -385,6 +388,10 @@ int main(int argc, char *argv[])
         Shop shop;
         if (reportsOnly) {
             reportScreens(folder);
+            return 0;
+        }
+        if (printouts) {
+            PrintoutPdfs(folder);
             return 0;
         }
         customerScreen(folder);

@@ -1,5 +1,7 @@
 #include "platform/report/ReportRenderer.h"
 
+#include "data/SafeFile.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -112,9 +114,11 @@ void PaintReportPage(const ReportPage &page, QPainter &painter, double dpi)
     painter.restore();
 }
 
-bool WriteReportPdf(const ReportDocument &document, const QString &fileName, int dpi)
+namespace {
+
+bool PaintPdf(const ReportDocument &document, QIODevice &device, int dpi)
 {
-    QPdfWriter writer(fileName);
+    QPdfWriter writer(&device);
     writer.setResolution(dpi);
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Pelidor"));
@@ -133,6 +137,17 @@ bool WriteReportPdf(const ReportDocument &document, const QString &fileName, int
         PaintReportPage(document.pages[i], painter, dpi);
     }
     return painter.end();
+}
+
+} // namespace
+
+bool WriteReportPdf(const ReportDocument &document, const QString &fileName, int dpi, QString *error)
+{
+    TSafeFile file(fileName);
+    const bool written = file.Open() && PaintPdf(document, file, dpi) && file.Commit();
+    if (!written && error)
+        *error = file.ErrorText().isEmpty() ? QStringLiteral("The PDF could not be made.") : file.ErrorText();
+    return written;
 }
 
 QImage RenderReportPage(const ReportPage &page, double dpi)
