@@ -49,11 +49,6 @@ void RPTCutTagPrintHeader(ReportEngine &report)
         report.SetTab(ReportTabSet::AfterPrevious, ReportAlign::Left, ColumnWidth);
 }
 
-QString ProjectText(const char *column)
-{
-    return DataModule_PLD->wwQuery_PROJECT->FieldByName(QString::fromLatin1(column)).AsString();
-}
-
 // The bars between the tag's first and last text lines, the number on the last line
 // under them, all left of the text columns.
 void PrintTagBarcode(ReportEngine &report, double textTop)
@@ -101,8 +96,8 @@ void RPTCutTagPrint(ReportEngine &report)
         Records().OpenCustomer(customerKey);
         Records().OpenProject(customerKey, row.FieldByName(QStringLiteral("PROJECT_KEY")).Value());
         QList<QStringList> block = ProjectSummaryBlock();
-        block[0][2] = QStringLiteral(" ") + ProjectText("SPECIES_KEY") + QStringLiteral(" - ") + ProjectText("POSE_KEY")
-            + QStringLiteral(" - ") + ProjectText("ACTION_KEY");
+        block[0][2] = QStringLiteral(" ") + ProjectRecordText("SPECIES_KEY") + QStringLiteral(" - ")
+            + ProjectRecordText("POSE_KEY") + QStringLiteral(" - ") + ProjectRecordText("ACTION_KEY");
         for (int tag = 0; tag < TagsPerProject; ++tag)
             PrintTag(report, block);
     });

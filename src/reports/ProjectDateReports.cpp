@@ -76,30 +76,20 @@ TForm_ReportSelection &Screen(const DateReport &report)
     return ReportScreen(*report.screen, report.caption);
 }
 
-QString ProjectText(const char *column)
-{
-    return RecordText(*DataModule_PLD->wwQuery_PROJECT, QString::fromLatin1(column));
-}
-
-QString CustomerText(const char *column)
-{
-    return RecordText(*DataModule_PLD->wwQuery_CUSTOMER, QString::fromLatin1(column));
-}
-
 // The group value of the open records for the screen's sort.
 QString GroupValue(int sortIndex)
 {
     switch (sortIndex) {
     case ByCustomer:
-        return CustomerText("CUSTOMER_KEY");
+        return CustomerRecordText("CUSTOMER_KEY");
     case ByProject:
-        return ProjectText("PROJECT_KEY");
+        return ProjectRecordText("PROJECT_KEY");
     case BySpecies:
-        return ProjectText("SPECIES_KEY");
+        return ProjectRecordText("SPECIES_KEY");
     case ByPose:
-        return ProjectText("POSE_KEY");
+        return ProjectRecordText("POSE_KEY");
     case ByAction:
-        return ProjectText("ACTION_KEY");
+        return ProjectRecordText("ACTION_KEY");
     default:
         return QString();
     }
@@ -108,18 +98,18 @@ QString GroupValue(int sortIndex)
 QStringList CompletionCells()
 {
     const TSqlDataSet &project = *DataModule_PLD->wwQuery_PROJECT;
-    return {CustomerText("CUSTOMER_KEY"), CustomerText("CUSTOMER_LAST_NAME_KEY"),
-        CustomerText("CUSTOMER_FIRST_NAME_KEY"), ProjectText("PROJECT_KEY"), ProjectText("SPECIES_KEY"),
-        DateCell(project, QStringLiteral("PROJECT_DATE_IN")), DateCell(project, QStringLiteral("PROJECT_DATE_OUT")),
-        QString()};
+    return {CustomerRecordText("CUSTOMER_KEY"), CustomerRecordText("CUSTOMER_LAST_NAME_KEY"),
+        CustomerRecordText("CUSTOMER_FIRST_NAME_KEY"), ProjectRecordText("PROJECT_KEY"),
+        ProjectRecordText("SPECIES_KEY"), DateCell(project, QStringLiteral("PROJECT_DATE_IN")),
+        DateCell(project, QStringLiteral("PROJECT_DATE_OUT")), QString()};
 }
 
 QStringList EstimateCells()
 {
     const TSqlDataSet &project = *DataModule_PLD->wwQuery_PROJECT;
-    return {CustomerText("CUSTOMER_KEY"), ProjectText("PROJECT_KEY"), ProjectText("SPECIES_KEY"),
-        ProjectText("POSE_KEY"), ProjectText("ACTION_KEY"), DateCell(project, QStringLiteral("PROJECT_DATE_IN")),
-        DateCell(project, QStringLiteral("EXPAND_DATE1"))};
+    return {CustomerRecordText("CUSTOMER_KEY"), ProjectRecordText("PROJECT_KEY"), ProjectRecordText("SPECIES_KEY"),
+        ProjectRecordText("POSE_KEY"), ProjectRecordText("ACTION_KEY"),
+        DateCell(project, QStringLiteral("PROJECT_DATE_IN")), DateCell(project, QStringLiteral("EXPAND_DATE1"))};
 }
 
 void BeforePrint(const DateReport &report, ReportEngine &)

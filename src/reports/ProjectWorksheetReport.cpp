@@ -23,16 +23,6 @@ TReportRecords &Records()
     return records;
 }
 
-QString CustomerText(const char *column)
-{
-    return RecordText(*DataModule_PLD->wwQuery_CUSTOMER, QString::fromLatin1(column));
-}
-
-QString ProjectText(const char *column)
-{
-    return RecordText(*DataModule_PLD->wwQuery_PROJECT, QString::fromLatin1(column));
-}
-
 QString ProjectDate(const char *column)
 {
     return DateCell(*DataModule_PLD->wwQuery_PROJECT, QString::fromLatin1(column));
@@ -89,14 +79,14 @@ void TealLine(ReportEngine &report, const QString &text)
 QStringList NameAndAddress()
 {
     QStringList lines {
-        CustomerText("CUSTOMER_FIRST_NAME_KEY") + QLatin1Char(' ') + CustomerText("CUSTOMER_LAST_NAME_KEY"),
-        CustomerText("CUSTOMER_P_ADDRESS1")};
-    if (!CustomerText("CUSTOMER_P_ADDRESS2").isEmpty())
-        lines << CustomerText("CUSTOMER_P_ADDRESS2");
-    lines << CustomerText("CUSTOMER_P_CITY") + QStringLiteral("  ") + CustomerText("CUSTOMER_P_STATE")
-            + QStringLiteral("  ") + CustomerText("CUSTOMER_P_ZIP");
-    if (!CustomerText("CUSTOMER_P_COUNTRY").isEmpty())
-        lines << CustomerText("CUSTOMER_P_COUNTRY");
+        CustomerRecordText("CUSTOMER_FIRST_NAME_KEY") + QLatin1Char(' ') + CustomerRecordText("CUSTOMER_LAST_NAME_KEY"),
+        CustomerRecordText("CUSTOMER_P_ADDRESS1")};
+    if (!CustomerRecordText("CUSTOMER_P_ADDRESS2").isEmpty())
+        lines << CustomerRecordText("CUSTOMER_P_ADDRESS2");
+    lines << CustomerRecordText("CUSTOMER_P_CITY") + QStringLiteral("  ") + CustomerRecordText("CUSTOMER_P_STATE")
+            + QStringLiteral("  ") + CustomerRecordText("CUSTOMER_P_ZIP");
+    if (!CustomerRecordText("CUSTOMER_P_COUNTRY").isEmpty())
+        lines << CustomerRecordText("CUSTOMER_P_COUNTRY");
     return lines;
 }
 
@@ -119,7 +109,7 @@ QStringList Contacts()
 void PrintCustomer(ReportEngine &report)
 {
     Band(report, QStringLiteral("Customer Information"));
-    TealLine(report, QStringLiteral("Customer ") + CustomerText("CUSTOMER_KEY"));
+    TealLine(report, QStringLiteral("Customer ") + CustomerRecordText("CUSTOMER_KEY"));
     const QStringList left = DataModule_PLD->wwQuery_CUSTOMER->IsEmpty() ? QStringList() : NameAndAddress();
     const QStringList right = Contacts();
     for (int i = 0; i < AddressLines; ++i) {
@@ -136,15 +126,15 @@ void PrintCustomer(ReportEngine &report)
 void PrintProject(ReportEngine &report)
 {
     Band(report, QStringLiteral("Project Information"));
-    TealLine(report, QStringLiteral("Project ") + ProjectText("PROJECT_KEY"));
+    TealLine(report, QStringLiteral("Project ") + ProjectRecordText("PROJECT_KEY"));
     Line(report,
-        ProjectText("SPECIES_KEY") + QStringLiteral("     ") + ProjectText("POSE_KEY") + QStringLiteral("     ")
-            + ProjectText("ACTION_KEY"));
+        ProjectRecordText("SPECIES_KEY") + QStringLiteral("     ") + ProjectRecordText("POSE_KEY")
+            + QStringLiteral("     ") + ProjectRecordText("ACTION_KEY"));
     report.SetFont(Arial, 10);
     Line(report,
-        QStringLiteral("License#: ") + ProjectText("PROJECT_HUNTING_LICENSE") + QStringLiteral("  Tag#: ")
-            + ProjectText("PROJECT_HUNTING_TAG") + QStringLiteral("  Location Collected: ")
-            + ProjectText("PROJECT_LOCATION_COLLECTED"));
+        QStringLiteral("License#: ") + ProjectRecordText("PROJECT_HUNTING_LICENSE") + QStringLiteral("  Tag#: ")
+            + ProjectRecordText("PROJECT_HUNTING_TAG") + QStringLiteral("  Location Collected: ")
+            + ProjectRecordText("PROJECT_LOCATION_COLLECTED"));
     Line(report,
         QStringLiteral("Date Collected: ") + ProjectDate("PROJECT_DATE_COLLECTED") + QStringLiteral("  Date In: ")
             + ProjectDate("PROJECT_DATE_IN") + QStringLiteral("  Date Estimate: ") + ProjectDate("EXPAND_DATE1"));
@@ -209,7 +199,7 @@ void PrintNotes(ReportEngine &report)
     report.SetBold(true);
     Line(report, QStringLiteral("Project Notes:"));
     report.SetBold(false);
-    const QString notes = ProjectText("PROJECT_MISCELLANIOUS_BLOB");
+    const QString notes = ProjectRecordText("PROJECT_MISCELLANIOUS_BLOB");
     if (notes.trimmed().isEmpty())
         return;
     ReportMemo memo(notes, report.Font());

@@ -5,6 +5,7 @@
 #include "data/Schema.h"
 #include "data/SqlDataSet.h"
 #include "platform/DataGrid.h"
+#include "reports/PrintConventions.h"
 #include "reports/ReportSelection.h"
 
 namespace {
@@ -198,6 +199,16 @@ void TReportRecords::OpenPoseMeasures(const QVariant &speciesKey, const QVariant
 {
     open(*DataModule_PLD->wwQuery_CONTROL_MEASURE, PoseMeasureSql(),
         Keys("SPECIES_KEY", speciesKey, "POSE_KEY", poseKey));
+}
+
+QString CustomerRecordText(const char *column)
+{
+    return RecordText(*DataModule_PLD->wwQuery_CUSTOMER, QString::fromLatin1(column));
+}
+
+QString ProjectRecordText(const char *column)
+{
+    return RecordText(*DataModule_PLD->wwQuery_PROJECT, QString::fromLatin1(column));
 }
 
 QString UserFieldContaining(

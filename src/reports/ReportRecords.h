@@ -68,6 +68,11 @@ private:
     QList<QPointer<TSqlDataSet>> m_opened;
 };
 
+// The text of a column of the customer or of the project the print unit has open; empty
+// when there is none (a record deleted since the screen listed it).
+QString CustomerRecordText(const char *column);
+QString ProjectRecordText(const char *column);
+
 // The value of the user field (identifier, value columns of the open dataset, in its
 // order) whose upper-cased identifier contains `word`, skipping `skip` earlier matches;
 // empty when there is none.
