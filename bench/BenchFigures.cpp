@@ -173,3 +173,16 @@ double AutoIncrementPerSecond()
         AutoIncrement(1, PLD_Data_Database, QStringLiteral("BENCH_COUNTER"));
     return Keys / (elapsedMs(timer) / 1000.0);
 }
+
+double ElapsedMs(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double SecondsOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
