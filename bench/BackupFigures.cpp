@@ -33,14 +33,6 @@ QString tarball()
     return workFolder().filePath(QStringLiteral("shop.tar.gz"));
 }
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 void runTool(const QString &command)
 {
     QProcess shell;
@@ -59,13 +51,13 @@ double BackupThroughputRatio(double *backupSeconds)
 {
     QList<double> ours, tar;
     for (int run = 0; run < Runs; ++run) {
-        ours << seconds([] {
+        ours << SecondsOf([] {
             TUBackPro archive;
             TShopBackup backup(archive);
             if (backup.Backup(media()) != BR_OK)
                 throw std::runtime_error(qPrintable(backup.Detail()));
         });
-        tar << seconds([] {
+        tar << SecondsOf([] {
             runTool(QStringLiteral("cd '%1' && tar czf '%2' --exclude=backups *").arg(ProgramDataPath, tarball()));
         });
     }
@@ -78,7 +70,7 @@ double RestoreRatio(double *restoreSeconds)
     const QString unpacked = workFolder().filePath(QStringLiteral("unpacked"));
     QList<double> ours, tar;
     for (int run = 0; run < Runs; ++run) {
-        ours << seconds([] {
+        ours << SecondsOf([] {
             TUBackPro archive;
             TShopRestore restore(archive);
             if (restore.Restore(media()) != BR_OK)
@@ -88,7 +80,7 @@ double RestoreRatio(double *restoreSeconds)
         QDir(unpacked).removeRecursively();
         QDir().mkpath(unpacked);
         // The same archive: the volumes joined are one .tar.gz.
-        tar << seconds([&] {
+        tar << SecondsOf([&] {
             runTool(QStringLiteral("cat '%1'/PLDv2_Backup.* | tar xzf - -C '%2'").arg(media(), unpacked));
         });
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
+
+#include <functional>
 
 // The data module's figures on a generated shop; each returns its value, the median of
 // FigureRuns runs or more.
@@ -23,3 +26,7 @@ double ProjectDetailScrollMs();
 double AutoIncrementPerSecond();
 
 double Median(QList<double> values);
+// Milliseconds since the timer started.
+double ElapsedMs(const QElapsedTimer &timer);
+// Seconds the work took.
+double SecondsOf(const std::function<void()> &work);

@@ -18,11 +18,6 @@ namespace {
 
 constexpr int Runs = 9;
 
-double ElapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // Three-letter beginnings of last names of customers picked at random.
 QStringList Prefixes(int count)
 {

@@ -15,14 +15,6 @@
 
 namespace {
 
-double seconds(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 void sqliteCsv(const QString &database, const QString &file)
 {
     QProcess tool;
@@ -44,9 +36,9 @@ double ExportCustomersRatio(double *exportSeconds)
     sqliteCsv(database, theirs); // both read a warm file from here on
     QList<double> exportTimes, toolTimes;
     for (int run = 0; run < 7; ++run) {
-        exportTimes << seconds(
+        exportTimes << SecondsOf(
             [&] { WriteExportFile(PldDatabase(), TExportType::Customer, ours, TExportFields::Plain); });
-        toolTimes << seconds([&] { sqliteCsv(database, theirs); });
+        toolTimes << SecondsOf([&] { sqliteCsv(database, theirs); });
     }
     *exportSeconds = Median(exportTimes);
     return *exportSeconds / Median(toolTimes);

@@ -29,11 +29,6 @@ constexpr int Runs = 25;
 constexpr int Projects = 40;
 constexpr int MainPageEdits = 15;
 
-double ElapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 QSqlDatabase Database()
 {
     return QSqlDatabase::database(DataModule_PLD->ConnectionName());

@@ -26,11 +26,6 @@ namespace {
 constexpr int Runs = 9;
 constexpr int BareRows = 50;
 
-double ElapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // Created, shown and painted with its first page of rows.
 double ScreenOpenMs(int *rowsShown)
 {
