@@ -25,11 +25,6 @@ const QString CustomerKeys = QStringLiteral("CUSTOMER_KEY;CUSTOMER_LAST_NAME_KEY
 constexpr int FirstPage = 50;
 constexpr int Runs = 11;
 
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // Reads every field of the current row, as a grid painting it would.
 void readRow(const TDataSet &dataSet)
 {
@@ -48,7 +43,7 @@ double moduleFirstPageMs(const QString &sql)
         readRow(customers);
         customers.Next();
     }
-    const double ms = elapsedMs(timer);
+    const double ms = ElapsedMs(timer);
     module.wwQueryClose(customers);
     return ms;
 }
@@ -66,7 +61,7 @@ double bareFirstPageMs(const QString &sql)
         for (int i = 0; i < columns; ++i)
             (void)query.value(i);
     }
-    return elapsedMs(timer);
+    return ElapsedMs(timer);
 }
 
 qlonglong scalar(const QString &sql)
@@ -126,7 +121,7 @@ double CustomerPostRefindMs(double *medianRow)
         customers.FieldByName(QStringLiteral("CUSTOMER_P_ADDRESS2")).SetAsString(QStringLiteral("Bench %1").arg(run));
         customers.Post();
         module.CommonCursorPlacement(customers, CustomerKeys);
-        times << elapsedMs(timer);
+        times << ElapsedMs(timer);
         rows << customers.RecNo();
         if (customers.FieldByName(QStringLiteral("CUSTOMER_KEY")).AsInteger() != key)
             throw std::runtime_error("the posted customer was not found again");
@@ -158,7 +153,7 @@ double ProjectDetailScrollMs()
             projects.Next();
             paymentsSeen += payments.IsEmpty() ? 0 : 1;
         }
-        perMove << elapsedMs(timer) / MovesPerRun;
+        perMove << ElapsedMs(timer) / MovesPerRun;
     }
     if (paymentsSeen == 0)
         throw std::runtime_error("no project with payments was passed");
@@ -176,7 +171,7 @@ double AutoIncrementPerSecond()
         timer.start();
         for (int i = 0; i < KeysPerRun; ++i)
             AutoIncrement(1, PLD_Data_Database, QStringLiteral("BENCH_COUNTER"));
-        rates << KeysPerRun / (elapsedMs(timer) / 1000.0);
+        rates << KeysPerRun / (ElapsedMs(timer) / 1000.0);
     }
     return Median(rates);
 }

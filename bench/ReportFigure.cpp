@@ -14,14 +14,6 @@ namespace {
 
 constexpr int Pages = 1000;
 
-double secondsOf(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
 } // namespace
 
 double ReportThousandPagesRatio()
@@ -29,12 +21,12 @@ double ReportThousandPagesRatio()
     QTemporaryDir folder;
     QList<double> engine, direct;
     for (int run = 0; run < FigureRuns; ++run) {
-        engine << secondsOf([&] {
+        engine << SecondsOf([&] {
             ReportEngine reportEngine;
             const ReportDocument document = BuildTabularSample(reportEngine, Pages);
             WriteReportPdf(document, folder.filePath(QStringLiteral("engine.pdf")));
         });
-        direct << secondsOf([&] {
+        direct << SecondsOf([&] {
             QPdfWriter writer(folder.filePath(QStringLiteral("direct.pdf")));
             DrawTabularSampleDirect(writer, Pages);
         });
