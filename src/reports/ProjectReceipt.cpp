@@ -4,11 +4,11 @@
 #include "data/DataModule.h"
 #include "data/FieldValue.h"
 #include "data/Money.h"
-#include "data/ProjectMoney.h"
 #include "data/ValueRoutines.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/ReportMemo.h"
 #include "reports/CommonRoutines.h"
+#include "reports/ProjectCharges.h"
 #include "reports/ReceiptBlock.h"
 #include "reports/StoredGraphicPrint.h"
 #include "reports/StoredTextPrint.h"
@@ -42,13 +42,6 @@ struct ReceiptFigures
     double outstanding() const { return TMoneySum {charges()}.subtract(credits()).value(); }
 };
 
-struct LineItem
-{
-    QString key;
-    double rate = 0;
-    bool taxed = false;
-};
-
 struct Payment
 {
     QString text;
@@ -71,19 +64,14 @@ QVariant ProjectKey()
 }
 
 // Read apart from the project screen's own detail lists, so a receipt never moves them.
-std::vector<LineItem> ReadLineItems()
+std::vector<TProjectLineItem> ReadLineItems()
 {
     auto query = DataModule_PLD->CreateDynamicQuery();
     DataModule_PLD->wwQueryOpen(**query,
         QStringLiteral("SELECT LINE_ITEM_KEY, PROJECT_LINE_ITEM_RATE, PROJECT_LINE_ITEM_OPTION_TAX "
                        "FROM PROJECT_LINE_ITEM WHERE PROJECT_KEY = :PROJECT_KEY ORDER BY LINE_ITEM_KEY"),
         {{QStringLiteral("PROJECT_KEY"), ProjectKey()}});
-    std::vector<LineItem> items;
-    for (; !(*query)->Eof(); (*query)->Next())
-        items.push_back({(*query)->FieldByName(QStringLiteral("LINE_ITEM_KEY")).AsString(),
-            (*query)->FieldByName(QStringLiteral("PROJECT_LINE_ITEM_RATE")).AsFloat(),
-            (*query)->FieldByName(QStringLiteral("PROJECT_LINE_ITEM_OPTION_TAX")).AsString().trimmed() == u"1"});
-    return items;
+    return ReadProjectLineItems(**query);
 }
 
 std::vector<Payment> ReadPayments()
@@ -118,13 +106,13 @@ private:
     void KeepLines(int lines);
     void Line(const QString &description, double amount, int keepLines = 1);
     void Total(double amount);
-    void PrintCharges(const std::vector<LineItem> &items);
+    void PrintCharges(const std::vector<TProjectLineItem> &items);
     void PrintCredits(const std::vector<Payment> &payments);
     void PrintNotes();
-    QString DiscountText() const;
 
     ReportEngine &m_report;
     ReceiptFigures m_figures;
+    QString m_discountText;
     double m_left = 0; // the table's left edge
 };
 
@@ -184,59 +172,30 @@ void Receipt::Total(double amount)
     m_report.NewLine();
 }
 
-QString Receipt::DiscountText() const
+void Receipt::PrintCharges(const std::vector<TProjectLineItem> &items)
 {
-    const double discount = ProjectNumber("PROJECT_DISCOUNT");
-    if (DiscountIsAmount(ProjectText("EXPAND_CHAR10")))
-        return QStringLiteral(" Base Rate Discount @ ") + CurrencyCharacter + FormatMoney(discount);
-    return QStringLiteral(" Base Rate Discount @ ") + NumberText(discount) + QStringLiteral("%");
-}
-
-void Receipt::PrintCharges(const std::vector<LineItem> &items)
-{
-    const double baseRate = ProjectNumber("PROJECT_BASE_RATE");
     const double calculationRate = ProjectNumber("PROJECT_CALCULATION_RATE");
     const QString description = calculationRate != 0
         ? GenerateDescriptionStr(calculationRate, ProjectNumber("PROJECT_CALCULATION_DISTANCE"))
         : QString();
     Line(ProjectText("SPECIES_KEY") + QStringLiteral("  ") + ProjectText("POSE_KEY") + QStringLiteral(" ")
             + ProjectText("ACTION_KEY") + QStringLiteral(" ") + description,
-        baseRate);
-    m_figures.taxable = baseRate;
-    const double salesTax = ProjectNumber("PROJECT_SALES_TAX");
-    const double discount = ProjectNumber("PROJECT_DISCOUNT");
-    const bool discountIsAmount = DiscountIsAmount(ProjectText("EXPAND_CHAR10"));
-    const double discountAmount = TruncateToCents(discountIsAmount ? discount : discount / 100 * baseRate);
-    if (salesTax > 0 && discount > 0) {
-        Line(DiscountText(), -discountAmount);
-        m_figures.taxable = TMoneySum {m_figures.taxable}.subtract(discountAmount).value();
-    }
-    for (const LineItem &item : items)
-        if (item.taxed) {
-            Line(QStringLiteral(" ") + item.key, item.rate, 2);
-            m_figures.taxable = TMoneySum {m_figures.taxable, item.rate}.value();
-        }
-    if (salesTax > 0 && m_figures.taxable > 0) {
-        m_figures.tax = TruncateToCents(salesTax / 100 * m_figures.taxable);
-        Line(QStringLiteral(" Sales Tax @ ")
-                + QString::number(salesTax, 'f', 3).replace(u'.', DecimalCharacter).rightJustified(6)
-                + QStringLiteral("%"),
-            m_figures.tax);
-    }
-    for (const LineItem &item : items)
-        if (!item.taxed) {
-            Line(QStringLiteral(" ") + item.key, item.rate, 2);
-            m_figures.nonTaxable = TMoneySum {m_figures.nonTaxable, item.rate}.value();
-        }
-    if (discount > 0 && !(salesTax > 0))
-        m_figures.untaxedDiscount = discountAmount;
+        ProjectNumber("PROJECT_BASE_RATE"));
+    const TProjectCharges charges = WorkOutProjectCharges(*DataModule_PLD->wwQuery_PROJECT, items);
+    for (const TChargeLine &line : charges.lines)
+        Line(line.description, line.amount, line.lineItem ? 2 : 1);
+    m_figures.taxable = charges.taxable;
+    m_figures.nonTaxable = charges.nonTaxable;
+    m_figures.tax = charges.tax;
+    m_figures.untaxedDiscount = charges.untaxedDiscount;
+    m_discountText = charges.discountText;
 }
 
 void Receipt::PrintCredits(const std::vector<Payment> &payments)
 {
     Headings(QStringLiteral("Credits"));
     if (m_figures.untaxedDiscount > 0)
-        Line(DiscountText(), m_figures.untaxedDiscount);
+        Line(m_discountText, m_figures.untaxedDiscount);
     for (const Payment &payment : payments) {
         Line(payment.text, payment.amount, 2);
         m_figures.payments = TMoneySum {m_figures.payments, payment.amount}.value();

@@ -24,6 +24,14 @@ public:
     }
 };
 
+// Nothing printed: a billing run must not take the document for printed.
+bool NotPrinted(const QString &message)
+{
+    ReportOutputState = 0;
+    ShowError(message);
+    return false;
+}
+
 } // namespace
 
 PrinterAccess SystemPrinterAccess(QPrinter &printer)
@@ -47,20 +55,17 @@ QSizeF DefaultPrinterPageInches()
     return {cut(page.width()), cut(page.height())};
 }
 
+
 bool SendToPrinter(const PrinterAccess &access, const ReportDocument &document, const ReportSetupChoice &choice,
     const QList<int> &pages)
 {
-    if (access.installedPrinters().isEmpty()) {
-        ShowError(QStringLiteral("No printers are defined, aborting print job."));
-        return false;
-    }
+    if (access.installedPrinters().isEmpty())
+        return NotPrinted(QStringLiteral("No printers are defined, aborting print job."));
     const std::shared_ptr<IPrintSink> sink = access.openSink(choice);
     TForm_ReportStatus status;
     if (!PrintReportDocument(
-            document, *sink, choice.copies, pages, [&status](int page) { return status.Printing(page); })) {
-        ShowError(QStringLiteral("The printer did not accept the print job."));
-        return false;
-    }
+            document, *sink, choice.copies, pages, [&status](int page) { return status.Printing(page); }))
+        return NotPrinted(QStringLiteral("The printer did not accept the print job."));
     if (status.Cancelled()) { // what was sent is not a printed document
         ReportOutputState = 0;
         return false;

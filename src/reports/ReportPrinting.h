@@ -29,7 +29,7 @@ QSizeF DefaultPrinterPageInches();
 
 // Sends the pages (all of them when the list is empty) with the choice's copies. Refuses
 // with an error box when no printer is installed or the printer will not start the job.
-// The status window shows each page as it is sent; Cancel there stops the job, false is
-// returned and ReportOutputState is 0.
+// The status window shows each page as it is sent; Cancel there stops the job. Whenever
+// false is returned nothing counts as printed: ReportOutputState is 0.
 bool SendToPrinter(const PrinterAccess &access, const ReportDocument &document, const ReportSetupChoice &choice,
     const QList<int> &pages = {});

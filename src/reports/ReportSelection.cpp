@@ -14,6 +14,8 @@
 #include "platform/GridRoutines.h"
 #include "platform/IncrementalSearchBox.h"
 #include "platform/WindowPositionKeeper.h"
+#include "reports/BillingReports.h"
+#include "reports/BillingTable.h"
 #include "reports/CommonRoutines.h"
 #include "reports/EnvelopeSketch.h"
 #include "reports/ReportModule.h"
@@ -637,7 +639,18 @@ void TForm_ReportSelection::BitBtn_PrintClick()
         ShowInformation(QStringLiteral("The %1 report cannot be printed yet.").arg(m_member.screen.title));
         return;
     }
-    ReportModule_PLD->Execute();
+    if (m_member.billing)
+        TakeBillingTableName(); // a table of an earlier run was settled then
+    try {
+        ReportModule_PLD->Execute();
+    } catch (...) {
+        if (m_member.billing)
+            DeleteTablesThatWereNotPrinted(TakeBillingTableName());
+        throw;
+    }
+    // Stamped before the list is read again, so cleared deposit requests drop out of it.
+    if (m_member.billing)
+        FinishBillingRun(TakeBillingTableName(), ReportOutputState);
     if (m_member.requeryAfterOutput && ReportOutputState > 1)
         QueryOpenSelect();
 }

@@ -89,6 +89,7 @@ struct TReportSelectionDescription
     bool labelPosition = false; // label sheet start position (Mailing Label)
     bool envelope = false; // feed type, offsets and print area (Envelopes)
     bool requeryAfterOutput = false; // run again after a run to printer or file
+    bool billing = false; // a printed run stamps its projects (Invoice Billing, Deposit Request)
 };
 
 // Every member, in the order of the main window's Reports menu.

@@ -348,6 +348,7 @@ QList<TReportSelectionDescription> BuildMembers()
             ViewRows(QStringLiteral("(:HISTORY = 1 OR P.PROJECT_BALANCE_OUTSTANDING > 0)"), JoinProject)),
         "Invoice Date  ");
     invoice.history = true;
+    invoice.billing = true;
     members << invoice;
 
     members << WithRange(ProjectMember(
@@ -359,11 +360,14 @@ QList<TReportSelectionDescription> BuildMembers()
             JoinProject),
         S::Utility));
 
-    members << Printed(ProjectMember(Screen(ReportCode_DepositRequest, "TForm_ReportDepositRequest", "Deposit Request",
-                                         201, "deposit"),
-                           "ReportsDepositRequest", Form_ReportDepositRequest,
-                           ViewRows(QStringLiteral("P.PROJECT_DEPOSIT_REQUEST > 0"), JoinProject)),
-        "Request Date  ");
+    TReportSelectionDescription deposit
+        = Printed(ProjectMember(Screen(ReportCode_DepositRequest, "TForm_ReportDepositRequest", "Deposit Request", 201,
+                                    "deposit"),
+                      "ReportsDepositRequest", Form_ReportDepositRequest,
+                      ViewRows(QStringLiteral("P.PROJECT_DEPOSIT_REQUEST > 0"), JoinProject)),
+            "Request Date  ");
+    deposit.billing = true;
+    members << deposit;
 
     members << WithRange(ProjectMember(
         Screen(ReportCode_OutstandingBalance, "TForm_ReportOutstandingBalance", "Outstanding Balance", 202, "balance"),

@@ -1,5 +1,6 @@
 #include "reports/ReportTable.h"
 
+#include "reports/BillingReports.h"
 #include "reports/CustomerListReport.h"
 #include "reports/CutTag.h"
 #include "reports/Envelopes.h"
@@ -43,6 +44,8 @@ QHash<int, TReportRoutines> BuildReports()
     reports.insert(ReportCode_Income, IncomeReport());
     reports.insert(ReportCode_ProjectEstimate, ProjectEstimateReport());
     reports.insert(ReportCode_ProjectCompletion, ProjectCompletionReport());
+    reports.insert(ReportCode_InvoiceBilling, InvoiceBillingReport());
+    reports.insert(ReportCode_DepositRequest, DepositRequestReport());
     return reports;
 }
 

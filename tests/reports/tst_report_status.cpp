@@ -62,6 +62,8 @@ private slots:
     void cancelWhileGeneratingEndsTheRunCleanly();
     void printingShowsEachPage();
     void cancelWhilePrintingStopsThePrinter();
+    void failedPrintIsNotPrinted_data();
+    void failedPrintIsNotPrinted();
 
 private:
     std::unique_ptr<ReportFixture> m_fixture;
@@ -177,6 +179,34 @@ void TestReportStatus::cancelWhilePrintingStopsThePrinter()
     QVERIFY(sink->jobs.front().ended);
     QCOMPARE(ReportOutputState, 0); // not a printed document
     QVERIFY(m_fixture->dialogs.shown().isEmpty());
+}
+
+void TestReportStatus::failedPrintIsNotPrinted_data()
+{
+    QTest::addColumn<bool>("printerInstalled");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no printer") << false << QStringLiteral("No printers are defined, aborting print job.");
+    QTest::newRow("job refused") << true << QStringLiteral("The printer did not accept the print job.");
+}
+
+// "Printer" chosen in the set-up window is not a printed document when nothing printed.
+void TestReportStatus::failedPrintIsNotPrinted()
+{
+    QFETCH(bool, printerInstalled);
+    QFETCH(QString, message);
+    ReportDocument document;
+    document.pages.resize(2);
+    auto sink = std::make_shared<RecordingPrintSink>();
+    sink->refuseJobs = true;
+    const PrinterAccess access {[printerInstalled] {
+                                    return printerInstalled ? QStringList {QStringLiteral("Shop printer")}
+                                                            : QStringList();
+                                },
+        [sink](const ReportSetupChoice &) { return sink; }};
+    ReportOutputState = 2;
+    QVERIFY(!SendToPrinter(access, document, PrinterChoice()));
+    QCOMPARE(ReportOutputState, 0);
+    QCOMPARE(m_fixture->dialogs.texts(), QStringList {message});
 }
 
 QTEST_MAIN(TestReportStatus)
