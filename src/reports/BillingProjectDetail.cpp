@@ -66,9 +66,9 @@ double PrintChargesAndPayments(ReportEngine &report, int keepLines)
     for (payments.First(); !payments.Eof(); payments.Next()) {
         const double amount = payments.FieldByName(QStringLiteral("PROJECT_PAYMENT_AMOUNT")).AsFloat();
         Detail(report,
-            QStringLiteral(" ") + payments.FieldByName(QStringLiteral("EXPAND_CHAR10")).AsString()
-                + QStringLiteral(" ") + payments.FieldByName(QStringLiteral("PROJECT_PAYMENT_ITEM")).AsString()
-                + QStringLiteral(" ") + DateTimeText(payments.FieldByName(QStringLiteral("DATETIME_KEY")).AsDateTime()),
+            QStringLiteral(" ") + payments.FieldByName(QStringLiteral("EXPAND_CHAR10")).AsString() + QStringLiteral(" ")
+                + payments.FieldByName(QStringLiteral("PROJECT_PAYMENT_ITEM")).AsString() + QStringLiteral(" ")
+                + DateTimeText(payments.FieldByName(QStringLiteral("DATETIME_KEY")).AsDateTime()),
             -amount, keepLines);
         paid.add(amount);
     }
@@ -112,8 +112,8 @@ double PrintInvoiceProject(ReportEngine &report, TBillingRun &run)
             AmountCell(ProjectNumber("PROJECT_BASE_RATE"))});
     const double due = PrintChargesAndPayments(report, 3);
     run.balance.add(due);
-    PrintBillingRow(
-        report, BillingSubtotalSlot, {QString(), Indent + QStringLiteral("Project amount due subtotal"), AmountCell(due)});
+    PrintBillingRow(report, BillingSubtotalSlot,
+        {QString(), Indent + QStringLiteral("Project amount due subtotal"), AmountCell(due)});
     report.NewLine();
     if (run.LastOfCustomer()) {
         report.NewLine();
@@ -133,7 +133,8 @@ double DepositRequestDetail(ReportEngine &report, TBillingRun &run)
     const double stored = ProjectNumber("PROJECT_DEPOSIT_REQUEST");
     const double deposit = TruncateToCents(stored);
     const bool isAmount = DepositRequestIsAmount(ProjectText("EXPAND_CHAR16"));
-    const double depositAmount = isAmount ? deposit : RoundByFormat(QStringLiteral("0.00"), deposit / 100 * projectAmount);
+    const double depositAmount
+        = isAmount ? deposit : RoundByFormat(QStringLiteral("0.00"), deposit / 100 * projectAmount);
     run.depositTotal.add(depositAmount);
     PrintBillingRow(report, BillingSubtotalSlot,
         {QString(), Indent + QStringLiteral("Project amount subtotal"), AmountCell(projectAmount)});
@@ -143,9 +144,10 @@ double DepositRequestDetail(ReportEngine &report, TBillingRun &run)
     PrintBillingRow(report, BillingDetailSlot, {});
     if (run.LastOfCustomer()) {
         PrintBillingRow(report, BillingDetailSlot, {});
-        PrintBillingRow(report, BillingSubtotalSlot, {QString(), QStringLiteral("Balance"), AmountCell(run.balance.value())});
         PrintBillingRow(
-            report, BillingTotalSlot, {QString(), QStringLiteral("Deposit Request"), AmountCell(run.depositTotal.value())});
+            report, BillingSubtotalSlot, {QString(), QStringLiteral("Balance"), AmountCell(run.balance.value())});
+        PrintBillingRow(report, BillingTotalSlot,
+            {QString(), QStringLiteral("Deposit Request"), AmountCell(run.depositTotal.value())});
         PrintClosing(report, QStringLiteral("DEPREQUEST"));
     }
     KeepLines(report, 4);

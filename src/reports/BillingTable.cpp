@@ -16,7 +16,6 @@
 
 namespace {
 
-
 QString Column(const char *name)
 {
     return QString::fromLatin1(name);

@@ -98,6 +98,13 @@ void TReportModule_PLD::Execute()
     DeliverDocument(document, choice, jobTitle);
 }
 
+ReportDocument TReportModule_PLD::Generate()
+{
+    if (!IsRegistered(CurrentReportCode()))
+        throw EPelidor(QStringLiteral("No report is registered for report code %1").arg(CurrentReportCode()));
+    return GenerateDocument(ReportJobTitle(CurrentReportCode()));
+}
+
 ReportDocument TReportModule_PLD::GenerateDocument(const QString &jobTitle)
 {
     TForm_ReportStatus status;

@@ -42,6 +42,9 @@ public:
     // Cancel in the status window ends the run with nothing produced (state 0).
     // A code no document is registered for is refused with an exception.
     void Execute();
+    // The document CurrentReportCode names, generated under the status window without the
+    // set-up window, for a caller that writes it itself; cancelled when Cancel was pressed.
+    ReportDocument Generate();
 
     ReportEngine &ReportSystem1() { return m_engine; }
 

@@ -55,7 +55,6 @@ QSizeF DefaultPrinterPageInches()
     return {cut(page.width()), cut(page.height())};
 }
 
-
 bool SendToPrinter(const PrinterAccess &access, const ReportDocument &document, const ReportSetupChoice &choice,
     const QList<int> &pages)
 {

@@ -14,6 +14,7 @@
 #include "platform/GridRoutines.h"
 #include "platform/IncrementalSearchBox.h"
 #include "platform/WindowPositionKeeper.h"
+#include "reports/BillingPdf.h"
 #include "reports/BillingReports.h"
 #include "reports/BillingTable.h"
 #include "reports/CommonRoutines.h"
@@ -154,11 +155,21 @@ TForm_ReportSelection::TForm_ReportSelection(const TReportSelectionDescription &
 
     TButtonRowOptions buttons;
     buttons.beforeOk = {{"BitBtn_Print", QStringLiteral("&Print"), QStringLiteral("Output document to printer")}};
+    if (m_member.billing)
+        buttons.beforeOk.push_back({"BitBtn_PdfPerCustomer", QStringLiteral("Save as PDF per c&ustomer"),
+            QStringLiteral("One PDF file per customer, in a folder you choose")});
     AddButtonRow(page, buttons);
     Buttons.BitBtn_Ok->hide(); // printing leaves the screen open; Close closes it
     BitBtn_Print = Buttons.Extra("BitBtn_Print");
     BitBtn_Print->setDefault(true);
     connect(BitBtn_Print, &QPushButton::clicked, this, &TForm_ReportSelection::BitBtn_PrintClick);
+    if (m_member.billing) {
+        BitBtn_PdfPerCustomer = Buttons.Extra("BitBtn_PdfPerCustomer");
+        connect(BitBtn_PdfPerCustomer, &QPushButton::clicked, this, [this] {
+            const TraceScope trace(TraceName(QStringLiteral("BitBtn_PdfPerCustomerClick")));
+            SaveBillingPdfPerCustomer(*this);
+        });
+    }
     disconnect(Buttons.HelpBtn, &QPushButton::clicked, this, nullptr);
     connect(Buttons.HelpBtn, &QPushButton::clicked, this, &TForm_ReportSelection::BitBtn_HelpClick);
     qivStatus1 = AddStatusBar(page);

@@ -156,6 +156,7 @@ public:
     TDataGrid *wwDBGrid1 = nullptr;
     QList<IncrementalSearchBox *> SearchBoxes;
     QPushButton *BitBtn_Print = nullptr;
+    QPushButton *BitBtn_PdfPerCustomer = nullptr; // Invoice Billing, Deposit Request
     TqivStatus *qivStatus1 = nullptr;
     QCheckBox *CheckBox_History = nullptr;
     QComboBox *ComboBox_Distribution = nullptr;

@@ -360,12 +360,12 @@ QList<TReportSelectionDescription> BuildMembers()
             JoinProject),
         S::Utility));
 
-    TReportSelectionDescription deposit
-        = Printed(ProjectMember(Screen(ReportCode_DepositRequest, "TForm_ReportDepositRequest", "Deposit Request", 201,
-                                    "deposit"),
-                      "ReportsDepositRequest", Form_ReportDepositRequest,
-                      ViewRows(QStringLiteral("P.PROJECT_DEPOSIT_REQUEST > 0"), JoinProject)),
-            "Request Date  ");
+    TReportSelectionDescription deposit = Printed(
+        ProjectMember(
+            Screen(ReportCode_DepositRequest, "TForm_ReportDepositRequest", "Deposit Request", 201, "deposit"),
+            "ReportsDepositRequest", Form_ReportDepositRequest,
+            ViewRows(QStringLiteral("P.PROJECT_DEPOSIT_REQUEST > 0"), JoinProject)),
+        "Request Date  ");
     deposit.billing = true;
     members << deposit;
 

@@ -4,6 +4,7 @@
 //
 // PELIDOR_WRITE_REPORT_FIXTURES=1 writes the fixtures instead of comparing (look at the
 // PDFs first); PELIDOR_REPORT_PDF_DIR=<folder> also writes each document there as a PDF.
+#include "BillingTestSupport.h"
 #include "PrintUnitTestSupport.h"
 
 #include "platform/DBDateTimePicker.h"
@@ -92,6 +93,7 @@ struct GoldenRun
     QList<std::pair<int, int>> projects; // empty: every row ("All")
     QDate from;
     QDate to;
+    bool priced = false; // the projects priced for billing
 };
 
 } // namespace
@@ -131,6 +133,8 @@ void TestReportGolden::documentMatchesItsFixture_data()
     add("outstanding", {ReportCode_ProjectOutstanding});
     add("estimate-by-pose", {ReportCode_ProjectEstimate, QStringLiteral("POSE_KEY")});
     add("completion-by-customer", {ReportCode_ProjectCompletion, QStringLiteral("CUSTOMER_KEY")});
+    add("invoice", {ReportCode_InvoiceBilling, {}, {{2, 12}, {1, 11}, {1, 10}}, {}, {}, true});
+    add("deposit-request", {ReportCode_DepositRequest, {}, {}, {}, {}, true});
 }
 
 ReportDocument TestReportGolden::Run(const GoldenRun &run)
@@ -156,6 +160,8 @@ void TestReportGolden::documentMatchesItsFixture()
     QFETCH(QString, name);
     QFETCH(GoldenRun, run);
     InsertSmallShop();
+    if (run.priced)
+        billing_test::PriceProjects();
     const ReportDocument document = Run(run);
     QVERIFY(document.pageCount() > 0);
     const QStringList actual = Dump(document);

@@ -198,10 +198,8 @@ void TestReportStatus::failedPrintIsNotPrinted()
     document.pages.resize(2);
     auto sink = std::make_shared<RecordingPrintSink>();
     sink->refuseJobs = true;
-    const PrinterAccess access {[printerInstalled] {
-                                    return printerInstalled ? QStringList {QStringLiteral("Shop printer")}
-                                                            : QStringList();
-                                },
+    const PrinterAccess access {
+        [printerInstalled] { return printerInstalled ? QStringList {QStringLiteral("Shop printer")} : QStringList(); },
         [sink](const ReportSetupChoice &) { return sink; }};
     ReportOutputState = 2;
     QVERIFY(!SendToPrinter(access, document, PrinterChoice()));
