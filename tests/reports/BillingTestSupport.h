@@ -16,7 +16,7 @@ inline void PriceProjects()
 {
     for (const QVariantList &p : QList<QVariantList> {{1, 10, 450.0, 7.25, 5.0, "$", 100.0, "$", 471.61},
              {1, 11, 35.5, 0.0, 10.0, "%", 0.0, "%", 43.95}, {2, 12, 1200.0, 0.0, 0.0, "%", 50.0, "%", 949.75},
-             {3, 16, 650.0, 7.25, 0.0, "%", 25.0, "%", 772.13}})
+             {3, 16, 650.0, 7.25, 0.0, "%", 25.0, "%", 772.12}})
         QVERIFY(Exec(QStringLiteral("UPDATE PROJECT SET PROJECT_BASE_RATE = ?, PROJECT_SALES_TAX = ?, "
                                     "PROJECT_DISCOUNT = ?, EXPAND_CHAR10 = ?, PROJECT_DEPOSIT_REQUEST = ?, "
                                     "EXPAND_CHAR16 = ?, PROJECT_BALANCE_OUTSTANDING = ? "

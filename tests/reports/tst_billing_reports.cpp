@@ -143,7 +143,7 @@ void TestBillingReports::depositRequestAsksEachProjectsDeposit()
     const ReportDocument document = m_fixture->Print();
     QCOMPARE(document.pageCount(), 3);
     QVERIFY(document.PageTexts(1).contains(QStringLiteral("Request Date 06/15/2026")));
-    // 10: a fixed 100.00; 16: 25 % of 650 + 7.25 % tax + 75 = 772.13, so 193.03.
+    // 10: a fixed 100.00; 16: 25 % of 650 + 47.12 tax (47.125 cut) + 75 = 772.12, so 193.03.
     const QStringList page1 = Body(document, 1);
     QVERIFY(page1.contains(QStringLiteral("Deer  Shoulder Alert")));
     QCOMPARE(page1.mid(page1.indexOf(QStringLiteral("           Project amount subtotal"))),
@@ -153,9 +153,9 @@ void TestBillingReports::depositRequestAsksEachProjectsDeposit()
             QStringLiteral("100.00 ")}));
     const QStringList page3 = Body(document, 3);
     QCOMPARE(page3.mid(page3.indexOf(QStringLiteral("           Project amount subtotal"))),
-        (QStringList {QStringLiteral("           Project amount subtotal"), QStringLiteral("772.13 "),
+        (QStringList {QStringLiteral("           Project amount subtotal"), QStringLiteral("772.12 "),
             QStringLiteral("           Project deposit request subtotal @ 25.00%"), QStringLiteral("193.03 "),
-            QStringLiteral("Balance"), QStringLiteral("772.13 "), QStringLiteral("Deposit Request"),
+            QStringLiteral("Balance"), QStringLiteral("772.12 "), QStringLiteral("Deposit Request"),
             QStringLiteral("193.03 ")}));
 }
 

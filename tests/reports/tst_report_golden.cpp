@@ -133,7 +133,7 @@ void TestReportGolden::documentMatchesItsFixture_data()
     add("outstanding", {ReportCode_ProjectOutstanding});
     add("estimate-by-pose", {ReportCode_ProjectEstimate, QStringLiteral("POSE_KEY")});
     add("completion-by-customer", {ReportCode_ProjectCompletion, QStringLiteral("CUSTOMER_KEY")});
-    add("invoice", {ReportCode_InvoiceBilling, {}, {{2, 12}, {1, 11}, {1, 10}}, {}, {}, true});
+    add("invoice", {ReportCode_InvoiceBilling, {}, {{2, 12}, {1, 11}, {3, 16}, {1, 10}}, {}, {}, true});
     add("deposit-request", {ReportCode_DepositRequest, {}, {}, {}, {}, true});
 }
 
