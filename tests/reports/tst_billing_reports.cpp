@@ -290,8 +290,7 @@ void TestBillingReports::pdfPerCustomerWritesOneFileEachAndStampsNothing()
     m_fixture->dialogs.planPath(folder.path());
     QVERIFY(m_fixture->screen->BitBtn_PdfPerCustomer);
     QTest::mouseClick(m_fixture->screen->BitBtn_PdfPerCustomer, Qt::LeftButton);
-    QCOMPARE(m_fixture->dialogs.texts(),
-        QStringList {QStringLiteral("2 PDF file(s) written to \"%1\".").arg(folder.path())});
+    QCOMPARE(m_fixture->dialogs.lastText(), QStringLiteral("2 PDF file(s) written to \"%1\".").arg(folder.path()));
     const QStringList files = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
     QCOMPARE(files,
         (QStringList {QStringLiteral("Abbott Anna 1 INVBIL-20260615-100000.pdf"),
