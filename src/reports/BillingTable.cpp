@@ -6,6 +6,7 @@
 #include "data/Dialogs.h"
 #include "data/FieldValue.h"
 #include "data/Money.h"
+#include "data/ProjectMoney.h"
 #include "data/TextTableDataSet.h"
 #include "data/UnitOfWork.h"
 #include "trace/DebugModule.h"
@@ -48,6 +49,15 @@ QList<TBillingRecord> ReadBillingRecords(const QString &tableName)
     return records;
 }
 
+// A deposit request of a fixed amount is stamped as the amount, a percentage as the percent.
+bool DepositIsAmount(QSqlDatabase &db, const TBillingRecord &record)
+{
+    QSqlQuery type
+        = RunBound(db, QStringLiteral("SELECT EXPAND_CHAR16 FROM PROJECT WHERE CUSTOMER_KEY = ? AND PROJECT_KEY = ?"),
+            {record.customerKey, record.projectKey});
+    return type.next() && DepositRequestIsAmount(type.value(0).toString());
+}
+
 void StampProject(QSqlDatabase &db, const QString &identifier, const QString &tableName, const TBillingRecord &record)
 {
     QSqlQuery existing = RunBound(db,
@@ -56,11 +66,12 @@ void StampProject(QSqlDatabase &db, const QString &identifier, const QString &ta
         {record.customerKey, record.projectKey, identifier});
     if (existing.next() && existing.value(0).toInt() > 0)
         return; // stamped by an earlier attempt
+    const bool amount = IsDepositRequest(tableName) && DepositIsAmount(db, record);
     RunBound(db,
         QStringLiteral("INSERT INTO PROJECT_USER (CUSTOMER_KEY, PROJECT_KEY, PROJECT_USER_ID_KEY, "
                        "PROJECT_USER_VALUE_KEY) VALUES (?, ?, ?, ?)"),
         {record.customerKey, record.projectKey, identifier,
-            BillingStampValue(tableName, record.amount, record.dateTimeStamp)});
+            BillingStampValue(tableName, record.amount, record.dateTimeStamp, amount)});
 }
 
 void ClearDepositRequest(QSqlDatabase &db, const TBillingRecord &record)
@@ -138,9 +149,11 @@ void WriteASCIITable(TTextTableDataSet &table, const TBillingRecord &record)
     table.Post();
 }
 
-QString BillingStampValue(const QString &tableName, double amount, const QString &dateTimeStamp)
+QString BillingStampValue(const QString &tableName, double amount, const QString &dateTimeStamp, bool depositIsAmount)
 {
     const QString date = dateTimeStamp.left(10);
+    if (IsDepositRequest(tableName) && depositIsAmount)
+        return QStringLiteral("%1%2 Deposit Request on %3").arg(CurrencyCharacter, FormatMoney(amount), date);
     if (IsDepositRequest(tableName))
         return QStringLiteral("%1% Deposit Request on %2").arg(NumberText(amount), date);
     return QStringLiteral("Invoiced $%1 on %2").arg(FormatMoney(amount), date);

@@ -38,10 +38,12 @@ struct TBillingRecord
 // Appends one record to the open billing table.
 void WriteASCIITable(TTextTableDataSet &table, const TBillingRecord &record);
 
-// The stamp a record leaves in its project's user fields: "Invoiced $<amount> on <date>",
-// or "<value>% Deposit Request on <date>" for a deposit-request table; the date is the
-// first ten characters of the record's date-time text.
-QString BillingStampValue(const QString &tableName, double amount, const QString &dateTimeStamp);
+// The stamp a record leaves in its project's user fields: "Invoiced $<amount> on <date>";
+// for a deposit-request table "<value>% Deposit Request on <date>", or for a deposit
+// request of a fixed amount "$<amount> Deposit Request on <date>". The date is the first
+// ten characters of the record's date-time text.
+QString BillingStampValue(
+    const QString &tableName, double amount, const QString &dateTimeStamp, bool depositIsAmount = false);
 
 // Stamps every project of the table and, for a deposit request, clears its deposit
 // request, all in one unit of work; a stamp the project already has is not added again.

@@ -240,7 +240,8 @@ void TestBillingReports::printedDepositRequestClearsTheDeposits()
     const QList<QVariantList> stamps = Stamps();
     QCOMPARE(stamps.size(), 2);
     QCOMPARE(stamps.at(0).at(1).toString(), QStringLiteral("DEPREQ20260615100000"));
-    QCOMPARE(stamps.at(0).at(2).toString(), QStringLiteral("100% Deposit Request on 06/15/2026"));
+    // 10 asks a fixed amount, 16 a percentage.
+    QCOMPARE(stamps.at(0).at(2).toString(), QStringLiteral("$100.00 Deposit Request on 06/15/2026"));
     QCOMPARE(stamps.at(1).at(2).toString(), QStringLiteral("25% Deposit Request on 06/15/2026"));
 }
 
