@@ -4,7 +4,7 @@
 //
 // PELIDOR_WRITE_REPORT_FIXTURES=1 writes the fixtures instead of comparing (look at the
 // PDFs first); PELIDOR_REPORT_PDF_DIR=<folder> also writes each document there as a PDF.
-#include "PrintUnitTestSupport.h"
+#include "StatementTestSupport.h"
 
 #include "platform/DBDateTimePicker.h"
 #include "platform/report/ReportRenderer.h"
@@ -131,6 +131,13 @@ void TestReportGolden::documentMatchesItsFixture_data()
     add("outstanding", {ReportCode_ProjectOutstanding});
     add("estimate-by-pose", {ReportCode_ProjectEstimate, QStringLiteral("POSE_KEY")});
     add("completion-by-customer", {ReportCode_ProjectCompletion, QStringLiteral("CUSTOMER_KEY")});
+    const QDate from(2026, 4, 1);
+    const QDate to(2026, 6, 30);
+    add("expense", {ReportCode_Expense, {}, {}, from, to});
+    add("tax-expense", {ReportCode_TaxExpense, {}, {}, from, to});
+    add("sales-tax", {ReportCode_SalesTax, {}, {}, from, to});
+    add("outstanding-balance", {ReportCode_OutstandingBalance, QStringLiteral("PROJECT_KEY"), {}, from, to});
+    add("commission", {ReportCode_Commission, {}, {}, from, to});
 }
 
 ReportDocument TestReportGolden::Run(const GoldenRun &run)
@@ -155,7 +162,10 @@ void TestReportGolden::documentMatchesItsFixture()
 {
     QFETCH(QString, name);
     QFETCH(GoldenRun, run);
-    InsertSmallShop();
+    if (run.code >= ReportCode_Expense && run.code <= ReportCode_Commission)
+        InsertStatementShop(); // the small shop with its money
+    else
+        InsertSmallShop();
     const ReportDocument document = Run(run);
     QVERIFY(document.pageCount() > 0);
     const QStringList actual = Dump(document);

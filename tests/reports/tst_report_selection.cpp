@@ -711,12 +711,12 @@ private slots:
     void printSaysSoUntilTheReportIsThere()
     {
         SeedShop();
-        TForm_ReportSelection &screen = openShown(ReportCode_TaxExpense);
+        TForm_ReportSelection &screen = openShown(ReportCode_InvoiceBilling);
         selectFirstTwoRows();
         QTest::mouseClick(screen.BitBtn_Print, Qt::LeftButton);
-        QCOMPARE(dialogs().texts(), QStringList {QStringLiteral("The Tax Expense report cannot be printed yet.")});
+        QCOMPARE(dialogs().texts(), QStringList {QStringLiteral("The Invoice Billing report cannot be printed yet.")});
         QCOMPARE(m_fixture->output.calls, QStringList());
-        QVERIFY(traced(QStringLiteral("TForm_ReportTaxExpense.BitBtn_PrintClick")) == 1);
+        QVERIFY(traced(QStringLiteral("TForm_ReportInvoiceBilling.BitBtn_PrintClick")) == 1);
     }
 
     // Print runs the report of the screen's code, which reads the selection in the order
