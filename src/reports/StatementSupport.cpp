@@ -1,8 +1,8 @@
 #include "reports/StatementSupport.h"
 
+#include "data/Dialogs.h"
 #include "data/SafeFile.h"
 #include "platform/report/ReportEngine.h"
-#include "trace/Exceptions.h"
 
 #include <QDir>
 
@@ -94,10 +94,9 @@ bool IsSpreadsheetFileName(const QString &fileName)
 void WriteStatementCsv(const QString &fileName, const QList<QStringList> &lines)
 {
     TSafeFile file(QDir::toNativeSeparators(fileName));
-    if (!file.Open())
-        throw EPelidor(file.ErrorText());
-    for (const QStringList &line : lines)
-        file.write(CsvLine(line));
-    if (!file.Commit())
-        throw EPelidor(file.ErrorText());
+    bool written = file.Open();
+    for (qsizetype i = 0; written && i < lines.size(); ++i)
+        written = file.write(CsvLine(lines.at(i))) >= 0;
+    if (!written || !file.Commit())
+        ShowError(QStringLiteral("The report could not be written to \"%1\".\n\n%2").arg(fileName, file.ErrorText()));
 }

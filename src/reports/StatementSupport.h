@@ -62,5 +62,6 @@ void PrintStatementTotal(ReportEngine &report, TStatementLines &lines, double le
 // Whether the file name chosen for the File destination asks for a spreadsheet (".csv").
 bool IsSpreadsheetFileName(const QString &fileName);
 // Writes the lines as comma-separated values through the safe save, CR LF after every
-// line; a field holding a comma, a quote or a line break is quoted. Throws EPelidor.
+// line; a field holding a comma, a quote or a line break is quoted. A file that cannot be
+// written is told as a PDF that cannot be, and the earlier file stays as it was.
 void WriteStatementCsv(const QString &fileName, const QList<QStringList> &lines);

@@ -99,6 +99,7 @@ private slots:
     void grandTotalsAreTheSumsOfTheirSubtotals();
     void csvNameForTheFileWritesTheStatementsLines();
     void otherFileNamesStillWriteTheDocument();
+    void csvThatCannotBeWrittenSaysSoAndLeavesNothing();
 
 private:
     TForm_ReportSelection &OpenInRange(int code);
@@ -450,6 +451,25 @@ void TestFinancialStatements::otherFileNamesStillWriteTheDocument()
     QCOMPARE(m_fixture->output.writtenFile, file);
     QVERIFY(document.PageTexts(1).contains(QStringLiteral("121.26 ")));
     QVERIFY(!QFile::exists(file)); // the scripted output writes nothing itself
+}
+
+// A name the file cannot take (a folder of that name is there): the message, and nothing
+// left behind beside it.
+void TestFinancialStatements::csvThatCannotBeWrittenSaysSoAndLeavesNothing()
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("expense.csv"));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("expense.csv")));
+    OpenInRange(ReportCode_Expense);
+    m_fixture->SelectAll();
+    m_fixture->Print(ReportSetupChoice::File, file);
+    const QStringList texts = m_fixture->dialogs.texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts.first().startsWith(QStringLiteral("The report could not be written to \"%1\".").arg(file)),
+        qPrintable(texts.first()));
+    QVERIFY(QFileInfo(file).isDir());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {QStringLiteral("expense.csv")});
 }
 
 QTEST_MAIN(TestFinancialStatements)
