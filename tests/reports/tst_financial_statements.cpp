@@ -305,19 +305,23 @@ void TestFinancialStatements::commissionLinesWithAgentSubtotals()
 void TestFinancialStatements::vanishedRecordsPrintEmptyCellsAndAddNothing_data()
 {
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("keyFields");
+    QTest::addColumn<QList<QVariantList>>("rows");
     QTest::addColumn<QString>("removal");
-    QTest::addColumn<QString>("firstHeading");
-    QTest::addColumn<QStringList>("expected");
-    QTest::newRow("expense invoice") << int(ReportCode_Expense)
+    QTest::addColumn<QStringList>("expected"); // from the Amount heading on
+    const QString invoices = QStringLiteral("VENDOR_KEY;INVOICE_KEY");
+    const QString invoiceLines = QStringLiteral("VENDOR_KEY;INVOICE_KEY;PART_KEY");
+    const QString projects = QStringLiteral("CUSTOMER_KEY;PROJECT_KEY");
+    QTest::newRow("expense invoice") << int(ReportCode_Expense) << invoices << QList<QVariantList> {{1, 2}, {2, 3}}
                                      << QStringLiteral("DELETE FROM INVOICE WHERE INVOICE_KEY = 3")
-                                     << QStringLiteral("Amount")
                                      << QStringList {QStringLiteral("Amount"), QStringLiteral(" Taxidermy Supply Co"),
                                             QStringLiteral(" A-101"), QStringLiteral("06/02/2026"),
                                             QStringLiteral("45.25 "), QStringLiteral(" Eclat Forms"),
                                             QStringLiteral("45.25 ")};
-    QTest::newRow("tax expense line") << int(ReportCode_TaxExpense)
+    QTest::newRow("tax expense line") << int(ReportCode_TaxExpense) << invoiceLines
+                                      << QList<QVariantList> {{1, 2, QStringLiteral("EYE-10")},
+                                             {2, 3, QStringLiteral("CLAY")}}
                                       << QStringLiteral("DELETE FROM INVOICE_PART WHERE PART_KEY = 'CLAY'")
-                                      << QStringLiteral("Amount")
                                       << QStringList {QStringLiteral("Amount"), QStringLiteral(" Taxidermy Supply Co"),
                                              QStringLiteral(" A-101"), QStringLiteral("06/02/2026"),
                                              QStringLiteral(" EYE-10"), QStringLiteral(" Glass eyes"),
@@ -325,9 +329,25 @@ void TestFinancialStatements::vanishedRecordsPrintEmptyCellsAndAddNothing_data()
                                              QStringLiteral("45.25 "), QStringLiteral(" Eclat Forms"),
                                              QStringLiteral(" E-7"), QStringLiteral("06/05/2026"),
                                              QStringLiteral("0.00 "), QStringLiteral("45.25 ")};
+    QTest::newRow("sales tax project") << int(ReportCode_SalesTax) << projects << QList<QVariantList> {{1, 10}, {2, 12}}
+                                       << QStringLiteral("DELETE FROM PROJECT WHERE PROJECT_KEY = 12")
+                                       << QStringList {QStringLiteral("Billed Amount"), QStringLiteral(" 1"),
+                                              QStringLiteral(" 10"), QStringLiteral("06/01/2026"),
+                                              QStringLiteral("29.06 "), QStringLiteral("465.00 "),
+                                              QStringLiteral("30.00 "), QStringLiteral("524.06 "), QStringLiteral(" 2"),
+                                              QStringLiteral("29.06 "), QStringLiteral("465.00 "),
+                                              QStringLiteral("30.00 "), QStringLiteral("524.06 ")};
+    QTest::newRow("outstanding balance project")
+        << int(ReportCode_OutstandingBalance) << projects << QList<QVariantList> {{2, 15}, {1, 11}}
+        << QStringLiteral("DELETE FROM PROJECT WHERE PROJECT_KEY = 15")
+        << QStringList {QStringLiteral("Amount"), QStringLiteral(" 1"), QStringLiteral(" Abbott"),
+               QStringLiteral(" Anna"), QStringLiteral(" 11"), QStringLiteral("06/02/2026"), QStringLiteral("80.00 "),
+               QStringLiteral("80.00 "), QStringLiteral(" 2"), QStringLiteral(" Baker"), QStringLiteral(" Tom"),
+               QStringLiteral("0.00 "), QStringLiteral("Total"), QStringLiteral("80.00 ")};
     QTest::newRow("commission line") << int(ReportCode_Commission)
+                                     << QStringLiteral("CUSTOMER_KEY;PROJECT_KEY;COMMISSION_KEY")
+                                     << QList<QVariantList> {{1, 10, 1}, {2, 12, 1}}
                                      << QStringLiteral("DELETE FROM PROJECT_COMMISSION WHERE PROJECT_KEY = 12")
-                                     << QStringLiteral("Amount")
                                      << QStringList {QStringLiteral("Amount"), QStringLiteral(" Hunt Guides Inc"),
                                             QStringLiteral(" Anna Abbott"), QStringLiteral(" 10"),
                                             QStringLiteral("10.00% of 450.00 = 45.00 "), QStringLiteral("0.00 "),
@@ -339,24 +359,15 @@ void TestFinancialStatements::vanishedRecordsPrintEmptyCellsAndAddNothing_data()
 void TestFinancialStatements::vanishedRecordsPrintEmptyCellsAndAddNothing()
 {
     QFETCH(int, code);
+    QFETCH(QString, keyFields);
+    QFETCH(QList<QVariantList>, rows);
     QFETCH(QString, removal);
-    QFETCH(QString, firstHeading);
     QFETCH(QStringList, expected);
     OpenInRange(code);
-    if (code == ReportCode_Expense) {
-        m_fixture->Select(QStringLiteral("VENDOR_KEY;INVOICE_KEY"), QVariantList {1, 2});
-        m_fixture->Select(QStringLiteral("VENDOR_KEY;INVOICE_KEY"), QVariantList {2, 3});
-    } else if (code == ReportCode_TaxExpense) {
-        m_fixture->Select(
-            QStringLiteral("VENDOR_KEY;INVOICE_KEY;PART_KEY"), QVariantList {1, 2, QStringLiteral("EYE-10")});
-        m_fixture->Select(
-            QStringLiteral("VENDOR_KEY;INVOICE_KEY;PART_KEY"), QVariantList {2, 3, QStringLiteral("CLAY")});
-    } else {
-        m_fixture->Select(QStringLiteral("CUSTOMER_KEY;PROJECT_KEY;COMMISSION_KEY"), QVariantList {1, 10, 1});
-        m_fixture->Select(QStringLiteral("CUSTOMER_KEY;PROJECT_KEY;COMMISSION_KEY"), QVariantList {2, 12, 1});
-    }
+    for (const QVariantList &row : rows)
+        m_fixture->Select(keyFields, row);
     QVERIFY(Exec(removal));
-    QCOMPARE(Body(m_fixture->Print(), firstHeading), expected);
+    QCOMPARE(Body(m_fixture->Print(), expected.first()), expected);
 }
 
 // A thousand generated lines in a handful of groups: every subtotal is the sum of its
