@@ -6,6 +6,7 @@
 #include "reports/ReportState.h"
 #include "reports/ReportStatus.h"
 #include "reports/ReportTable.h"
+#include "reports/StatementSupport.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 
@@ -123,6 +124,11 @@ void TReportModule_PLD::DeliverDocument(
         ReportOutput().Print(document, choice, jobTitle);
         break;
     case ReportSetupChoice::File:
+        if (const TReportRoutines routines = RoutinesOfCurrentReport();
+            routines.tableLines && IsSpreadsheetFileName(choice.fileName)) {
+            WriteStatementCsv(choice.fileName, routines.tableLines());
+            break;
+        }
         ReportOutput().WriteFile(document, choice.fileName);
         break;
     }

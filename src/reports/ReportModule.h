@@ -19,6 +19,9 @@ struct TReportRoutines
     // Whether the common page header is wanted on this run; empty: always (the notes
     // printout asks its screen).
     std::function<bool()> businessHeading {};
+    // The lines the last run printed, cell by cell; the money statements give them, and a
+    // ".csv" name for the File destination writes them instead of the document.
+    std::function<QList<QStringList>()> tableLines {};
 };
 
 // The one report module of the program: owns the report engine (ReportSystem1), answers

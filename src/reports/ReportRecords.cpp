@@ -45,6 +45,17 @@ const QString PaymentRangeSql = QStringLiteral(
     "SELECT CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT "
     "FROM PROJECT_PAYMENT WHERE CUSTOMER_KEY = :CUSTOMER_KEY AND PROJECT_KEY = :PROJECT_KEY "
     "AND DATETIME_KEY >= :FROM_DATE AND DATETIME_KEY < :BEYOND_DATE ORDER BY DATETIME_KEY");
+const QString PaymentSql = QStringLiteral(
+    "SELECT CUSTOMER_KEY, PROJECT_KEY, DATETIME_KEY, PROJECT_PAYMENT_ITEM, EXPAND_CHAR10, PROJECT_PAYMENT_AMOUNT "
+    "FROM PROJECT_PAYMENT WHERE CUSTOMER_KEY = :CUSTOMER_KEY AND PROJECT_KEY = :PROJECT_KEY ORDER BY DATETIME_KEY");
+const QString ProjectCommissionSql
+    = QStringLiteral("SELECT * FROM PROJECT_COMMISSION WHERE CUSTOMER_KEY = :CUSTOMER_KEY AND PROJECT_KEY = "
+                     ":PROJECT_KEY AND COMMISSION_KEY = :COMMISSION_KEY");
+const QString CommissionSql = QStringLiteral("SELECT * FROM COMMISSION WHERE COMMISSION_KEY = :COMMISSION_KEY");
+const QString InvoiceSql
+    = QStringLiteral("SELECT * FROM INVOICE WHERE VENDOR_KEY = :VENDOR_KEY AND INVOICE_KEY = :INVOICE_KEY");
+const QString InvoiceLineSql = QStringLiteral("SELECT * FROM INVOICE_PART WHERE VENDOR_KEY = :VENDOR_KEY AND "
+                                              "INVOICE_KEY = :INVOICE_KEY AND PART_KEY = :PART_KEY");
 const QString VendorSql = QStringLiteral("SELECT * FROM VENDOR WHERE VENDOR_KEY = :VENDOR_KEY");
 const QString VendorUserSql
     = QStringLiteral("SELECT VENDOR_USER_ID_KEY, VENDOR_USER_VALUE_KEY FROM VENDOR_USER WHERE VENDOR_KEY = :VENDOR_KEY "
@@ -173,6 +184,37 @@ void TReportRecords::OpenPaymentsBetween(
     params.insert(QStringLiteral("FROM_DATE"), from);
     params.insert(QStringLiteral("BEYOND_DATE"), to.addDays(1));
     open(*DataModule_PLD->wwQuery_PROJECT_PAYMENT, PaymentRangeSql, params);
+}
+
+void TReportRecords::OpenPayments(const QVariant &customerKey, const QVariant &projectKey)
+{
+    open(*DataModule_PLD->wwQuery_PROJECT_PAYMENT, PaymentSql,
+        Keys("CUSTOMER_KEY", customerKey, "PROJECT_KEY", projectKey));
+}
+
+void TReportRecords::OpenProjectCommission(
+    const QVariant &customerKey, const QVariant &projectKey, const QVariant &agentKey)
+{
+    QVariantMap params = Keys("CUSTOMER_KEY", customerKey, "PROJECT_KEY", projectKey);
+    params.insert(QStringLiteral("COMMISSION_KEY"), agentKey);
+    open(*DataModule_PLD->wwQuery_PROJECT_COMMISSION, ProjectCommissionSql, params);
+}
+
+void TReportRecords::OpenCommissionAgent(const QVariant &agentKey)
+{
+    open(*DataModule_PLD->wwQuery_COMMISSION, CommissionSql, Keys("COMMISSION_KEY", agentKey));
+}
+
+void TReportRecords::OpenInvoice(const QVariant &vendorKey, const QVariant &invoiceKey)
+{
+    open(*DataModule_PLD->wwQuery_INVOICE, InvoiceSql, Keys("VENDOR_KEY", vendorKey, "INVOICE_KEY", invoiceKey));
+}
+
+void TReportRecords::OpenInvoiceLine(const QVariant &vendorKey, const QVariant &invoiceKey, const QVariant &partKey)
+{
+    QVariantMap params = Keys("VENDOR_KEY", vendorKey, "INVOICE_KEY", invoiceKey);
+    params.insert(QStringLiteral("PART_KEY"), partKey);
+    open(*DataModule_PLD->wwQuery_INVOICE_PART, InvoiceLineSql, params);
 }
 
 void TReportRecords::OpenVendor(const QVariant &vendorKey)

@@ -48,6 +48,15 @@ public:
     // the last, by date and time.
     void OpenPaymentsBetween(
         const QVariant &customerKey, const QVariant &projectKey, const QDate &from, const QDate &to);
+    // wwQuery_PROJECT_PAYMENT: all of the project's payments, by date and time.
+    void OpenPayments(const QVariant &customerKey, const QVariant &projectKey);
+    // wwQuery_PROJECT_COMMISSION: one commission line of a project; wwQuery_COMMISSION:
+    // the commission agent.
+    void OpenProjectCommission(const QVariant &customerKey, const QVariant &projectKey, const QVariant &agentKey);
+    void OpenCommissionAgent(const QVariant &agentKey);
+    // wwQuery_INVOICE: one purchase invoice of a vendor; wwQuery_INVOICE_PART: one of its lines.
+    void OpenInvoice(const QVariant &vendorKey, const QVariant &invoiceKey);
+    void OpenInvoiceLine(const QVariant &vendorKey, const QVariant &invoiceKey, const QVariant &partKey);
     // wwQuery_VENDOR, its user fields by identifier, and one of its supply rows.
     void OpenVendor(const QVariant &vendorKey);
     void OpenVendorUserFields();

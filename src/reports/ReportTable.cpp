@@ -1,12 +1,15 @@
 #include "reports/ReportTable.h"
 
 #include "reports/BillingReports.h"
+#include "reports/CommissionReport.h"
 #include "reports/CustomerListReport.h"
 #include "reports/CutTag.h"
 #include "reports/Envelopes.h"
+#include "reports/ExpenseReport.h"
 #include "reports/IncomeReport.h"
 #include "reports/MailingLabel.h"
 #include "reports/MigratoryBirdTag.h"
+#include "reports/OutstandingBalanceReport.h"
 #include "reports/PriceListReport.h"
 #include "reports/ProjectDateReports.h"
 #include "reports/ProjectMaterialReport.h"
@@ -15,7 +18,9 @@
 #include "reports/ProjectSummaryReports.h"
 #include "reports/ProjectWorksheetReport.h"
 #include "reports/ReportCodes.h"
+#include "reports/SalesTaxReport.h"
 #include "reports/SuppliesListReport.h"
+#include "reports/TaxExpenseReport.h"
 #include "reports/VendorListReport.h"
 #include "utility/NotesPrint.h"
 
@@ -46,6 +51,11 @@ QHash<int, TReportRoutines> BuildReports()
     reports.insert(ReportCode_ProjectCompletion, ProjectCompletionReport());
     reports.insert(ReportCode_InvoiceBilling, InvoiceBillingReport());
     reports.insert(ReportCode_DepositRequest, DepositRequestReport());
+    reports.insert(ReportCode_Expense, ExpenseReport());
+    reports.insert(ReportCode_TaxExpense, TaxExpenseReport());
+    reports.insert(ReportCode_SalesTax, SalesTaxReport());
+    reports.insert(ReportCode_OutstandingBalance, OutstandingBalanceReport());
+    reports.insert(ReportCode_Commission, CommissionReport());
     return reports;
 }
 

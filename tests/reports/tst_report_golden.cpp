@@ -6,6 +6,7 @@
 // PDFs first); PELIDOR_REPORT_PDF_DIR=<folder> also writes each document there as a PDF.
 #include "BillingTestSupport.h"
 #include "PrintUnitTestSupport.h"
+#include "StatementTestSupport.h"
 
 #include "platform/DBDateTimePicker.h"
 #include "platform/report/ReportRenderer.h"
@@ -135,6 +136,13 @@ void TestReportGolden::documentMatchesItsFixture_data()
     add("completion-by-customer", {ReportCode_ProjectCompletion, QStringLiteral("CUSTOMER_KEY")});
     add("invoice", {ReportCode_InvoiceBilling, {}, {{2, 12}, {1, 11}, {3, 16}, {1, 10}}, {}, {}, true});
     add("deposit-request", {ReportCode_DepositRequest, {}, {}, {}, {}, true});
+    const QDate from(2026, 4, 1);
+    const QDate to(2026, 6, 30);
+    add("expense", {ReportCode_Expense, {}, {}, from, to});
+    add("tax-expense", {ReportCode_TaxExpense, {}, {}, from, to});
+    add("sales-tax", {ReportCode_SalesTax, {}, {}, from, to});
+    add("outstanding-balance", {ReportCode_OutstandingBalance, QStringLiteral("PROJECT_KEY"), {}, from, to});
+    add("commission", {ReportCode_Commission, {}, {}, from, to});
 }
 
 ReportDocument TestReportGolden::Run(const GoldenRun &run)
@@ -159,7 +167,10 @@ void TestReportGolden::documentMatchesItsFixture()
 {
     QFETCH(QString, name);
     QFETCH(GoldenRun, run);
-    InsertSmallShop();
+    if (run.code >= ReportCode_Expense && run.code <= ReportCode_Commission)
+        InsertStatementShop(); // the small shop with its money
+    else
+        InsertSmallShop();
     if (run.priced)
         billing_test::PriceProjects();
     const ReportDocument document = Run(run);

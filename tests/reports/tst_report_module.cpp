@@ -440,13 +440,15 @@ void TestReportModule::documentsComeFromTheReportTable()
     QVERIFY(RegisteredReports().contains(ReportCode_ApplicationNotes));
     for (const int code : RegisteredReports().keys())
         QVERIFY2(m_fixture->reportModule->IsRegistered(code), qPrintable(QString::number(code)));
-    QVERIFY(!m_fixture->reportModule->IsRegistered(8113));
+    // Every report screen's Print has a document behind it now.
+    for (int code = ReportCode_ProjectWorksheet; code <= ReportCode_ProjectCompletion; ++code)
+        QVERIFY2(m_fixture->reportModule->IsRegistered(code), qPrintable(QString::number(code)));
+    QVERIFY(!m_fixture->reportModule->IsRegistered(9999));
 }
 
 void TestReportModule::unregisteredCodeIsRefusedBeforeAnythingRuns_data()
 {
     QTest::addColumn<int>("code");
-    QTest::newRow("a known code with no document yet") << 8113;
     QTest::newRow("no code at all") << 0;
     QTest::newRow("an unknown code") << 9999;
 }

@@ -708,17 +708,6 @@ private slots:
         QVERIFY(traced(QStringLiteral("TForm_ReportVendorList.wwDBGrid1CalcTitleImage")) >= 2);
     }
 
-    void printSaysSoUntilTheReportIsThere()
-    {
-        SeedShop();
-        TForm_ReportSelection &screen = openShown(ReportCode_TaxExpense);
-        selectFirstTwoRows();
-        QTest::mouseClick(screen.BitBtn_Print, Qt::LeftButton);
-        QCOMPARE(dialogs().texts(), QStringList {QStringLiteral("The Tax Expense report cannot be printed yet.")});
-        QCOMPARE(m_fixture->output.calls, QStringList());
-        QVERIFY(traced(QStringLiteral("TForm_ReportTaxExpense.BitBtn_PrintClick")) == 1);
-    }
-
     // Print runs the report of the screen's code, which reads the selection in the order
     // it was made; the price list and the billing screens list again after a run to the
     // printer (the selection goes), not after a preview.

@@ -85,8 +85,8 @@ void SelectProjects(TForm_ReportSelection &screen, const QList<std::pair<QVarian
     }
 }
 
-void Print(
-    PdfOutput &output, int code, const QString &file, int rows, const QDate &from = QDate(), const QDate &to = QDate())
+void Print(PdfOutput &output, int code, const QString &file, int rows, const QDate &from = QDate(),
+    const QDate &to = QDate(), const QString &sortField = QString())
 {
     TForm_ReportSelection screen(ReportSelectionMember(code));
     screen.show();
@@ -97,6 +97,8 @@ void Print(
         screen.wwDBDateTimePicker2->SetDate(to);
         screen.wwDBDateTimePicker2Change();
     }
+    if (!sortField.isEmpty())
+        screen.wwDBGrid1TitleButtonClick(sortField);
     if (code == ReportCode_ProjectWorksheet)
         SelectProjects(screen, FullProjects(rows));
     else
@@ -116,4 +118,9 @@ void PrintoutPdfs(const QString &folder)
     Print(output, ReportCode_Income, folder + QStringLiteral("/print-income.pdf"), 20, QDate(2025, 1, 1),
         QDate(2025, 6, 30));
     Print(output, ReportCode_CustomerList, folder + QStringLiteral("/print-customerlist.pdf"), 12);
+    // Sorted by tax category: one group per category.
+    Print(output, ReportCode_TaxExpense, folder + QStringLiteral("/print-tax-expense.pdf"), 30, QDate(2025, 1, 1),
+        QDate(2025, 6, 30), QStringLiteral("INVOICE_TAX_CATEGORY"));
+    Print(output, ReportCode_Commission, folder + QStringLiteral("/print-commission.pdf"), 30, QDate(2024, 1, 1),
+        QDate(2025, 6, 30));
 }

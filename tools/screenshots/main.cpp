@@ -8,7 +8,8 @@
 // supplies-on-hand.png, supplies-acquire.png, customerpayment.png, project-payment-insert.png,
 // backup-status.png, report-income.png, report-taxexpense.png, report-mailinglabel.png and
 // report-envelopes.png into the folder ("reports": the last four alone). "printouts" writes
-// print-worksheet.pdf, print-income.pdf and print-customerlist.pdf instead, for pdftoppm.
+// print-worksheet.pdf, print-income.pdf, print-customerlist.pdf, print-tax-expense.pdf and
+// print-commission.pdf instead, for pdftoppm.
 // Run it offscreen or under xvfb-run.
 #include "PrintoutShots.h"
 #include "ProjectListsShot.h"
