@@ -89,11 +89,11 @@ void WriteLines(const QString &path, const QStringList &lines)
 // How each report is run on the small shop: its screen, the rows picked and the order.
 struct GoldenRun
 {
-    int code;
-    QString sortField; // empty: the screen's first order
-    QList<std::pair<int, int>> projects; // empty: every row ("All")
-    QDate from;
-    QDate to;
+    int code = 0;
+    QString sortField {}; // empty: the screen's first order
+    QList<std::pair<int, int>> projects {}; // empty: every row ("All")
+    QDate from {};
+    QDate to {};
     bool priced = false; // the projects priced for billing
 };
 
