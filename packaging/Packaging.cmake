@@ -21,9 +21,9 @@ file(MAKE_DIRECTORY ${packaging_out})
 file(CREATE_LINK ../${program_folder}/pelidor ${packaging_out}/pelidor SYMBOLIC)
 install(FILES ${packaging_out}/pelidor DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-install(FILES ${packaging_in}/pelidor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-configure_file(${packaging_in}/pelidor.metainfo.xml.in ${packaging_out}/pelidor.metainfo.xml @ONLY)
-install(FILES ${packaging_out}/pelidor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${packaging_in}/org.pelidor.Pelidor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${packaging_in}/org.pelidor.Pelidor.metainfo.xml.in ${packaging_out}/org.pelidor.Pelidor.metainfo.xml @ONLY)
+install(FILES ${packaging_out}/org.pelidor.Pelidor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${packaging_in}/pelidor-backup.service ${packaging_in}/pelidor-backup.timer
   DESTINATION lib/systemd/user)
 
@@ -42,19 +42,20 @@ add_custom_command(OUTPUT ${packaging_out}/pelidor.1.gz
   COMMENT "Writing the man page from pelidor --help")
 configure_file(${packaging_in}/copyright ${packaging_out}/copyright @ONLY)
 configure_file(${packaging_in}/changelog.Debian ${packaging_out}/changelog.Debian @ONLY)
-add_custom_command(OUTPUT ${packaging_out}/changelog.Debian.gz
-  COMMAND gzip -9nc ${packaging_out}/changelog.Debian > ${packaging_out}/changelog.Debian.gz
+add_custom_command(OUTPUT ${packaging_out}/changelog.gz
+  COMMAND gzip -9nc ${packaging_out}/changelog.Debian > ${packaging_out}/changelog.gz
   DEPENDS ${packaging_out}/changelog.Debian)
+# The package is native (no Debian revision), so its changelog is changelog.gz.
 # Made by a normal build only where the tools are (the man page needs help2man).
 find_program(HELP2MAN help2man)
 if(HELP2MAN)
   add_custom_target(pelidor_package_files ALL DEPENDS ${packaging_out}/icons/64x64/apps/pelidor.png
-    ${packaging_out}/pelidor.1.gz ${packaging_out}/changelog.Debian.gz)
+    ${packaging_out}/pelidor.1.gz ${packaging_out}/changelog.gz)
 endif()
 
 install(DIRECTORY ${packaging_out}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${packaging_out}/pelidor.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.Debian.gz
+install(FILES ${packaging_out}/copyright ${packaging_out}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pelidor)
 
 set(CPACK_GENERATOR DEB)

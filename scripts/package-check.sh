@@ -18,24 +18,24 @@ deb="$build_dir/pelidor_${version}_amd64.deb"
 test -f "$deb" || { echo "No package at $deb" >&2; exit 1; }
 echo "$deb"
 
-step "desktop-file-validate"
-desktop-file-validate packaging/pelidor.desktop
-step "appstreamcli validate"
-appstreamcli validate --no-net --explain "$build_dir/packaging/pelidor.metainfo.xml"
-step "lintian"
-lintian --fail-on error "$deb"
-
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 program="$root/usr/bin/pelidor"
+
+step "desktop-file-validate"
+desktop-file-validate "$root/usr/share/applications/org.pelidor.Pelidor.desktop"
+step "appstreamcli validate"
+appstreamcli validate --no-net --explain "$root/usr/share/metainfo/org.pelidor.Pelidor.metainfo.xml"
+step "lintian"
+lintian --fail-on error "$deb"
 
 step "The unpacked program"
 "$program" --version | grep -qx "Pelidor $version"
 "$program" --help | grep -q -- "--scheduled-backup"
 test -x "$(dirname "$(readlink -f "$program")")/pldconvert" \
   || { echo "pldconvert is not beside the program" >&2; exit 1; }
-for page in usr/share/applications/pelidor.desktop usr/share/metainfo/pelidor.metainfo.xml \
+for page in usr/share/applications/org.pelidor.Pelidor.desktop usr/share/metainfo/org.pelidor.Pelidor.metainfo.xml \
     usr/share/icons/hicolor/48x48/apps/pelidor.png usr/share/man/man1/pelidor.1.gz \
     usr/share/doc/pelidor/copyright usr/lib/systemd/user/pelidor-backup.timer \
     usr/lib/systemd/user/pelidor-backup.service; do

@@ -40,7 +40,8 @@ void GuideFirstStart(QWidget *parent)
     const MainCommand *command = FindMainCommand(QStringLiteral("Business1"));
     if (!command)
         return;
-    RunScreenCommand(*command,
+    RunScreenCommand(
+        *command,
         [](QWidget *screenParent) {
             auto *screen = new TForm_ControlBusiness(screenParent);
             screen->ShowGuideLine(FirstStartLine);

@@ -9,9 +9,9 @@ class QWidget;
 // on its first start, with a line saying what to fill in first. Whether it was shown is
 // kept in the settings file, so a shop that closes it unfilled is not asked every start.
 
-inline const QString FirstStartLine = QStringLiteral(
-    "Welcome to Pelidor. Fill in your business's name first, then its address, telephone and "
-    "sales tax: they head every receipt, invoice and worksheet. OK saves them.");
+inline const QString FirstStartLine
+    = QStringLiteral("Welcome to Pelidor. Fill in your business's name first, then its address, telephone and "
+                     "sales tax: they head every receipt, invoice and worksheet. OK saves them.");
 
 // True when the shop's business record has no name yet; throws on a failed read.
 bool ShopHasNoBusinessName(QSqlDatabase db);

@@ -35,8 +35,8 @@ QStringList logLines()
 // Every line goes to standard error (the journal of the user's timer) and to the log.
 void report(const QString &word, const QString &text)
 {
-    const QString line = QDateTime::currentDateTime().toString(timeFormat) + QLatin1Char(' ') + word
-        + QLatin1Char(' ') + text;
+    const QString line
+        = QDateTime::currentDateTime().toString(timeFormat) + QLatin1Char(' ') + word + QLatin1Char(' ') + text;
     std::fprintf(stderr, "%s\n", qPrintable(line));
     std::fflush(stderr);
     QStringList lines = logLines();

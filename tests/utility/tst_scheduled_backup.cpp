@@ -195,8 +195,8 @@ void TestScheduledBackup::secondRunEndsAtOnce()
     holder.setDatabaseName(ProgramDataPath + QStringLiteral("pelidor.gdb"));
     QVERIFY(holder.open());
     QSqlQuery hold(holder);
-    for (const char *sql : {"PRAGMA locking_mode = EXCLUSIVE", "BEGIN EXCLUSIVE",
-             "CREATE TABLE held_by_test (x INTEGER)"})
+    for (const char *sql :
+        {"PRAGMA locking_mode = EXCLUSIVE", "BEGIN EXCLUSIVE", "CREATE TABLE held_by_test (x INTEGER)"})
         QVERIFY2(hold.exec(QString::fromLatin1(sql)), qPrintable(hold.lastError().text()));
 
     QProcess first;
@@ -226,7 +226,8 @@ void TestScheduledBackup::secondRunEndsAtOnce()
     QCOMPARE(BackupSets(m_sets).size(), 1);
     QVERIFY(LastScheduledBackup().succeeded);
     // The lock went with the run that held it: the next night runs.
-    const ProgramRun next = RunProgramHeadless({QStringLiteral("--home"), home(), QStringLiteral("--scheduled-backup")});
+    const ProgramRun next
+        = RunProgramHeadless({QStringLiteral("--home"), home(), QStringLiteral("--scheduled-backup")});
     QVERIFY2(next.exitCode == 0 || next.err.contains("exists already"), next.err.constData());
 }
 
