@@ -65,10 +65,10 @@ set(CPACK_PACKAGE_VENDOR "The Pelidor developers")
 set(CPACK_PACKAGE_CONTACT ${PELIDOR_MAINTAINER})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "run a taxidermy shop: customers, projects, prices and payments")
 set(CPACK_PACKAGE_DESCRIPTION
-  "Pelidor keeps a taxidermy shop's customers and their projects, prices each project
-from the shop's own price tables, takes payments and prints receipts, worksheets,
-lists, labels and tags, keeps vendors and supplies, and backs up, restores and
-exports the shop's data.")
+  "Pelidor keeps a taxidermy shop's customers and their projects, prices
+each project from the shop's own price tables, takes payments and prints
+receipts, worksheets, lists, labels and tags, keeps vendors and supplies,
+and backs up, restores and exports the shop's data.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

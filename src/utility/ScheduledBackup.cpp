@@ -76,6 +76,17 @@ int backUpInto(const QString &set)
     return failed(code, text);
 }
 
+// Said on standard error only: the log belongs to the run that holds the lock.
+int refuseSecondRun(const QLockFile &lock)
+{
+    qint64 pid = 0;
+    QString host, application;
+    lock.getLockInfo(&pid, &host, &application);
+    std::fprintf(stderr, "Another scheduled backup of %s is running (process %lld); this one ends.\n",
+        qPrintable(ProgramPath), static_cast<long long>(pid));
+    return RunRefused;
+}
+
 } // namespace
 
 QString ScheduledBackupLogFile()
@@ -105,15 +116,13 @@ TScheduledBackupSettings ReadScheduledBackupSettings()
 int RunScheduledBackup()
 {
     // A lock of a process that has ended is taken over; only a live run refuses.
-    QLockFile lock(ProgramPath + QStringLiteral("ScheduledBackup.lock"));
+    const QString lockFile = ProgramPath + QStringLiteral("ScheduledBackup.lock");
+    QLockFile lock(lockFile);
     lock.setStaleLockTime(0);
     if (!lock.tryLock(0)) {
-        qint64 pid = 0;
-        QString host, application;
-        lock.getLockInfo(&pid, &host, &application);
-        std::fprintf(stderr, "Another scheduled backup of %s is running (process %lld); this one ends.\n",
-            qPrintable(ProgramPath), static_cast<long long>(pid));
-        return RunRefused;
+        if (lock.error() == QLockFile::LockFailedError)
+            return refuseSecondRun(lock);
+        return failed(RunRefused, QStringLiteral("Cannot create the lock file ") + lockFile);
     }
     const TScheduledBackupSettings settings = ReadScheduledBackupSettings();
     if (!settings.error.isEmpty())
