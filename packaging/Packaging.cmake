@@ -78,7 +78,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${PELIDOR_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PELIDOR_WEB_BASE})
 # The libraries come from dpkg-shlibdeps; the database drivers are plug-ins it cannot see.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libqt6sql6-psql")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -48,9 +48,9 @@ env -u DISPLAY -u PELIDOR_HOME QT_QPA_PLATFORM=offscreen "$program" --home "$hom
 species=$(sqlite3 "$home/DATA/pelidor.gdb" "SELECT COUNT(*) FROM CONTROL_SPECIES_TEMPLATE")
 [ "$species" -gt 0 ] || { echo "The starter catalogue was not loaded" >&2; exit 1; }
 "$(dirname "$(readlink -f "$program")")/pldconvert" --home "$home" >/dev/null
-# Nothing in the package may lead back to where it was built.
-if grep -rlF "$build_dir" "$root/usr"; then
-  echo "The files above name the build folder $build_dir" >&2
+# Nothing in the package may lead back to where it was built from.
+if grep -rlF -e "$build_dir" -e "$PWD" "$root/usr"; then
+  echo "The files above name the build folder $build_dir or the sources $PWD" >&2
   exit 1
 fi
 echo "Package checks passed: $deb"
