@@ -111,6 +111,8 @@ void TForm_ControlBusiness::ShowGuideLine(const QString &text)
     GuideLine->setWordWrap(true);
     GuideLine->setStyleSheet(QStringLiteral("color: navy; font-weight: bold; padding: 4px;"));
     static_cast<QBoxLayout *>(layout())->insertWidget(0, GuideLine);
+    // Ready for typing, as if the owner had clicked the navigator's button first.
+    DBNavigator1->BtnClick(MainDataSet().IsEmpty() ? nbInsert : nbEdit);
     FocusBusinessName();
 }
 

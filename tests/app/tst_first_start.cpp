@@ -6,6 +6,8 @@
 #include "control/ControlBusiness.h"
 #include "data/Connection.h"
 #include "platform/DBEdit.h"
+#include "platform/DBNavigator.h"
+#include "trace/widgets/TqivStatus.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -37,6 +39,7 @@ struct GuideSeen
     bool opened = false;
     QString line;
     bool nameFocused = false;
+    QString mode; // the status bar's dataset mode
 };
 
 GuideSeen runGuide()
@@ -50,6 +53,8 @@ GuideSeen runGuide()
         seen->opened = true;
         seen->line = screen->GuideLine ? screen->GuideLine->text() : QString();
         seen->nameFocused = screen->focusWidget() == screen->DBEdit1;
+        seen->mode = screen->qivStatus1->Caption();
+        screen->DBNavigator1->BtnClick(nbCancel); // nothing typed: close without asking
         screen->reject();
     });
     watcher.start(10);
@@ -78,13 +83,15 @@ private:
 void TestFirstStart::newShopIsGuidedOnce_data()
 {
     QTest::addColumn<QVariant>("name"); // null: no business row at all
-    QTest::newRow("no business row") << QVariant();
-    QTest::newRow("blank name") << QVariant(QStringLiteral("   "));
+    QTest::addColumn<QString>("mode"); // ready for typing either way
+    QTest::newRow("no business row") << QVariant() << QStringLiteral(" Database INSERT mode");
+    QTest::newRow("blank name") << QVariant(QStringLiteral("   ")) << QStringLiteral(" Database EDIT mode");
 }
 
 void TestFirstStart::newShopIsGuidedOnce()
 {
     QFETCH(QVariant, name);
+    QFETCH(QString, mode);
     setBusinessName(name);
     QVERIFY(ShopHasNoBusinessName(PldDatabase()));
 
@@ -92,6 +99,7 @@ void TestFirstStart::newShopIsGuidedOnce()
     QVERIFY(first.opened);
     QCOMPARE(first.line, FirstStartLine);
     QVERIFY(first.nameFocused);
+    QCOMPARE(first.mode, mode);
 
     // Closed unfilled, it is not asked again on the next start.
     QVERIFY(!runGuide().opened);

@@ -8,6 +8,7 @@
 #include "data/DataModule.h"
 #include "data/Schema.h"
 #include "data/StarterCatalogue.h"
+#include "platform/DBNavigator.h"
 #include "trace/DebugModule.h"
 #include "trace/Exceptions.h"
 #include "trace/ProgramValues.h"
@@ -72,6 +73,7 @@ void FirstStartShot(const QString &file)
         saved = QGuiApplication::primaryScreen()
                     ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                     .save(file);
+        screen->DBNavigator1->BtnClick(nbCancel); // nothing typed: close without asking
         screen->reject();
     });
     GuideFirstStart(&form);
