@@ -6,7 +6,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
           libqt6sql6-psql libgl-dev libarchive-dev postgresql xvfb xauth
-          fonts-liberation2 poppler-utils ccache sqlite3 libpq-dev libssl-dev)
+          fonts-liberation2 poppler-utils ccache sqlite3 libpq-dev libssl-dev
+          dpkg-dev file help2man desktop-file-utils appstream lintian)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

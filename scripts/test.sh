@@ -2,7 +2,8 @@
 # Builds Pelidor and runs every test through CTest, against SQLite and a throwaway
 # PostgreSQL server that is started here and stopped on exit.
 #
-#   scripts/test.sh [ctest options]             the whole suite, in build/
+#   scripts/test.sh [ctest options]             the whole suite, in build/; without options
+#                                               also the Debian package's checks
 #   scripts/test.sh --sanitize [ctest options]  the data and platform tests built with
 #                                               AddressSanitizer and UndefinedBehaviorSanitizer
 #                                               in build-asan/ (only those layers are built)
@@ -38,3 +39,8 @@ trap pg_stop EXIT
 pg_start
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)" "$@"
+
+# The Debian package is built and checked once, from the normal build, on a whole run.
+if [ "$sanitize" = 0 ] && [ $# -eq 0 ]; then
+  bash scripts/package-check.sh "$build_dir"
+fi

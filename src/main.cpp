@@ -1,9 +1,11 @@
+#include "app/FirstStart.h"
 #include "app/MainWindow.h"
 #include "app/PelidorApplication.h"
 #include "app/ProgramHome.h"
 #include "app/SingleInstance.h"
 #include "app/SplashDlg.h"
 #include "app/StarterCommand.h"
+#include "data/Connection.h"
 #include "data/DataModule.h"
 #include "data/SafeFile.h"
 #include "platform/BackupArchive.h"
@@ -18,10 +20,12 @@
 #include "utility/BackupCommand.h"
 #include "utility/ExportCommand.h"
 #include "utility/RestoreSwap.h"
+#include "utility/ScheduledBackup.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>
 #include <QLocale>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -83,6 +87,8 @@ int backupOrRestore(int argc, char **argv, const StartOptions &options)
 {
     QCoreApplication app(argc, argv);
     SetHome(options);
+    if (options.scheduledBackup)
+        return RunScheduledBackup();
     if (!options.backupFolder.isEmpty())
         return RunBackupCommand(options.backupFolder, options.volumeSize);
     // A backup may run beside the open program; a restore must not pull its data away.
@@ -132,6 +138,16 @@ int runProgram(int argc, char **argv, const StartOptions &options)
     TPLDMainForm mainForm;
     instance.setWindow(&mainForm);
     mainForm.show();
+    // Queued after the window's own log-on, which its showing queued.
+    QTimer::singleShot(0, &mainForm, [&mainForm] {
+        if (!PldDatabaseConnected())
+            return;
+        try {
+            GuideFirstStart(&mainForm);
+        } catch (const std::exception &e) {
+            HandleExcepts(e);
+        }
+    });
     const int result = app.exec();
     SetDialogs(nullptr);
     return result;
@@ -160,7 +176,7 @@ int main(int argc, char **argv)
         return initialiseOnly(argc, argv, options);
     if (!options.exportType.isEmpty())
         return exportFile(argc, argv, options);
-    if (!options.backupFolder.isEmpty() || !options.restoreFolder.isEmpty())
+    if (options.scheduledBackup || !options.backupFolder.isEmpty() || !options.restoreFolder.isEmpty())
         return backupOrRestore(argc, argv, options);
     return runProgram(argc, argv, options);
 }

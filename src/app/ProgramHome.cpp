@@ -98,6 +98,8 @@ StartOptions StartOptions::parse(const QStringList &arguments)
             options.loadStarterCatalogue = true;
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
             options.help = true;
+        else if (arg == QLatin1String("--scheduled-backup"))
+            options.scheduledBackup = true;
         else if (arg == QLatin1String("--quoted"))
             options.exportQuoted = true;
         else if (exportValues(arguments, i, options))
@@ -115,6 +117,9 @@ StartOptions StartOptions::parse(const QStringList &arguments)
         options.error = volumeSizeError(volumeSize, options.volumeSize);
     if (options.error.isEmpty() && !options.backupFolder.isEmpty() && !options.restoreFolder.isEmpty())
         options.error = QStringLiteral("--backup and --restore cannot be run together");
+    if (options.error.isEmpty() && options.scheduledBackup
+        && !(options.backupFolder.isEmpty() && options.restoreFolder.isEmpty()))
+        options.error = QStringLiteral("--scheduled-backup takes its folder from the settings file and runs alone");
     if (options.error.isEmpty())
         options.error = optionWithoutItsOperation(options, volumeSizeGiven);
     return options;
@@ -135,6 +140,10 @@ QString UsageText()
                           "  --backup DIR        back up the data folder into DIR (volumes PLDv2_Backup.001, ...)\n"
                           "  --volume-size MB    with --backup: cut the archive into volumes of MB megabytes\n"
                           "                      (from 1 to 1048576)\n"
+                          "  --scheduled-backup  back up the data folder into a new dated set under Folder= of\n"
+                          "                      [Backup] in the settings file, verify it, then remove the\n"
+                          "                      oldest sets beyond Keep= (default 14); the nightly timer runs\n"
+                          "                      it: systemctl --user enable --now pelidor-backup.timer\n"
                           "  --restore DIR       restore the data folder from the backup in DIR; the data as it\n"
                           "                      was is kept as a dated safety copy beside it\n"
                           "  --export KIND FILE  write the export file of KIND (customer, expense or income)\n"
@@ -145,8 +154,11 @@ QString UsageText()
                           "  /DEBUG              (first argument) show the trace window\n"
                           "\n"
                           "--backup and --restore never ask anything: progress goes to standard error, and the\n"
-                          "exit status is 0 or the backup's result code. --export ends with status 0, or prints\n"
-                          "why it failed and ends with status 1. A usage error ends with status 2.\n");
+                          "exit status is 0 or the backup's result code. --scheduled-backup writes what it did\n"
+                          "to standard error and to ScheduledBackup.log in the program home, and ends with\n"
+                          "status 0 or non-zero when it failed or another one was running. --export ends with\n"
+                          "status 0, or prints why it failed and ends with status 1. A usage error ends with\n"
+                          "status 2.\n");
 }
 
 QString ResolveProgramHome(const QString &requested)

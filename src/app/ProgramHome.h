@@ -16,6 +16,7 @@ struct StartOptions
     QString backupFolder; // --backup DIR
     QString restoreFolder; // --restore DIR
     qint64 volumeSize = 0; // --volume-size MB, in bytes; 0: one volume
+    bool scheduledBackup = false; // --scheduled-backup
     QString exportType; // --export customer|expense|income FILE [--quoted]
     QString exportFile;
     bool exportQuoted = false;

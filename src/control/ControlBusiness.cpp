@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,6 +102,18 @@ TForm_ControlBusiness::TForm_ControlBusiness(QWidget *parent)
     OpenQuery(*DataModule_PLD->wwQuery_CONTROL_BUSINESS, BusinessSql);
     SpecialSetNavigatorButtons(DBNavigator1, MainDataSet(), false);
     DataModule_PLD->CommonSetStatusMessage(qivStatus1, MainDataSet().State());
+}
+
+void TForm_ControlBusiness::ShowGuideLine(const QString &text)
+{
+    GuideLine = new QLabel(text, this);
+    GuideLine->setObjectName(QStringLiteral("GuideLine"));
+    GuideLine->setWordWrap(true);
+    GuideLine->setStyleSheet(QStringLiteral("color: navy; font-weight: bold; padding: 4px;"));
+    static_cast<QBoxLayout *>(layout())->insertWidget(0, GuideLine);
+    // Ready for typing, as if the owner had clicked the navigator's button first.
+    DBNavigator1->BtnClick(MainDataSet().IsEmpty() ? nbInsert : nbEdit);
+    FocusBusinessName();
 }
 
 void TForm_ControlBusiness::buildFields(QBoxLayout *page)

@@ -5,6 +5,7 @@
 class DBEdit;
 class DBNavigator;
 class DBRadioGroup;
+class QLabel;
 class QToolButton;
 class TqivStatus;
 
@@ -17,6 +18,8 @@ public:
     explicit TForm_ControlBusiness(QWidget *parent = nullptr);
 
     void FocusBusinessName();
+    // A line above the fields saying what to fill in first, for a new shop.
+    void ShowGuideLine(const QString &text);
     // Picks the letterhead picture and puts its full name into the row.
     void SpeedButton1Click();
 
@@ -28,6 +31,7 @@ public:
     DBRadioGroup *PrintoutOptionRadioGroup = nullptr;
     DBRadioGroup *DBRadioGroup_SalesTaxOptions = nullptr;
     TqivStatus *qivStatus1 = nullptr;
+    QLabel *GuideLine = nullptr; // only while guiding a new shop
 
     static const QString LetterheadFilter;
 

@@ -7,6 +7,7 @@
 #include "trace/ProgramValues.h"
 #include "trace/ScreenCodes.h"
 #include "utility/BackupPlaces.h"
+#include "utility/ScheduledBackup.h"
 #include "utility/StatusWindow.h"
 
 #include <QApplication>
@@ -61,6 +62,18 @@ QString SafetyCopyNoteText()
 {
     return QStringLiteral("Before the restored data takes its place, the data as it is now is kept in\n")
         + QDir::toNativeSeparators(QDir::cleanPath(ProgramDataPath)) + QStringLiteral(".before-restore-<date>-<time>");
+}
+
+// The nightly timer's last run, so the owner sees a failed night without reading its log.
+QString AutomaticBackupNoteText(const TScheduledBackupOutcome &last)
+{
+    if (!last.when.isValid())
+        return QStringLiteral("No automatic backup has run yet. The nightly backup is turned on with\n"
+                              "systemctl --user enable --now pelidor-backup.timer");
+    const QString when = last.when.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (last.succeeded)
+        return QStringLiteral("Last automatic backup: %1, succeeded.").arg(when);
+    return QStringLiteral("Last automatic backup: %1, FAILED.\n%2").arg(when, last.text);
 }
 
 } // namespace
@@ -163,11 +176,16 @@ void TArchivePlaceScreen::browseForFolder()
 TForm_Backup::TForm_Backup(QWidget *parent)
     : TArchivePlaceScreen(BackupScreen(),
         {"StaticText_Destination", QStringLiteral("Backup Destination"), QStringLiteral("Available Destination Drive"),
-            QStringLiteral("Start backup process"), 0, {}},
+            QStringLiteral("Start backup process"), 0, AutomaticBackupNoteText(LastScheduledBackup())},
         parent),
       m_pointer(Form_Backup, this)
 {
     StaticText_Destination = DriveText;
+    AutomaticBackupText = Note;
+    AutomaticBackupText->setObjectName(QStringLiteral("AutomaticBackupText"));
+    const TScheduledBackupOutcome last = LastScheduledBackup();
+    if (last.when.isValid() && !last.succeeded)
+        AutomaticBackupText->setStyleSheet(QStringLiteral("color: maroon;"));
 }
 
 TForm_Restore::TForm_Restore(QWidget *parent)

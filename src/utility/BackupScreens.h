@@ -60,6 +60,7 @@ public:
     explicit TForm_Backup(QWidget *parent = nullptr);
 
     QLabel *StaticText_Destination = nullptr;
+    QLabel *AutomaticBackupText = nullptr; // when the nightly backup last ran, and how it went
 
 private:
     TScreenPointer<TForm_Backup> m_pointer;

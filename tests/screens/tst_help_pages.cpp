@@ -1,6 +1,8 @@
 #include "reports/ReportSelection.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -41,6 +43,20 @@ private slots:
                  "material.html", "measure.html", "templates.html", "export.html", "graphic.html", "text.html",
                  "suppliesonhand.html", "suppliesacquire.html", "reports.html"})
             QVERIFY2(pages.contains(QString::fromLatin1(screen)), screen);
+    }
+
+    // The pictures of the pages are built in with them: Getting started walks through six.
+    void everyPictureIsBuiltIn()
+    {
+        const QRegularExpression picture(QStringLiteral("<img src=\"([^\"]+)\""));
+        QStringList pictures;
+        for (const QString &page : QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")})) {
+            for (const QRegularExpressionMatch &match : picture.globalMatch(Page(page)))
+                pictures << match.captured(1);
+        }
+        QVERIFY(pictures.size() >= 6);
+        for (const QString &file : pictures)
+            QVERIFY2(!QImage(QStringLiteral(":/help/") + file).isNull(), qPrintable(file));
     }
 
     // The report screens share one page, a section each, which their Help button opens.

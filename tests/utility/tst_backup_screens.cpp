@@ -13,6 +13,7 @@
 #include "trace/ProgramValues.h"
 #include "utility/BackupPlaces.h"
 #include "utility/BackupScreens.h"
+#include "utility/ScheduledBackup.h"
 #include "utility/ShopBackup.h"
 #include "utility/StatusWindow.h"
 
@@ -178,6 +179,46 @@ private Q_SLOTS:
         m_dialogs.reset();
         m_database.reset();
         m_home.reset();
+    }
+
+    // The log as the nightly runs leave it; the screen shows the last run's outcome.
+    void backupScreenShowsTheLastNightlyRun_data()
+    {
+        QTest::addColumn<QByteArray>("log"); // null: no nightly backup ever ran
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("marked"); // shown as a failure
+
+        QTest::newRow("never ran") << QByteArray() << QStringLiteral("No automatic backup has run yet.") << false;
+        QTest::newRow("succeeded") << QByteArray(
+            "2026-03-14 02:30:00 START Backup of DATA/ into /m/2026-03-14_02-30-00\n"
+            "2026-03-14 02:30:09 OK Backup into /m/2026-03-14_02-30-00 completed\n")
+                                   << QStringLiteral("Last automatic backup: 2026-03-14 02:30, succeeded.") << false;
+        QTest::newRow("failed after a success")
+            << QByteArray("2026-03-13 02:30:09 OK Backup into /m/2026-03-13_02-30-00 completed\n"
+                          "2026-03-14 02:30:00 START Backup of DATA/ into /m/2026-03-14_02-30-00\n"
+                          "2026-03-14 02:30:02 FAILED Backup into /m/2026-03-14_02-30-00 failed: Disk full.\n")
+            << QStringLiteral("Last automatic backup: 2026-03-14 02:30, FAILED.\nBackup into "
+                              "/m/2026-03-14_02-30-00 failed: Disk full.")
+            << true;
+        QTest::newRow("a run still going after a failure")
+            << QByteArray("2026-03-14 02:30:02 FAILED No backup folder is set\n"
+                          "2026-03-15 02:30:00 START Backup of DATA/ into /m/2026-03-15_02-30-00\n")
+            << QStringLiteral("Last automatic backup: 2026-03-14 02:30, FAILED.\nNo backup folder is set") << true;
+    }
+
+    void backupScreenShowsTheLastNightlyRun()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(QString, shown);
+        QFETCH(bool, marked);
+        if (!log.isNull())
+            writeFile(ScheduledBackupLogFile(), log);
+
+        TForm_Backup screen;
+
+        QVERIFY(screen.AutomaticBackupText);
+        QVERIFY2(screen.AutomaticBackupText->text().startsWith(shown), qPrintable(screen.AutomaticBackupText->text()));
+        QCOMPARE(screen.AutomaticBackupText->styleSheet().contains(QStringLiteral("maroon")), marked);
     }
 
     void driveLabelTakesAnSWithMorePlaces_data()

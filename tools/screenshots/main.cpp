@@ -9,8 +9,9 @@
 // backup-status.png, report-income.png, report-taxexpense.png, report-mailinglabel.png and
 // report-envelopes.png into the folder ("reports": the last four alone). "printouts" writes
 // print-worksheet.pdf, print-income.pdf, print-customerlist.pdf, print-tax-expense.pdf and
-// print-commission.pdf instead, for pdftoppm.
-// Run it offscreen or under xvfb-run.
+// print-commission.pdf instead, for pdftoppm. "first-start" writes first-start.png, under
+// xvfb-run only. Run the others offscreen or under xvfb-run.
+#include "FirstStartShot.h"
 #include "PrintoutShots.h"
 #include "ProjectListsShot.h"
 #include "data/DataFolder.h"
@@ -378,14 +379,19 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const bool reportsOnly = argc == 3 && QLatin1String(argv[2]) == QLatin1String("reports");
     const bool printouts = argc == 3 && QLatin1String(argv[2]) == QLatin1String("printouts");
-    if (argc != 2 && !reportsOnly && !printouts) {
-        std::cerr << "usage: pelidor-screenshots <folder> [reports | printouts]\n";
+    const bool firstStart = argc == 3 && QLatin1String(argv[2]) == QLatin1String("first-start");
+    if (argc != 2 && !reportsOnly && !printouts && !firstStart) {
+        std::cerr << "usage: pelidor-screenshots <folder> [reports | printouts | first-start]\n";
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(folder);
     try {
         ApplyLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        if (firstStart) {
+            FirstStartShot(folder + QStringLiteral("/first-start.png"));
+            return 0;
+        }
         Shop shop;
         if (reportsOnly) {
             reportScreens(folder);
