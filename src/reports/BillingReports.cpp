@@ -8,6 +8,7 @@
 #include "reports/BillingTable.h"
 #include "reports/CommonRoutines.h"
 #include "reports/PrintConventions.h"
+#include "reports/ReceiptBlock.h"
 #include "reports/ReportSelection.h"
 #include "trace/DebugModule.h"
 #include "trace/ProgramClock.h"
@@ -150,19 +151,7 @@ void PrintAddressBlock(const TBillingDocument &d, ReportEngine &report, int cust
     const double right = report.SectionRight() - 1;
     const QStringList rightColumn {QStringLiteral("Customer ") + QString::number(customerKey),
         d.firstDateCaption + DateText(screen.FromDate()), QStringLiteral("Due Date ") + DateText(screen.ToDate())};
-    for (qsizetype i = 0; i < CustomerAddressLines.size(); ++i) {
-        report.PrintLeft(CustomerAddressLines.at(i), left);
-        if (i < rightColumn.size())
-            report.PrintRight(rightColumn.at(i), right);
-        report.NewLine();
-    }
-    const QString phone = BuildCustomerPrimaryPhone();
-    if (!phone.isEmpty()) {
-        report.PrintLeft(phone, left);
-        report.NewLine();
-    }
-    report.NewLine();
-    report.NewLine();
+    PrintCustomerAddressBlock(report, left, right, rightColumn);
 }
 
 void PrintHeadings(ReportEngine &report)

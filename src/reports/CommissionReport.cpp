@@ -70,16 +70,14 @@ void RPTCommissionBeforePrint(ReportEngine &report)
     run.agent = TStatementGroup();
     run.offset = CenteredTableOffset(report, TableWidth);
     const TForm_ReportSelection &screen = Screen();
-    run.lines.Start(HeadingText() + DateText(screen.FromDate()) + QStringLiteral(" and ") + DateText(screen.ToDate()),
-        CommissionColumns());
+    run.lines.Start(HeadingLineText(HeadingText(), screen.FromDate(), screen.ToDate()), CommissionColumns());
 }
 
 void RPTCommissionPrintHeader(ReportEngine &report)
 {
     PLD_TRACE("PLDReportModuleCommission.RPTCommissionPrintHeader");
-    PrintHeadingLine(report, HeadingText(), Screen().FromDate(), Screen().ToDate());
-    MoveToTableTop(report);
-    PrintColumnHeadings(report, TableLeft(report), CommissionColumns());
+    PrintRangeTableHeader(
+        report, HeadingText(), Screen().FromDate(), Screen().ToDate(), TableLeft(report), CommissionColumns());
     report.SetFont(QStringLiteral("Arial"), 8);
 }
 

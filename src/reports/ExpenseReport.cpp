@@ -64,16 +64,14 @@ void RPTExpenseBeforePrint(ReportEngine &report)
     run.total = TMoneySum();
     run.offset = CenteredTableOffset(report, TableWidth);
     const TForm_ReportSelection &screen = Screen();
-    run.lines.Start(HeadingText() + DateText(screen.FromDate()) + QStringLiteral(" and ") + DateText(screen.ToDate()),
-        ExpenseColumns());
+    run.lines.Start(HeadingLineText(HeadingText(), screen.FromDate(), screen.ToDate()), ExpenseColumns());
 }
 
 void RPTExpensePrintHeader(ReportEngine &report)
 {
     PLD_TRACE("PLDReportModuleExpense.RPTExpensePrintHeader");
-    PrintHeadingLine(report, HeadingText(), Screen().FromDate(), Screen().ToDate());
-    MoveToTableTop(report);
-    PrintColumnHeadings(report, TableLeft(report), ExpenseColumns());
+    PrintRangeTableHeader(
+        report, HeadingText(), Screen().FromDate(), Screen().ToDate(), TableLeft(report), ExpenseColumns());
 }
 
 void ExpenseDetail(ReportEngine &report, const TSqlDataSet &row)

@@ -64,9 +64,8 @@ void RPTIncomeBeforePrint(ReportEngine &report)
 void RPTIncomePrintHeader(ReportEngine &report)
 {
     PLD_TRACE("PLDReportModuleIncome.RPTIncomePrintHeader");
-    PrintHeadingLine(report, QStringLiteral("Income between "), Screen().FromDate(), Screen().ToDate());
-    MoveToTableTop(report);
-    PrintColumnHeadings(report, TableLeft(report), IncomeColumns());
+    PrintRangeTableHeader(report, QStringLiteral("Income between "), Screen().FromDate(), Screen().ToDate(),
+        TableLeft(report), IncomeColumns());
 }
 
 void IncomeDetail(ReportEngine &report)

@@ -88,8 +88,7 @@ void RPTOutstandingBalanceBeforePrint(ReportEngine &report)
     run.offset = CenteredTableOffset(report, TableWidth);
     run.projects = SortedSelection();
     const TForm_ReportSelection &screen = Screen();
-    run.lines.Start(HeadingText() + DateText(screen.FromDate()) + QStringLiteral(" and ") + DateText(screen.ToDate()),
-        BalanceColumns());
+    run.lines.Start(HeadingLineText(HeadingText(), screen.FromDate(), screen.ToDate()), BalanceColumns());
 }
 
 // The subtotal cell under Amount (slot 2) and the heading-style total cells (slot 3).
@@ -111,9 +110,8 @@ void SetTotalCells(ReportEngine &report)
 void RPTOutstandingBalancePrintHeader(ReportEngine &report)
 {
     PLD_TRACE("PLDReportModuleOutstandingBalance.RPTOutstandingBalancePrintHeader");
-    PrintHeadingLine(report, HeadingText(), Screen().FromDate(), Screen().ToDate());
-    MoveToTableTop(report);
-    PrintColumnHeadings(report, TableLeft(report), BalanceColumns());
+    PrintRangeTableHeader(
+        report, HeadingText(), Screen().FromDate(), Screen().ToDate(), TableLeft(report), BalanceColumns());
     SetTotalCells(report);
 }
 

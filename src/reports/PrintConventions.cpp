@@ -36,10 +36,15 @@ QList<double> ColumnPositions(double left, const QList<TReportColumn> &columns)
     return positions;
 }
 
+QString HeadingLineText(const QString &text, const QDate &from, const QDate &to)
+{
+    return text + DateText(from) + QStringLiteral(" and ") + DateText(to);
+}
+
 void PrintHeadingLine(ReportEngine &report, const QString &text, const QDate &from, const QDate &to)
 {
     report.SetFont(Arial, 12);
-    report.PrintCenter(text + DateText(from) + QStringLiteral(" and ") + DateText(to), report.PageWidth() / 2);
+    report.PrintCenter(HeadingLineText(text, from, to), report.PageWidth() / 2);
     report.NewLine();
 }
 
@@ -65,6 +70,14 @@ void PrintColumnHeadings(ReportEngine &report, double left, const QList<TReportC
     report.SetFontColor(colour);
     report.NewLine();
     SetDetailCells(report, left, columns, BoxAll);
+}
+
+void PrintRangeTableHeader(ReportEngine &report, const QString &text, const QDate &from, const QDate &to, double left,
+    const QList<TReportColumn> &columns)
+{
+    PrintHeadingLine(report, text, from, to);
+    MoveToTableTop(report);
+    PrintColumnHeadings(report, left, columns);
 }
 
 void SetDetailCells(ReportEngine &report, double left, const QList<TReportColumn> &columns, int boxSides)

@@ -39,6 +39,7 @@ QList<double> ColumnPositions(double left, const QList<TReportColumn> &columns);
 
 // The line under the common header of the reports with a date range: the text, the From
 // date, " and ", the To date, in Arial 12 centred on the page.
+QString HeadingLineText(const QString &text, const QDate &from, const QDate &to);
 void PrintHeadingLine(ReportEngine &report, const QString &text, const QDate &from, const QDate &to);
 
 // Moves the section top down to the top margin + 2.125 inches (when the cursor is above
@@ -48,6 +49,10 @@ void MoveToTableTop(ReportEngine &report);
 // Prints the navy bold headings in boxed centred cells from `left`, then sets the detail
 // cells (same places, each column's alignment, boxed) and keeps them in DetailTabSlot.
 void PrintColumnHeadings(ReportEngine &report, double left, const QList<TReportColumn> &columns);
+// The page header of a table over a date range: the heading line, the table top, the
+// column headings.
+void PrintRangeTableHeader(ReportEngine &report, const QString &text, const QDate &from, const QDate &to, double left,
+    const QList<TReportColumn> &columns);
 // The detail cells alone, kept in DetailTabSlot (tables without headings); `boxSides`
 // as ReportBoxSide.
 void SetDetailCells(ReportEngine &report, double left, const QList<TReportColumn> &columns, int boxSides);

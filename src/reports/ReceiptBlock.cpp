@@ -55,7 +55,11 @@ void PrintReceiptBlock(ReportEngine &report)
     PLD_TRACE("TDataModule_ReportPLD.ReceiptPrintHeader");
     const double left = report.SectionLeft() + BlockIndent;
     const double right = report.SectionRight() - BlockIndent;
-    const QStringList rightColumn = RightColumn();
+    PrintCustomerAddressBlock(report, left, right, RightColumn());
+}
+
+void PrintCustomerAddressBlock(ReportEngine &report, double left, double right, const QStringList &rightColumn)
+{
     const qsizetype lines = std::max(CustomerAddressLines.size(), rightColumn.size());
     for (qsizetype i = 0; i < lines; ++i) {
         report.PrintLeft(CustomerAddressLines.value(i), left);

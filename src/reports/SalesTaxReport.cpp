@@ -72,16 +72,14 @@ void RPTSalesTaxBeforePrint(ReportEngine &report)
     run.tax = run.taxable = run.nonTaxable = run.billed = TMoneySum();
     run.offset = CenteredTableOffset(report, TableWidth);
     const TForm_ReportSelection &screen = Screen();
-    run.lines.Start(HeadingText() + DateText(screen.FromDate()) + QStringLiteral(" and ") + DateText(screen.ToDate()),
-        SalesTaxColumns());
+    run.lines.Start(HeadingLineText(HeadingText(), screen.FromDate(), screen.ToDate()), SalesTaxColumns());
 }
 
 void RPTSalesTaxPrintHeader(ReportEngine &report)
 {
     PLD_TRACE("PLDReportModuleSalesTax.RPTSalesTaxPrintHeader");
-    PrintHeadingLine(report, HeadingText(), Screen().FromDate(), Screen().ToDate());
-    MoveToTableTop(report);
-    PrintColumnHeadings(report, TableLeft(report), SalesTaxColumns());
+    PrintRangeTableHeader(
+        report, HeadingText(), Screen().FromDate(), Screen().ToDate(), TableLeft(report), SalesTaxColumns());
 }
 
 QList<TSalesTaxLine> OpenProjectLines()

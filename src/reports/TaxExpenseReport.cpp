@@ -70,16 +70,14 @@ void RPTTaxExpenseBeforePrint(ReportEngine &report)
     report.SetLandscape(true);
     report.ResetSection();
     const TForm_ReportSelection &screen = Screen();
-    run.lines.Start(HeadingText() + DateText(screen.FromDate()) + QStringLiteral(" and ") + DateText(screen.ToDate()),
-        TaxExpenseColumns());
+    run.lines.Start(HeadingLineText(HeadingText(), screen.FromDate(), screen.ToDate()), TaxExpenseColumns());
 }
 
 void RPTTaxExpensePrintHeader(ReportEngine &report)
 {
     PLD_TRACE("PLDReportModuleTaxExpense.RPTTaxExpensePrintHeader");
-    PrintHeadingLine(report, HeadingText(), Screen().FromDate(), Screen().ToDate());
-    MoveToTableTop(report);
-    PrintColumnHeadings(report, TableLeft(report), TaxExpenseColumns());
+    PrintRangeTableHeader(
+        report, HeadingText(), Screen().FromDate(), Screen().ToDate(), TableLeft(report), TaxExpenseColumns());
     report.SetFont(QStringLiteral("Arial"), 8);
 }
 
