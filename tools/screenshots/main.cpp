@@ -6,10 +6,11 @@
 // taxcategory.png, business.png, notepad.png, species-template.png, measure.png, export.png,
 // project-measure.png, project-lineitem.png, graphic.png, project.png, project-migratory.png,
 // supplies-on-hand.png, supplies-acquire.png, customerpayment.png, project-payment-insert.png,
-// backup-status.png, report-income.png, report-taxexpense.png, report-mailinglabel.png and
-// report-envelopes.png into the folder ("reports": the last four alone). "printouts" writes
-// print-worksheet.pdf, print-income.pdf, print-customerlist.pdf, print-tax-expense.pdf and
-// print-commission.pdf instead, for pdftoppm. "first-start" writes first-start.png, under
+// backup.png, backup-status.png, report-income.png, report-taxexpense.png,
+// report-mailinglabel.png, report-envelopes.png and report-invoicebilling.png into the folder
+// ("reports": the last five alone). "printouts" writes print-worksheet.pdf, print-income.pdf,
+// print-customerlist.pdf, print-tax-expense.pdf and print-commission.pdf instead, for
+// pdftoppm. "first-start" writes first-start.png, under
 // xvfb-run only. Run the others offscreen or under xvfb-run.
 #include "FirstStartShot.h"
 #include "PrintoutShots.h"
@@ -370,6 +371,8 @@ void reportScreens(const QString &folder)
     reportScreen(ReportCode_MailingLabels, folder + QStringLiteral("/report-mailinglabel.png"),
         QStringLiteral("CUSTOMER_LAST_NAME_KEY"), 2);
     reportScreen(ReportCode_Envelopes, folder + QStringLiteral("/report-envelopes.png"), QString(), 1);
+    reportScreen(ReportCode_InvoiceBilling, folder + QStringLiteral("/report-invoicebilling.png"),
+        QStringLiteral("CUSTOMER_LAST_NAME_KEY"), 2);
 }
 
 } // namespace
@@ -418,6 +421,7 @@ int main(int argc, char *argv[])
         acquireScreen(folder);
         customerPaymentScreen(folder + QStringLiteral("/customerpayment.png"));
         paymentInsertScreen(folder + QStringLiteral("/project-payment-insert.png"));
+        plainScreen<TForm_Backup>(folder + QStringLiteral("/backup.png"));
         backupStatusScreen(folder + QStringLiteral("/backup-status.png"), shop.home.path() + QStringLiteral("/media"));
         reportScreens(folder);
     } catch (const std::exception &e) {
